@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package Sovrek needs to build, test and run.
+# Idempotent: when everything is present it returns at once.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-serialport-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
+  xvfb xauth xdotool x11-apps imagemagick socat
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

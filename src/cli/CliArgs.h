@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Exit codes of sovrek-cli.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1; // a transfer failed or a check refused it
+constexpr int EXIT_USAGE = 2;  // a usage error or bad input
+
+// The words after the command: options of the form --name VALUE or --name=VALUE (or bare
+// flags from a known set) and positional arguments.
+struct CliArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    std::string error; // non-empty when the words could not be parsed
+
+    bool has(const std::string& name) const { return options.count(name) != 0; }
+    std::optional<std::string> get(const std::string& name) const;
+};
+
+// `withValue` names the options that take a value, `flags` those that do not; any other
+// option is an error.
+CliArgs ParseCliArgs(const std::vector<std::string>& words,
+                     const std::vector<std::string>& withValue,
+                     const std::vector<std::string>& flags);
+
+// Prints "sovrek-cli: <text>" to stderr.
+void CliError(const std::string& text);

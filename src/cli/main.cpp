@@ -1,0 +1,59 @@
+// sovrek-cli: the database and link operations of Sovrek from a terminal, for scripts.
+
+#include "cli/CliArgs.h"
+#include "cli/DbCommands.h"
+#include "common/Version.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>& words);
+    const char* synopsis;
+};
+
+const Command kCommands[] = {
+    {"info", RunInfo, "info FILE.UDB                 mark, data version, counts, warnings"},
+    {"export-fdb", RunExportFdb, "export-fdb FILE.UDB OUT.txt   FDB C source"},
+    {"make-sample", RunMakeSample,
+     "make-sample [--full] OUT.UDB  write a sample database (--full: every table full)"},
+};
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "usage: sovrek-cli COMMAND [ARGS]\n\ncommands:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(to, "  sovrek-cli %s\n", c.synopsis);
+    std::fprintf(to, "\nexit status: 0 success, 1 transfer failed or refused by a check, "
+                     "2 usage error or bad input\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return EXIT_USAGE;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(stdout);
+        return EXIT_OK;
+    }
+    if (name == "--version") {
+        std::printf("%s %s\n", SOVREK_PRODUCT_VERSION, SOVREK_EDITION);
+        return EXIT_OK;
+    }
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    for (const Command& c : kCommands) {
+        if (name == c.name)
+            return c.run(words);
+    }
+    CliError("unknown command '" + name + "'");
+    PrintUsage(stderr);
+    return EXIT_USAGE;
+}

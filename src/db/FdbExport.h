@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The database as C source text (the FDB export): the data version, the four counts and
+// the raw tables as byte arrays, with CR LF line ends on every platform.
+
+// Sizes of the three arrays: the whole satellite and transponder tables, and the whole
+// two-row channel table (TV records first, then radio), whatever the counts.
+constexpr int FDB_SAT_ARRAY_SIZE = 6096;
+constexpr int FDB_TP_ARRAY_SIZE = 24576;
+constexpr int FDB_CH_ARRAY_SIZE = 384000;
+
+std::string BuildFdbText();
+
+// Writes the export through a temporary file; false with a sentence in `error` on failure.
+bool ExportFdbFile(const std::string& path, std::string& error);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The .UDB file: format mark, data version, the four counts, the valid records of the four
+// tables and the system configuration block, all little-endian, no trailer.
+
+constexpr const char* UDB_FORMAT_MARK = "Sovrek 02.2i";
+constexpr int UDB_MARK_SIZE = 12;
+constexpr int UDB_HEADER_SIZE = 36;
+
+enum class UdbLoadStatus {
+    Loaded,    // the database in memory is the file's
+    EmptyFile, // a 0-byte file is not read; nothing changed
+    WrongMark, // not a database of this format; nothing changed
+    Damaged,   // counts or length do not fit; nothing changed
+    ReadError, // the file could not be read; nothing changed
+};
+
+struct UdbLoadResult {
+    UdbLoadStatus status = UdbLoadStatus::ReadError;
+    std::string error; // one sentence for the user, empty when loaded
+};
+
+// Exact byte length of a file with these counts.
+size_t UdbFileSize(int sats, int tps, int tvs, int radios);
+
+// Checks a file image without touching the database.
+UdbLoadResult CheckUdbImage(const std::vector<uint8_t>& bytes);
+
+// Loads a file image into the tables and rebuilds the transponder index. On any status
+// other than Loaded the database is left exactly as it was.
+UdbLoadResult LoadUdbImage(const std::vector<uint8_t>& bytes);
+UdbLoadResult LoadUdbFile(const std::string& path);
+
+// The file image of the database in memory.
+std::vector<uint8_t> BuildUdbImage();
+
+struct UdbStoreResult {
+    bool ok = false;
+    std::string error;
+    // The file version was taken over from the connected box's upload (show it).
+    bool adoptedVersion = false;
+};
+
+// Writes the database to `path` through a temporary file. A failed store changes neither
+// the old file nor memory.
+UdbStoreResult StoreUdbFile(const std::string& path);
