@@ -27,7 +27,7 @@ CliArgs ParseCliArgs(const std::vector<std::string>& words,
         std::optional<std::string> value;
         if (auto eq = name.find('='); eq != std::string::npos) {
             value = name.substr(eq + 1);
-            name = name.substr(0, eq);
+            name.resize(eq);
         }
         if (known(flags, name)) {
             if (value) {

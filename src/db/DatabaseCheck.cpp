@@ -12,8 +12,8 @@ std::vector<std::string> CheckDatabaseConsistency() {
         const TpRecord& t = g_TpTable[i];
         const int s = static_cast<int>(t.satIndex());
         if (t.tpId() != i)
-            findings.push_back(Format("Transponder slot %d has TP ID %d; the editor expects %d.",
-                                      i, t.tpId() + 1, i + 1));
+            findings.push_back(Format("Transponder slot %d has TP ID %d; the editor expects %d.", i,
+                                      t.tpId() + 1, i + 1));
         if (s == NO_SAT)
             continue;
         if (s >= g_SatCount)

@@ -29,9 +29,7 @@ struct BitField {
     int shift;
     int width;
 
-    constexpr uint32_t mask() const {
-        return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
-    }
+    constexpr uint32_t mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u); }
 };
 
 inline uint32_t GetBits(const uint8_t* record, BitField f) {
@@ -48,8 +46,8 @@ inline void SetBits(uint8_t* record, BitField f, uint32_t value) {
 // Text of a NUL-terminated name field of at most `size` bytes (no NUL needed at the end).
 inline std::string FieldText(const uint8_t* p, int size) {
     const void* nul = std::memchr(p, 0, static_cast<size_t>(size));
-    size_t len = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - p)
-                     : static_cast<size_t>(size);
+    size_t len =
+        nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - p) : static_cast<size_t>(size);
     return std::string(reinterpret_cast<const char*>(p), len);
 }
 

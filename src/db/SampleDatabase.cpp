@@ -17,8 +17,8 @@ struct Lcg {
     }
 };
 
-const char* const kSatNames[] = {"Astra 1", "Hotbird", "Eutelsat W2", "Turksat", "Thor",
-                                 "Sirius",  "Hispasat", "Amos",       "Express", "Nilesat"};
+const char* const kSatNames[] = {"Astra 1", "Hotbird",  "Eutelsat W2", "Turksat", "Thor",
+                                 "Sirius",  "Hispasat", "Amos",        "Express", "Nilesat"};
 const char* const kTvNames[] = {"News 24", "Sport One", "Movie Max", "Kids TV", "Music Hits",
                                 "Docu",    "Travel",    "Cooking",   "Weather", "Drama Plus"};
 const char* const kRadioNames[] = {"Radio One", "Jazz FM", "Classic", "Talk Radio", "Rock 99"};

@@ -39,13 +39,13 @@ UdbLoadResult CheckUdbImage(const std::vector<uint8_t>& bytes) {
         return Fail(UdbLoadStatus::EmptyFile, "The file is empty.");
     if (bytes.size() < static_cast<size_t>(UDB_MARK_SIZE) ||
         std::memcmp(bytes.data(), UDB_FORMAT_MARK, UDB_MARK_SIZE) != 0)
-        return Fail(UdbLoadStatus::WrongMark,
-                    Format("The file does not begin with the format mark \"%s\".",
-                           UDB_FORMAT_MARK));
+        return Fail(
+            UdbLoadStatus::WrongMark,
+            Format("The file does not begin with the format mark \"%s\".", UDB_FORMAT_MARK));
     if (bytes.size() < static_cast<size_t>(UDB_HEADER_SIZE))
         return Fail(UdbLoadStatus::Damaged,
-                    Format("The file ends at byte %zu inside the header (%d bytes).",
-                           bytes.size(), UDB_HEADER_SIZE));
+                    Format("The file ends at byte %zu inside the header (%d bytes).", bytes.size(),
+                           UDB_HEADER_SIZE));
 
     const uint8_t* counts = bytes.data() + COUNTS_OFFSET;
     const Block blocks[] = {
@@ -93,9 +93,8 @@ UdbLoadResult LoadUdbImage(const std::vector<uint8_t>& bytes) {
         return check;
 
     const uint8_t* p = bytes.data();
-    SetFixedText(g_FileDataVer,
-                 std::string_view(reinterpret_cast<const char*>(p + VERSION_OFFSET),
-                                  DATA_VERSION_LEN));
+    SetFixedText(g_FileDataVer, std::string_view(reinterpret_cast<const char*>(p + VERSION_OFFSET),
+                                                 DATA_VERSION_LEN));
     SetFixedText(g_CurDataVer, g_FileDataVer);
 
     g_SatCount = ReadU16LE(p + COUNTS_OFFSET);

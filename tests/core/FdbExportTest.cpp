@@ -26,7 +26,7 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 }
 
 class FdbExportTest : public DatabaseTest {
-protected:
+  protected:
     TempDir m_tmp;
 };
 
@@ -64,9 +64,8 @@ TEST_F(FdbExportTest, TheTextHasTheExactLayout) {
     for (const auto& b : blocks) {
         EXPECT_EQ(lines[i++], "");
         EXPECT_EQ(lines[i++], "");
-        EXPECT_EQ(lines[i++],
-                  "static unsigned char " + std::string(b.name) + "[" + std::to_string(b.size) +
-                      "] = {");
+        EXPECT_EQ(lines[i++], "static unsigned char " + std::string(b.name) + "[" +
+                                  std::to_string(b.size) + "] = {");
         if (b.size == 6096) {
             EXPECT_EQ(lines[i].substr(0, 7), "\t0xab, ");
         }

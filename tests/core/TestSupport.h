@@ -12,7 +12,7 @@
 
 // Every test that touches the global database starts from the start-of-run state.
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetDatabaseState();
         ResetStbInfo();
@@ -25,7 +25,7 @@ protected:
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -34,7 +34,7 @@ public:
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
     const std::filesystem::path& dir() const { return m_dir; }
 
-private:
+  private:
     std::filesystem::path m_dir;
 };
 

@@ -8,7 +8,7 @@
 namespace {
 
 class TransponderIndexTest : public DatabaseTest {
-protected:
+  protected:
     // Slot i gets tpId i and the given satellite.
     void SetSlots(std::initializer_list<int> satIndexes) {
         int i = 0;

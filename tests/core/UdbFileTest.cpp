@@ -57,7 +57,7 @@ struct Snapshot {
 };
 
 class UdbFileTest : public DatabaseTest {
-protected:
+  protected:
     TempDir m_tmp;
 };
 
@@ -147,7 +147,10 @@ const BadFileCase kBadFiles[] = {
          return b;
      },
      UdbLoadStatus::WrongMark, "The file does not begin with the format mark \"Sovrek 02.2i\"."},
-    {"ShorterThanTheMark", [] { return std::vector<uint8_t>{'S', 'o', 'v'}; },
+    {"ShorterThanTheMark",
+     [] {
+         return std::vector<uint8_t>{'S', 'o', 'v'};
+     },
      UdbLoadStatus::WrongMark, "The file does not begin with the format mark \"Sovrek 02.2i\"."},
     {"EndsInHeader",
      [] {
@@ -162,8 +165,8 @@ const BadFileCase kBadFiles[] = {
      "The transponder count 1537 is above the capacity of 1536 records."},
     {"TvCountAboveCapacity", [] { return MakeImage(1, 1, 4001, 0); }, UdbLoadStatus::Damaged,
      "The TV channel count 4001 is above the capacity of 4000 records."},
-    {"RadioCountAboveCapacity", [] { return MakeImage(1, 1, 0, 65535); },
-     UdbLoadStatus::Damaged, "The radio channel count 65535 is above the capacity of 4000 records."},
+    {"RadioCountAboveCapacity", [] { return MakeImage(1, 1, 0, 65535); }, UdbLoadStatus::Damaged,
+     "The radio channel count 65535 is above the capacity of 4000 records."},
     {"EndsInTransponderTable",
      [] {
          auto b = MakeImage(2, 10, 5, 0);
