@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/DbCommands.h"
+#include "cli/LinkCommands.h"
 #include "common/Version.h"
 
 #include <cstdio>
@@ -20,6 +21,10 @@ struct Command {
 const Command kCommands[] = {
     {"info", RunInfo, "info FILE.UDB                 mark, data version, counts, warnings"},
     {"export-fdb", RunExportFdb, "export-fdb FILE.UDB OUT.txt   FDB C source"},
+    {"connect", RunConnect, "connect    --port DEV           prints the box's identification"},
+    {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
+    {"download", RunDownload,
+     "download   --port DEV FILE.UDB  file -> box (loader and data-version checks)"},
     {"make-sample", RunMakeSample,
      "make-sample [--full] OUT.UDB  write a sample database (--full: every table full)"},
 };
@@ -28,6 +33,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to, "usage: sovrek-cli COMMAND [ARGS]\n\ncommands:\n");
     for (const Command& c : kCommands)
         std::fprintf(to, "  sovrek-cli %s\n", c.synopsis);
+    std::fprintf(to, "\nlink options: --port DEVICE (e.g. /dev/ttyUSB0), --timing-scale X "
+                     "(divides every pause and time-out; tests), --trace\n");
     std::fprintf(to, "\nexit status: 0 success, 1 transfer failed or refused by a check, "
                      "2 usage error or bad input\n");
 }

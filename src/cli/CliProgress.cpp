@@ -1,0 +1,53 @@
+#include "cli/CliProgress.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+CliProgress::CliProgress() : m_Tty(::isatty(STDERR_FILENO) != 0) {}
+
+LinkReports CliProgress::Reports() {
+    LinkReports r;
+    r.status = [this](const std::string& text) { OnStatus(text); };
+    r.range = [this](int low, int high) {
+        m_Low = low;
+        m_High = high;
+    };
+    r.position = [this](int position) {
+        m_Pos = position;
+        if (m_Tty)
+            Draw();
+    };
+    return r;
+}
+
+void CliProgress::OnStatus(const std::string& text) {
+    if (text == m_Status)
+        return;
+    m_Status = text;
+    if (m_Tty) {
+        Draw();
+        return;
+    }
+    // Without a terminal print each image's first and last line, and every other line.
+    const bool progress = text.find(" Complete") != std::string::npos;
+    if (!progress || text.find(": 0  %") != std::string::npos ||
+        text.find(": 100%") != std::string::npos)
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void CliProgress::Draw() {
+    constexpr int width = 30;
+    const int span = m_High - m_Low;
+    const int filled = span > 0 ? (m_Pos - m_Low) * width / span : 0;
+    std::string bar(static_cast<size_t>(filled < 0 ? 0 : filled > width ? width : filled), '#');
+    bar.resize(width, '.');
+    std::fprintf(stderr, "\r[%s] %-60.60s", bar.c_str(), m_Status.c_str());
+    std::fflush(stderr);
+    m_LineOpen = true;
+}
+
+void CliProgress::Done() {
+    if (m_LineOpen)
+        std::fprintf(stderr, "\n");
+    m_LineOpen = false;
+}

@@ -1,0 +1,104 @@
+#include "cli/LinkCommands.h"
+
+#include "cli/CliArgs.h"
+#include "cli/LinkSession.h"
+#include "common/Trace.h"
+#include "db/Database.h"
+#include "db/TransponderIndex.h"
+#include "db/UdbFile.h"
+#include "prep/TransferChecks.h"
+
+#include <cstdio>
+
+namespace {
+
+bool Prepare(const std::vector<std::string>& words, std::vector<std::string> extraOptions,
+             size_t positional, const char* usage, CliArgs& args, LinkSession& session) {
+    std::vector<std::string> options = kLinkOptions;
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
+    args = ParseCliArgs(words, options, kLinkFlags);
+    if (!args.error.empty()) {
+        CliError(args.error);
+        return false;
+    }
+    if (args.positional.size() != positional) {
+        CliError(std::string("usage: ") + usage);
+        return false;
+    }
+    return session.Configure(args);
+}
+
+} // namespace
+
+int RunConnect(const std::vector<std::string>& words) {
+    CliArgs args;
+    LinkSession session;
+    if (!Prepare(words, {}, 0, "sovrek-cli connect --port DEVICE", args, session))
+        return EXIT_USAGE;
+    return session.Connect() ? EXIT_OK : EXIT_FAILED;
+}
+
+int RunUpload(const std::vector<std::string>& words) {
+    CliArgs args;
+    LinkSession session;
+    if (!Prepare(words, {"o"}, 0, "sovrek-cli upload --port DEVICE -o OUT.UDB", args, session))
+        return EXIT_USAGE;
+    const auto out = args.get("o");
+    if (!out || out->empty()) {
+        CliError("usage: sovrek-cli upload --port DEVICE -o OUT.UDB");
+        return EXIT_USAGE;
+    }
+    if (!session.Connect())
+        return EXIT_FAILED;
+    if (!LoaderVersionMatches(g_StbInfo)) {
+        std::fprintf(stderr, "%s\n", UploadLoaderRefusal().c_str());
+        return EXIT_FAILED;
+    }
+    ClearDatabase();
+    const bool ok = session.Run(LINK_UPLOAD_UDB);
+    g_DataVerSource = 2;
+    RebuildTransponderIndex(g_SatCount);
+    if (!ok) {
+        std::fprintf(stderr, "Nothing was saved.\n");
+        return EXIT_FAILED;
+    }
+    const UdbStoreResult saved = StoreUdbFile(*out);
+    if (!saved.ok) {
+        CliError(saved.error);
+        return EXIT_FAILED;
+    }
+    std::printf("Saved %s: %d satellites, %d transponders, %d TV and %d radio channels, data "
+                "version %s.\n",
+                out->c_str(), g_SatCount, g_TpCount, g_ChCount[ID_CH_TV_SERVICE],
+                g_ChCount[ID_CH_RADIO_SERVICE], g_FileDataVer);
+    return EXIT_OK;
+}
+
+int RunDownload(const std::vector<std::string>& words) {
+    CliArgs args;
+    LinkSession session;
+    if (!Prepare(words, {}, 1, "sovrek-cli download --port DEVICE FILE.UDB", args, session))
+        return EXIT_USAGE;
+    const std::string& path = args.positional[0];
+    const UdbLoadResult loaded = LoadUdbFile(path);
+    if (loaded.status != UdbLoadStatus::Loaded) {
+        CliError(path + ": " + loaded.error);
+        return EXIT_USAGE;
+    }
+    if (g_SatCount == 0 || g_TpCount == 0) {
+        CliError(path + ": no satellites or no transponders, nothing to download.");
+        return EXIT_USAGE;
+    }
+    if (!session.Connect())
+        return EXIT_FAILED;
+    if (!LoaderVersionMatches(g_StbInfo)) {
+        std::fprintf(stderr, "%s\n", DOWNLOAD_LOADER_REFUSAL);
+        return EXIT_FAILED;
+    }
+    Trace("Database : '%s' = '%s'\n", g_CurDataVer, g_StbInfo.dataVersion);
+    if (!DataVersionsMatch(g_CurDataVer, g_StbInfo.dataVersion)) {
+        std::fprintf(stderr, "%s\n", DOWNLOAD_DATA_VERSION_REFUSAL);
+        return EXIT_FAILED;
+    }
+    return session.Run(LINK_DOWNLOAD_UDB) ? EXIT_OK : EXIT_FAILED;
+}

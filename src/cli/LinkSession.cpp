@@ -1,0 +1,103 @@
+#include "cli/LinkSession.h"
+
+#include "common/Trace.h"
+#include "link/StbInfo.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+const std::vector<std::string> kLinkOptions = {"port", "timing-scale"};
+const std::vector<std::string> kLinkFlags = {"trace"};
+
+namespace {
+
+std::atomic<int>* g_RunningStop = nullptr;
+std::atomic<int> g_Cancelled{0};
+
+extern "C" void OnInterrupt(int) {
+    std::atomic<int>* stop = g_RunningStop;
+    if (stop && stop->exchange(1) == 0) {
+        g_Cancelled = 1;
+        static const char text[] = "\nWaiting Closing Connection...\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, text, sizeof text - 1);
+    }
+}
+
+} // namespace
+
+bool LinkSession::Configure(const CliArgs& args) {
+    const auto port = args.get("port");
+    if (!port || port->empty()) {
+        CliError("--port DEVICE is needed (for example --port /dev/ttyUSB0)");
+        return false;
+    }
+    m_Options.port.device = *port;
+    m_Options.timing = LinkTiming{};
+    if (const auto scale = args.get("timing-scale")) {
+        char* end = nullptr;
+        const double x = std::strtod(scale->c_str(), &end);
+        if (!end || *end != '\0' || !(x >= 1.0) || x > 10000.0) {
+            CliError("--timing-scale needs a number from 1 to 10000");
+            return false;
+        }
+        m_Options.timing = LinkTiming{}.Scaled(x);
+    }
+    if (args.has("trace"))
+        SetTraceSink([](std::string_view line) {
+            std::fprintf(stderr, "trace: %.*s\n", static_cast<int>(line.size()), line.data());
+        });
+    m_Options.portError = [this](const std::string& text, const std::string& caption) {
+        // The first open and the real open fail alike on a missing port: say it once.
+        if (text == m_LastPortError)
+            return;
+        m_LastPortError = text;
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    };
+    return true;
+}
+
+bool LinkSession::Run(int operation) {
+    const LinkOperationInfo* op = FindLinkOperation(operation);
+    CliProgress progress;
+    m_Options.operation = operation;
+    m_Options.reports = progress.Reports();
+
+    std::atomic<int> stop{0};
+    g_Cancelled = 0;
+    g_RunningStop = &stop;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    ::sigaction(SIGINT, &action, &previous);
+    const LinkRunResult r = RunLinkOperation(m_Options, stop);
+    ::sigaction(SIGINT, &previous, nullptr);
+    g_RunningStop = nullptr;
+    progress.Done();
+
+    if (!r.opened)
+        return false;
+    const bool success = r.reported && r.success && !g_Cancelled;
+    if (success && op->successText)
+        std::printf("%s\n", op->successText);
+    if (!success)
+        std::fprintf(stderr, "%s\n", op->failureText);
+    return success;
+}
+
+bool LinkSession::Connect() {
+    g_StbInfo.connected = 0;
+    Run(LINK_CONNECT);
+    if (!g_StbInfo.connected)
+        return false;
+    std::printf("STB Info:     %s\n", g_StbInfo.identity);
+    std::printf("S/W:          %s\n", g_StbInfo.softwareVersion);
+    std::printf("H/W:          %s\n", g_StbInfo.hardwareVersion);
+    std::printf("Data Ver:     %s\n", g_StbInfo.dataVersion);
+    std::printf("Loader:       %s\n", g_StbInfo.loaderVersion);
+    std::printf("Feature tag:  %s\n", g_StbInfo.featureTag);
+    std::fflush(stdout);
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/CliArgs.h"
+#include "cli/CliProgress.h"
+#include "link/LinkOperation.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+// Options every link command takes.
+extern const std::vector<std::string> kLinkOptions;
+extern const std::vector<std::string> kLinkFlags;
+
+// One command's use of the link: the port and timing from the command line, Ctrl+C as
+// Cancel, progress on stderr, and the result texts the dialog would show.
+class LinkSession {
+  public:
+    // False (after printing why) when the options are bad.
+    bool Configure(const CliArgs& args);
+
+    // Runs one operation and prints its result text; true on reported success.
+    bool Run(int operation);
+
+    // Connects afresh, as every transfer command does first; true when connected.
+    bool Connect();
+
+  private:
+    LinkRunOptions m_Options;
+    std::string m_LastPortError;
+};

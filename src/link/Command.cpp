@@ -1,0 +1,57 @@
+#include "link/Command.h"
+
+#include "db/Database.h"
+#include "link/Comm.h"
+#include "link/StbInfo.h"
+#include "link/TransferBuffers.h"
+
+#include <cstring>
+
+void DatabaseImageSizes(uint32_t sizes[5]) {
+    sizes[0] = static_cast<uint32_t>(g_SatCount) * SAT_RECORD_SIZE;
+    sizes[1] = static_cast<uint32_t>(g_TpCount) * TP_RECORD_SIZE;
+    sizes[2] = static_cast<uint32_t>(g_ChCount[ID_CH_TV_SERVICE]) * CH_RECORD_SIZE;
+    sizes[3] = static_cast<uint32_t>(g_ChCount[ID_CH_RADIO_SERVICE]) * CH_RECORD_SIZE;
+    sizes[4] = SYS_CONFIG_SIZE;
+}
+
+Packet BuildCommand(uint8_t header0, uint8_t header1, uint8_t letter, uint32_t value32,
+                    uint16_t value16) {
+    Packet p = MakePacket(header0, header1, letter);
+    switch (letter) {
+    case CMD_CONNECT:
+        std::memcpy(p.data() + 3, LOADER_VERSION, 5);
+        break;
+    case CMD_DOWNLOAD_UDB: {
+        uint32_t sizes[5];
+        DatabaseImageSizes(sizes);
+        for (int t = 0; t < 5; ++t)
+            PutU32(p, 3 + 4 * t, sizes[t]);
+        break;
+    }
+    case CMD_MAIN_IMAGE:
+        PutU32(p, 3, value32);
+        p[7] = static_cast<uint8_t>(value16);
+        p[8] = static_cast<uint8_t>(value16 >> 8);
+        break;
+    case CMD_CAS_KEY:
+        PutU32(p, 3, g_CasKeySize);
+        std::memcpy(p.data() + 7, g_CasKeyName, sizeof g_CasKeyName);
+        break;
+    case CMD_NEOTION:
+    case CMD_BACKGROUND:
+        PutU32(p, 3, value32);
+        break;
+    default:
+        break;
+    }
+    SealPacket(p);
+    return p;
+}
+
+void SendCommand(CComm& port, uint8_t header0, uint8_t header1, uint8_t letter, uint32_t value32,
+                 uint16_t value16) {
+    const Packet p = BuildCommand(header0, header1, letter, value32, value16);
+    uint32_t written = 0;
+    port.Write(p.data(), PACKET_SIZE, written);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "link/Comm.h"
+#include "link/LinkTiming.h"
+#include "link/Packet.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// How a transfer procedure tells the world what it does. The progress dialog turns these
+// into queued calls on the UI thread, the command line tool into a text bar, tests record
+// them. `result` is the procedure's report; whoever receives it sets the stop flag (the
+// dialog does so on its own thread, so the procedure waits a moment for it).
+struct LinkReports {
+    std::function<void(const std::string& text)> status;
+    std::function<void(int low, int high)> range;
+    std::function<void(int position)> position;
+    std::function<void(bool success)> result;
+    std::function<void()> close;
+};
+
+// What a transfer procedure works with: the open port, the stop flag shared with the
+// dialog, the timing, the reports, and the data some operations send.
+class LinkContext {
+  public:
+    LinkContext(CComm& comm, std::atomic<int>& stop, const LinkTiming& timing, LinkReports reports);
+
+    CComm& comm() { return m_Comm; }
+    const LinkTiming& timing() const { return m_Timing; }
+
+    // The main image file (both main image operations) and the image length (Neotion and
+    // background); unused by the others.
+    std::FILE* imageFile = nullptr;
+    const uint32_t* size = nullptr;
+
+    bool Stopped() const { return m_Stop.load() != 0; }
+
+    // True when the stop flag is set; the procedure has then finished and must return.
+    bool StopCheck();
+    // Pause, then ask the dialog to close.
+    void Finish();
+    // Reports the result and gives the receiver the report pause to set the stop flag.
+    // True when it did: the procedure has finished and must return.
+    bool Report(bool success);
+
+    void Status(const std::string& text);
+    void Range(int low, int high);
+    void Position(int position);
+    void Sleep(int milliseconds);
+
+    // Waits for a valid reply packet with `code`, one port read per attempt; from attempt
+    // limit + 1 on every failed attempt reports failure. False when the procedure has
+    // finished (stopped) and must return.
+    bool AwaitReply(uint8_t code, int limit, Packet& reply);
+
+    // Progress of an image sent or received in blocks.
+    void StartImage(ImageKind kind, uint32_t size);
+    void BlockDone(uint32_t blocksDone);
+
+  private:
+    CComm& m_Comm;
+    std::atomic<int>& m_Stop;
+    LinkTiming m_Timing;
+    LinkReports m_Reports;
+    ImageKind m_ImageKind = ImageKind::Main;
+    uint32_t m_ImageSize = 0;
+    uint32_t m_BlockCount = 0;
+};

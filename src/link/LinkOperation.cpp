@@ -1,0 +1,101 @@
+#include "link/LinkOperation.h"
+
+#include "link/Connect.h"
+#include "link/UdbTransfer.h"
+
+#include <mutex>
+
+namespace {
+
+const LinkOperationInfo kOperations[] = {
+    {LINK_CONNECT, "Connecting STB", "Connection Error", nullptr,
+     "Error! Connect with the SetTopBox.", ConnectThread},
+    {LINK_MAIN_VIA_MAIN, "Download MainImage via Main", "Upgrade",
+     "The software upgraded successfully!", "The software upgrade error!", nullptr},
+    {LINK_MAIN_VIA_BOOT, "Download MainImage via Boot", "Upgrade",
+     "The software upgraded successfully!", "The software upgrade error!", nullptr},
+    {LINK_UPLOAD_UDB, "Upload User Database", "Transfer UDB Data",
+     "The UDB Data transfer successfully!", "The UDB Data transfer error!", UploadUdbThread},
+    {LINK_DOWNLOAD_UDB, "Download User Database", "Transfer UDB Data",
+     "The UDB Data transfer successfully!", "The UDB Data transfer error!", DownloadUdbThread},
+    {LINK_CAS_KEY, "Download Cas key Image", "Transfer CasKey Image",
+     "The CasKey Image transfer successfully!", "The CasKey Image transfer error!", nullptr},
+    {LINK_NEOTION, "Download Neotion Image", "Transfer Neotion Image",
+     "The Neotion Image transfer successfully!", "The Neotion Image transfer error!", nullptr},
+    {LINK_BACKGROUND, "Download User Background Image", "Transfer User Background Image",
+     "The User Background Image transfer successfully!",
+     "The User Background Image transfer error!", nullptr},
+};
+
+} // namespace
+
+const LinkOperationInfo* FindLinkOperation(int code) {
+    for (const auto& op : kOperations) {
+        if (op.code == code)
+            return &op;
+    }
+    return nullptr;
+}
+
+bool OpenLinkPort(CComm& comm, const LinkPort& port, const LinkTiming& timing) {
+    comm.SetPort(port.number, LINK_QUEUE_SIZE, LINK_QUEUE_SIZE);
+    comm.SetDevice(port.device);
+    comm.SetPollStep(static_cast<uint32_t>(timing.pollStepMs));
+    comm.BuildDcb(LINK_MODE);
+    comm.Open();
+    comm.Close();
+    if (!comm.BuildDcb(LINK_MODE))
+        return false;
+    comm.SetIoTimeout(static_cast<uint32_t>(timing.ioTimeoutMs));
+    comm.SetTimeouts(0xFFFFFFFFu, 0, 0, 100, 0);
+    return comm.Open() != 0;
+}
+
+LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop) {
+    LinkRunResult run;
+    const LinkOperationInfo* op = FindLinkOperation(options.operation);
+    if (!op || !op->procedure)
+        return run;
+
+    CComm comm;
+    comm.SetErrorSink(options.portError);
+    if (!OpenLinkPort(comm, options.port, options.timing)) {
+        stop = 1;
+        return run;
+    }
+    run.opened = true;
+
+    // During the transfer a failing port would fail every read the same way: report it
+    // once, not once per attempt.
+    std::once_flag portErrorOnce;
+    comm.SetErrorSink([&](const std::string& text, const std::string& caption) {
+        std::call_once(portErrorOnce, [&] {
+            if (options.portError)
+                options.portError(text, caption);
+        });
+    });
+
+    std::mutex resultMutex;
+    LinkReports reports = options.reports;
+    reports.result = [&](bool success) {
+        std::lock_guard<std::mutex> lock(resultMutex);
+        // A report after the stop flag is set (a cancel won the race) shows nothing.
+        if (stop.exchange(1) != 0) {
+            if (!run.reported)
+                run.cancelled = true;
+            return;
+        }
+        run.reported = true;
+        run.success = success;
+        if (options.reports.result)
+            options.reports.result(success);
+    };
+    stop = 0;
+    LinkContext ctx(comm, stop, options.timing, reports);
+    ctx.imageFile = options.imageFile;
+    ctx.size = options.size;
+    op->procedure(ctx);
+    if (!run.reported)
+        run.cancelled = true;
+    return run;
+}
