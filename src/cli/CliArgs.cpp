@@ -19,11 +19,13 @@ CliArgs ParseCliArgs(const std::vector<std::string>& words,
     };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w.size() < 2 || w.compare(0, 2, "--") != 0 || w == "--") {
+        // "-o" is the one-letter spelling of a known option "o".
+        const bool shortOption = w.size() == 2 && w[0] == '-' && known(withValue, w.substr(1));
+        if (!shortOption && (w.size() < 2 || w.compare(0, 2, "--") != 0 || w == "--")) {
             args.positional.push_back(w);
             continue;
         }
-        std::string name = w.substr(2);
+        std::string name = w.substr(shortOption ? 1 : 2);
         std::optional<std::string> value;
         if (auto eq = name.find('='); eq != std::string::npos) {
             value = name.substr(eq + 1);

@@ -1,0 +1,117 @@
+// Times an upload and a download of a full database through the simulated box paced at
+// 115200 baud with the real link timing, against the ideal: every byte on the line at
+// 11520 bytes per second plus the pauses the protocol mandates.
+
+#include "db/Database.h"
+#include "db/SampleDatabase.h"
+#include "db/UdbFile.h"
+#include "link/Command.h"
+#include "link/LinkOperation.h"
+#include "link/Packet.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kBytesPerSecond = 11520.0;
+
+struct Sim {
+    pid_t pid = -1;
+    std::string device;
+};
+
+Sim StartSim(const std::string& udb) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        std::exit(2);
+    Sim sim;
+    sim.pid = ::fork();
+    if (sim.pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        execl(SOVREK_STB_SIM, "stb-sim", "--udb", udb.c_str(), "--baud", "115200",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(fds[1]);
+    std::string line;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    ::close(fds[0]);
+    if (line.rfind("PTY ", 0) != 0) {
+        std::fprintf(stderr, "stb-sim did not start: %s\n", line.c_str());
+        std::exit(2);
+    }
+    sim.device = line.substr(4);
+    return sim;
+}
+
+void StopSim(const Sim& sim) {
+    ::kill(sim.pid, SIGTERM);
+    int status = 0;
+    ::waitpid(sim.pid, &status, 0);
+}
+
+double TimeOperation(int operation, const std::string& device) {
+    LinkRunOptions o;
+    o.operation = operation;
+    o.port.device = device;
+    std::atomic<int> stop{0};
+    const auto start = std::chrono::steady_clock::now();
+    const LinkRunResult r = RunLinkOperation(o, stop);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!r.success) {
+        std::fprintf(stderr, "transfer failed\n");
+        std::exit(1);
+    }
+    return seconds;
+}
+
+void Print(const char* name, double elapsed, uint64_t bytes, double pauses) {
+    const double ideal = static_cast<double>(bytes) / kBytesPerSecond + pauses;
+    std::printf("%-9s bytes on line %7llu  ideal %7.3f s (line %6.3f + pauses %5.3f)  "
+                "measured %7.3f s  ratio %.4f\n",
+                name, static_cast<unsigned long long>(bytes), ideal,
+                static_cast<double>(bytes) / kBytesPerSecond, pauses, elapsed, elapsed / ideal);
+}
+
+} // namespace
+
+int main() {
+    const LinkTiming t;
+    const std::string dir = std::filesystem::temp_directory_path() / "sovrek-link-bench";
+    std::filesystem::create_directories(dir);
+    const std::string udb = dir + "/full.UDB";
+    MakeSampleDatabase(SAMPLE_FULL);
+    if (!StoreUdbFile(udb).ok)
+        return 2;
+    uint32_t sizes[5];
+    DatabaseImageSizes(sizes);
+
+    uint64_t tableBytes = 0;
+    for (uint32_t s : sizes)
+        tableBytes += static_cast<uint64_t>(BlockCount(s)) * BLOCK_SIZE + PACKET_SIZE;
+    const double endPauses = (t.reportPauseMs + t.finishPauseMs) / 1000.0;
+
+    const Sim sim = StartSim(udb);
+    ResetDatabaseState();
+    // Upload: V, the size reply, then every table's blocks and end packet.
+    const double up = TimeOperation(LINK_UPLOAD_UDB, sim.device);
+    Print("upload", up, 2 * PACKET_SIZE + tableBytes, endPauses);
+
+    // Download: W, per table a q reply, blocks, end packet and the table pause; the r.
+    const double down = TimeOperation(LINK_DOWNLOAD_UDB, sim.device);
+    Print("download", down, PACKET_SIZE + 5 * PACKET_SIZE + tableBytes + PACKET_SIZE,
+          5 * t.tablePauseMs / 1000.0 + endPauses);
+    StopSim(sim);
+    return 0;
+}
