@@ -1,0 +1,356 @@
+#include "BoxProtocol.h"
+
+#include "BoxIdentity.h"
+
+#include "common/Endian.h"
+#include "db/Database.h"
+#include "db/TransponderIndex.h"
+#include "db/UdbFile.h"
+#include "link/Crc.h"
+
+#include <algorithm>
+
+namespace {
+
+// The PC never looks at the first two bytes of a reply; these are the box's habit.
+constexpr uint8_t HDR_REPLY0 = 0x01;
+constexpr uint8_t HDR_REPLY1 = 0x22;
+constexpr uint8_t REPLY_WRONG = 'x';
+constexpr size_t SHORT_BLOCK_BYTES = 1000;
+constexpr int SIZES_OFFSET = PACKET_PAYLOAD_OFFSET;
+
+std::string LetterName(uint8_t letter) {
+    if (letter > 0x20 && letter < 0x7F)
+        return std::string(1, static_cast<char>(letter));
+    return Format("0x%02X", letter);
+}
+
+unsigned long long Ull(uint64_t value) {
+    return static_cast<unsigned long long>(value);
+}
+
+} // namespace
+
+const BoxProtocol::Command BoxProtocol::kCommands[] = {
+    {CMD_CONNECT, HDR_QUERY, &BoxProtocol::handleConnect},
+    {CMD_UPLOAD_UDB, HDR_QUERY, &BoxProtocol::handleUpload},
+    {CMD_DOWNLOAD_UDB, HDR_ACTION, &BoxProtocol::handleDownload},
+};
+
+BoxProtocol::BoxProtocol(const BoxSettings& settings, EventLog& log, BoxOutput& output)
+    : m_settings(settings), m_log(log), m_output(output) {}
+
+void BoxProtocol::receive(const uint8_t* data, size_t size, SimTime now) {
+    if (size == 0)
+        return;
+    m_now = now;
+    m_lastActivity = std::max(m_lastActivity, now);
+    m_buffer.insert(m_buffer.end(), data, data + size);
+    process();
+}
+
+void BoxProtocol::tick(SimTime now) {
+    m_now = now;
+    if (m_state == State::Idle || now - m_lastActivity < m_settings.frameTimeout)
+        return;
+    if (m_state == State::Blocks)
+        m_log.line("timeout table %d block %u of %u", m_table, m_blocksReceived + 1,
+                   m_blocksWanted);
+    else
+        m_log.line("timeout table %d end packet", m_table);
+    // The partial frame is stale: whatever comes next starts afresh.
+    m_buffer.clear();
+    m_start = 0;
+    backToIdle();
+}
+
+size_t BoxProtocol::bytesWanted() const {
+    const size_t avail = m_buffer.size() - m_start;
+    size_t frame = PACKET_SIZE;
+    if (m_state == State::Blocks && !(avail > 0 && m_buffer[m_start] == HDR_COMMAND))
+        frame = BLOCK_SIZE;
+    return avail < frame ? frame - avail : 1;
+}
+
+std::optional<SimTime> BoxProtocol::deadline() const {
+    if (m_state == State::Idle)
+        return std::nullopt;
+    return m_lastActivity + m_settings.frameTimeout;
+}
+
+void BoxProtocol::process() {
+    for (;;) {
+        const bool progressed = m_state == State::Idle ? stepIdle() : stepTransfer();
+        if (!progressed)
+            break;
+    }
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(m_start));
+    m_start = 0;
+}
+
+bool BoxProtocol::stepIdle() {
+    const uint8_t* begin = m_buffer.data() + m_start;
+    const uint8_t* end = m_buffer.data() + m_buffer.size();
+    // Only the first header byte of a command can start one: everything before the next such
+    // byte goes at once, which keeps a stream of garbage cheap.
+    const uint8_t* head = std::find(begin, end, HDR_COMMAND);
+    m_skipped += static_cast<uint64_t>(head - begin);
+    m_start += static_cast<size_t>(head - begin);
+    if (end - head < PACKET_SIZE)
+        return false;
+    if (!IsValidPacket(head, PACKET_SIZE)) {
+        ++m_skipped;
+        ++m_start;
+        return true;
+    }
+    Packet packet;
+    std::copy(head, head + PACKET_SIZE, packet.begin());
+    m_start += PACKET_SIZE;
+    if (m_skipped != 0) {
+        m_log.line("skip %llu bytes", Ull(m_skipped));
+        m_skipped = 0;
+    }
+    dispatch(packet.data());
+    return true;
+}
+
+bool BoxProtocol::stepTransfer() {
+    const size_t avail = m_buffer.size() - m_start;
+    const uint8_t* frame = m_buffer.data() + m_start;
+    // Blocks and end packets start with 0x11: a valid command here means the PC gave up on
+    // this transfer and started something else.
+    if (avail > 0 && frame[0] == HDR_COMMAND) {
+        if (avail < PACKET_SIZE)
+            return false;
+        if (IsValidPacket(frame, PACKET_SIZE)) {
+            m_log.line("abandon table %d: a command arrived", m_table);
+            backToIdle();
+            return true;
+        }
+    }
+    if (m_state == State::Blocks)
+        return avail >= BLOCK_SIZE && takeBlock(frame);
+    return avail >= PACKET_SIZE && takeEndPacket(frame);
+}
+
+bool BoxProtocol::takeBlock(const uint8_t* frame) {
+    if (frame[0] != HDR_IMAGE || frame[1] != HDR_ACTION || frame[2] != m_table) {
+        m_log.line("refuse table %d block %u header %02X %02X %02X", m_table, m_blocksReceived + 1,
+                   frame[0], frame[1], frame[2]);
+        backToIdle();
+        return true;
+    }
+    std::vector<uint8_t>& image = m_images[static_cast<size_t>(m_table)];
+    image.insert(image.end(), frame + BLOCK_DATA_OFFSET,
+                 frame + BLOCK_DATA_OFFSET + BLOCK_DATA_SIZE);
+    m_start += BLOCK_SIZE;
+    if (++m_blocksReceived == m_blocksWanted)
+        m_state = State::EndPacket;
+    return true;
+}
+
+bool BoxProtocol::takeEndPacket(const uint8_t* frame) {
+    if (!IsValidPacket(frame, PACKET_SIZE)) {
+        m_log.line("refuse table %d end packet: packet crc", m_table);
+        backToIdle();
+        return true;
+    }
+    if (frame[0] != HDR_IMAGE || frame[1] != HDR_ACTION || frame[2] != m_table) {
+        m_log.line("refuse table %d end packet header %02X %02X %02X", m_table, frame[0], frame[1],
+                   frame[2]);
+        backToIdle();
+        return true;
+    }
+    const uint32_t expected = ReadU32LE(frame + PACKET_PAYLOAD_OFFSET);
+    m_start += PACKET_SIZE;
+    std::vector<uint8_t>& image = m_images[static_cast<size_t>(m_table)];
+    image.resize(m_sizes[static_cast<size_t>(m_table)]);
+    const uint32_t crc = CalcCrc(image.data(), image.size());
+    if (crc != expected) {
+        m_log.line("recv table %d blocks %u crc bad image %08X end packet %08X", m_table,
+                   m_blocksReceived, crc, expected);
+        backToIdle();
+        return true;
+    }
+    m_log.line("recv table %d blocks %u crc ok", m_table, m_blocksReceived);
+    if (m_table == TABLE_SYS_CONFIG)
+        finishDownload();
+    else
+        beginTable(m_table + 1);
+    return true;
+}
+
+void BoxProtocol::dispatch(const uint8_t* packet) {
+    const uint8_t letter = packet[2];
+    for (const Command& command : kCommands) {
+        if (command.letter != letter)
+            continue;
+        if (packet[1] != command.header1) {
+            m_log.line("recv %s header %u %u ignored", LetterName(letter).c_str(), packet[0],
+                       packet[1]);
+            return;
+        }
+        (this->*command.handle)(packet);
+        return;
+    }
+    m_log.line("recv %s ignored", LetterName(letter).c_str());
+}
+
+void BoxProtocol::handleConnect(const uint8_t*) {
+    m_log.line("recv P");
+    sendReply(MakeIdentityReply(m_settings), "send reply s");
+}
+
+void BoxProtocol::handleUpload(const uint8_t*) {
+    m_log.line("recv V");
+    const FaultSet& faults = m_settings.faults;
+    std::array<std::vector<uint8_t>, TABLE_COUNT> images;
+    Packet reply = MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_SIZES);
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        std::vector<uint8_t>& image = images[static_cast<size_t>(t)];
+        image = HeldTableImage(t);
+        if (const std::optional<uint32_t> size = faults.announcedSize(t)) {
+            m_log.line("fault size table %d bytes %u", t, *size);
+            image.resize(*size, 0);
+        }
+        PutU32(reply, SIZES_OFFSET + 4 * t, static_cast<uint32_t>(image.size()));
+    }
+    const std::string what =
+        Format("send V sizes %zu %zu %zu %zu %zu", images[0].size(), images[1].size(),
+               images[2].size(), images[3].size(), images[4].size());
+    if (!sendReply(reply, what))
+        return;
+
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        const std::vector<uint8_t>& image = images[static_cast<size_t>(t)];
+        if (image.empty())
+            continue;
+        const uint32_t size = static_cast<uint32_t>(image.size());
+        const uint32_t blocks = BlockCount(size);
+        std::vector<uint8_t> frames;
+        frames.reserve(static_cast<size_t>(blocks) * BLOCK_SIZE + PACKET_SIZE);
+        for (uint32_t k = 0; k < blocks; ++k) {
+            const DataBlock block = MakeDataBlock(static_cast<uint8_t>(t), image.data(), size, k);
+            if (k + 1 == blocks && faults.cutsTable(t)) {
+                frames.insert(frames.end(), block.begin(), block.begin() + SHORT_BLOCK_BYTES);
+                m_log.line("fault short-block table %d block %u cut to %zu bytes", t, k + 1,
+                           SHORT_BLOCK_BYTES);
+                m_output.send(std::move(frames), std::chrono::milliseconds(0));
+                return;
+            }
+            frames.insert(frames.end(), block.begin(), block.end());
+        }
+        uint32_t crc = CalcCrc(image.data(), size);
+        if (faults.damagesTableCrc(t)) {
+            crc ^= 0x00000001u;
+            m_log.line("fault table-crc table %d", t);
+        }
+        const Packet end = MakeEndPacket(static_cast<uint8_t>(t), crc);
+        frames.insert(frames.end(), end.begin(), end.end());
+        m_log.line("send table %d size %u blocks %u crc %08X", t, size, blocks, crc);
+        m_output.send(std::move(frames), std::chrono::milliseconds(0));
+    }
+}
+
+void BoxProtocol::handleDownload(const uint8_t* packet) {
+    for (int t = 0; t < TABLE_COUNT; ++t)
+        m_sizes[static_cast<size_t>(t)] = GetU32(packet, SIZES_OFFSET + 4 * t);
+    m_log.line("recv W sizes %u %u %u %u %u", m_sizes[0], m_sizes[1], m_sizes[2], m_sizes[3],
+               m_sizes[4]);
+    beginTable(0);
+}
+
+void BoxProtocol::beginTable(int table) {
+    for (int t = table; t < TABLE_COUNT; ++t) {
+        const uint32_t size = m_sizes[static_cast<size_t>(t)];
+        m_table = t;
+        const std::string problem = CheckTableSize(t, size);
+        if (!problem.empty()) {
+            m_log.line("refuse table %d size %u: %s", t, size, problem.c_str());
+            backToIdle();
+            return;
+        }
+        sendReply(MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_READY), Format("send q table %d", t));
+        std::vector<uint8_t>& image = m_images[static_cast<size_t>(t)];
+        image.clear();
+        // The PC sends nothing at all for an empty channel list; an empty satellite or
+        // transponder table still comes as its end packet.
+        if ((t == 2 || t == 3) && size == 0) {
+            m_log.line("skip table %d empty", t);
+            continue;
+        }
+        m_blocksWanted = BlockCount(size);
+        m_blocksReceived = 0;
+        image.reserve(static_cast<size_t>(m_blocksWanted) * BLOCK_DATA_SIZE);
+        m_state = m_blocksWanted ? State::Blocks : State::EndPacket;
+        return;
+    }
+    finishDownload();
+}
+
+void BoxProtocol::finishDownload() {
+    for (int t = 0; t < TABLE_COUNT; ++t)
+        HoldTableImage(t, m_images[static_cast<size_t>(t)]);
+    RebuildTransponderIndex(g_SatCount);
+    SetFixedText(g_FileDataVer, m_settings.dataVersion);
+    SetFixedText(g_CurDataVer, m_settings.dataVersion);
+    g_DataVerSource = 1;
+    m_log.line("hold sats %u tps %u tv %u radio %u", g_SatCount, g_TpCount,
+               g_ChCount[ID_CH_TV_SERVICE], g_ChCount[ID_CH_RADIO_SERVICE]);
+    if (!m_settings.outDir.empty()) {
+        const UdbStoreResult stored = StoreUdbFile(m_settings.outDir + "/downloaded.UDB");
+        if (stored.ok)
+            m_log.line("stored downloaded.UDB");
+        else
+            m_log.line("store failed downloaded.UDB: %s", stored.error.c_str());
+    }
+    backToIdle();
+    sendReply(MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_STORED), "send r");
+}
+
+void BoxProtocol::backToIdle() {
+    m_state = State::Idle;
+    for (std::vector<uint8_t>& image : m_images) {
+        image.clear();
+        image.shrink_to_fit();
+    }
+}
+
+bool BoxProtocol::sendReply(Packet packet, const std::string& what) {
+    const uint64_t n = ++m_replies;
+    const FaultSet& faults = m_settings.faults;
+    if (faults.changesCodeOfReply(n)) {
+        m_log.line("fault wrong-code reply %llu", Ull(n));
+        packet[2] = REPLY_WRONG;
+    }
+    SealPacket(packet);
+    if (faults.damagesCrcOfReply(n)) {
+        m_log.line("fault bad-crc reply %llu", Ull(n));
+        packet[PACKET_CRC_OFFSET] ^= 0x01;
+    }
+    if (faults.silent()) {
+        m_log.line("fault silence reply %llu not sent", Ull(n));
+        return false;
+    }
+
+    std::vector<uint8_t> bytes;
+    if (const uint32_t garbage = faults.garbageBytes()) {
+        m_log.line("fault garbage %u bytes reply %llu", garbage, Ull(n));
+        bytes.reserve(garbage + PACKET_SIZE);
+        for (uint32_t i = 0; i < garbage; ++i) {
+            m_noise ^= m_noise << 13;
+            m_noise ^= m_noise >> 17;
+            m_noise ^= m_noise << 5;
+            bytes.push_back(static_cast<uint8_t>(m_noise >> 24));
+        }
+    }
+    bytes.insert(bytes.end(), packet.begin(), packet.end());
+    const std::chrono::milliseconds pause(faults.delayMs());
+    if (pause.count() > 0)
+        m_log.line("fault delay %lld ms reply %llu", static_cast<long long>(pause.count()), Ull(n));
+    m_log.line("%s", what.c_str());
+    m_output.send(std::move(bytes), pause);
+    // A late reply must not eat into the time the PC has to send the next frame.
+    m_lastActivity = std::max(m_lastActivity, m_now + pause);
+    return true;
+}

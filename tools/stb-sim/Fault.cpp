@@ -1,0 +1,104 @@
+#include "Fault.h"
+
+#include "NumberText.h"
+
+#include "common/Format.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint64_t ANY = UINT32_MAX;
+
+const FaultInfo kFaults[] = {
+    {"silence", FaultKind::Silence, 0, {}},
+    {"bad-crc", FaultKind::BadCrc, 1, {{"N", 1, ANY}}},
+    {"wrong-code", FaultKind::WrongCode, 1, {{"N", 1, ANY}}},
+    {"short-block", FaultKind::ShortBlock, 1, {{"T", 0, 4}}},
+    {"table-crc", FaultKind::TableCrc, 1, {{"T", 0, 4}}},
+    {"size", FaultKind::Size, 2, {{"T", 0, 4}, {"BYTES", 0, MAX_FAULT_SIZE}}},
+    {"delay", FaultKind::Delay, 1, {{"MS", 0, 600000}}},
+    {"garbage", FaultKind::Garbage, 1, {{"N", 1, 1u << 20}}},
+    {"hangup", FaultKind::Hangup, 1, {{"N", 0, ANY}}},
+};
+
+std::string Form(const FaultInfo& info) {
+    std::string text = info.name;
+    for (int i = 0; i < info.argCount; ++i)
+        text += std::string(":") + info.args[i].name;
+    return text;
+}
+
+} // namespace
+
+const FaultInfo& FaultInfoOf(FaultKind kind) {
+    for (const FaultInfo& info : kFaults) {
+        if (info.kind == kind)
+            return info;
+    }
+    return kFaults[0];
+}
+
+bool ParseFault(std::string_view text, Fault& fault, std::string& error) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t colon = text.find(':', start);
+        if (colon == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            break;
+        }
+        parts.push_back(text.substr(start, colon - start));
+        start = colon + 1;
+    }
+
+    const FaultInfo* info = nullptr;
+    for (const FaultInfo& candidate : kFaults) {
+        if (parts[0] == candidate.name)
+            info = &candidate;
+    }
+    if (!info) {
+        error = Format("unknown fault \"%.*s\"; the faults are: %s",
+                       static_cast<int>(parts[0].size()), parts[0].data(), FaultUsage().c_str());
+        return false;
+    }
+    if (parts.size() != static_cast<size_t>(info->argCount) + 1) {
+        error = Format("the fault %s is written %s", info->name, Form(*info).c_str());
+        return false;
+    }
+
+    uint64_t values[2] = {0, 0};
+    for (int i = 0; i < info->argCount; ++i) {
+        const FaultArg& arg = info->args[i];
+        if (!ParseDecimal(parts[i + 1], arg.max, values[i]) || values[i] < arg.min) {
+            error = Format("the fault %s wants %s from %llu to %llu, not \"%.*s\"",
+                           Form(*info).c_str(), arg.name, static_cast<unsigned long long>(arg.min),
+                           static_cast<unsigned long long>(arg.max),
+                           static_cast<int>(parts[i + 1].size()), parts[i + 1].data());
+            return false;
+        }
+    }
+    fault.kind = info->kind;
+    fault.first = values[0];
+    fault.second = values[1];
+    return true;
+}
+
+std::string FaultText(const Fault& fault) {
+    const FaultInfo& info = FaultInfoOf(fault.kind);
+    std::string text = info.name;
+    const uint64_t values[2] = {fault.first, fault.second};
+    for (int i = 0; i < info.argCount; ++i)
+        text += Format(":%llu", static_cast<unsigned long long>(values[i]));
+    return text;
+}
+
+std::string FaultUsage() {
+    std::string text;
+    for (const FaultInfo& info : kFaults) {
+        if (!text.empty())
+            text += ", ";
+        text += Form(info);
+    }
+    return text;
+}

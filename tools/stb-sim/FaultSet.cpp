@@ -1,0 +1,64 @@
+#include "FaultSet.h"
+
+#include <algorithm>
+
+bool FaultSet::has(FaultKind kind, uint64_t first) const {
+    return std::any_of(m_faults.begin(), m_faults.end(),
+                       [&](const Fault& f) { return f.kind == kind && f.first == first; });
+}
+
+uint64_t FaultSet::sum(FaultKind kind) const {
+    uint64_t total = 0;
+    for (const Fault& f : m_faults) {
+        if (f.kind == kind)
+            total += f.first;
+    }
+    return total;
+}
+
+bool FaultSet::silent() const {
+    return std::any_of(m_faults.begin(), m_faults.end(),
+                       [](const Fault& f) { return f.kind == FaultKind::Silence; });
+}
+
+bool FaultSet::damagesCrcOfReply(uint64_t reply) const {
+    return has(FaultKind::BadCrc, reply);
+}
+
+bool FaultSet::changesCodeOfReply(uint64_t reply) const {
+    return has(FaultKind::WrongCode, reply);
+}
+
+bool FaultSet::cutsTable(int table) const {
+    return has(FaultKind::ShortBlock, static_cast<uint64_t>(table));
+}
+
+bool FaultSet::damagesTableCrc(int table) const {
+    return has(FaultKind::TableCrc, static_cast<uint64_t>(table));
+}
+
+std::optional<uint32_t> FaultSet::announcedSize(int table) const {
+    std::optional<uint32_t> size;
+    for (const Fault& f : m_faults) {
+        if (f.kind == FaultKind::Size && f.first == static_cast<uint64_t>(table))
+            size = static_cast<uint32_t>(f.second);
+    }
+    return size;
+}
+
+uint32_t FaultSet::delayMs() const {
+    return static_cast<uint32_t>(std::min<uint64_t>(sum(FaultKind::Delay), UINT32_MAX));
+}
+
+uint32_t FaultSet::garbageBytes() const {
+    return static_cast<uint32_t>(std::min<uint64_t>(sum(FaultKind::Garbage), UINT32_MAX));
+}
+
+std::optional<uint64_t> FaultSet::hangupAfter() const {
+    std::optional<uint64_t> after;
+    for (const Fault& f : m_faults) {
+        if (f.kind == FaultKind::Hangup && (!after || f.first < *after))
+            after = f.first;
+    }
+    return after;
+}

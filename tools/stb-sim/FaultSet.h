@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Fault.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The faults of one run and the questions the box asks of them as it works. A fault given
+// twice with different arguments acts at each of them (bad-crc:1 and bad-crc:3 damage the
+// first and the third reply); delays and garbage lengths given twice add up.
+class FaultSet {
+  public:
+    void add(const Fault& fault) { m_faults.push_back(fault); }
+    const std::vector<Fault>& all() const { return m_faults; }
+
+    bool silent() const;
+    // `reply` counts every reply packet of the run from 1.
+    bool damagesCrcOfReply(uint64_t reply) const;
+    bool changesCodeOfReply(uint64_t reply) const;
+    bool cutsTable(int table) const;
+    bool damagesTableCrc(int table) const;
+    std::optional<uint32_t> announcedSize(int table) const;
+    uint32_t delayMs() const;
+    uint32_t garbageBytes() const;
+    // The smallest hang-up point given.
+    std::optional<uint64_t> hangupAfter() const;
+
+  private:
+    bool has(FaultKind kind, uint64_t first) const;
+    uint64_t sum(FaultKind kind) const;
+
+    std::vector<Fault> m_faults;
+};
