@@ -207,6 +207,8 @@ int CComm::Open() {
         Fail("SetCommState", err);
         return 0;
     }
+    // A fresh transfer starts on a clean line: nothing left over from an earlier one.
+    ::tcflush(fd, TCIOFLUSH);
     ::ioctl(fd, TIOCEXCL);
     // DTR and RTS off. A pseudo-terminal has no modem lines and refuses this; that is fine.
     int lines = TIOCM_DTR | TIOCM_RTS;
