@@ -9,6 +9,7 @@
 #include "link/LinkOperation.h"
 #include "link/Packet.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -109,9 +110,21 @@ int main() {
     Print("upload", up, 2 * PACKET_SIZE + tableBytes, endPauses);
 
     // Download: W, per table a q reply, blocks, end packet and the table pause; the r.
+    // The pause after a table starts once its last bytes are handed to the port, while up to
+    // a queue's worth of them is still on the line, so it overlaps that line time; the
+    // second line counts only the part of each pause the line cannot hide.
     const double down = TimeOperation(LINK_DOWNLOAD_UDB, sim.device);
-    Print("download", down, PACKET_SIZE + 5 * PACKET_SIZE + tableBytes + PACKET_SIZE,
-          5 * t.tablePauseMs / 1000.0 + endPauses);
+    const uint64_t downBytes = PACKET_SIZE + 5 * PACKET_SIZE + tableBytes + PACKET_SIZE;
+    Print("download", down, downBytes, 5 * t.tablePauseMs / 1000.0 + endPauses);
+    double unhidden = 0;
+    for (uint32_t s : sizes) {
+        const double tail =
+            std::min<double>(static_cast<double>(BlockCount(s)) * BLOCK_SIZE + PACKET_SIZE,
+                             LINK_QUEUE_SIZE) /
+            kBytesPerSecond;
+        unhidden += std::max(0.0, t.tablePauseMs / 1000.0 - tail);
+    }
+    Print("download*", down, downBytes, unhidden + endPauses);
     StopSim(sim);
     return 0;
 }
