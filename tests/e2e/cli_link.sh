@@ -25,11 +25,11 @@ start_box() {
 "$CLI" make-sample "$TMP/box.UDB" >/dev/null || fail "make-sample"
 start_box --udb "$TMP/box.UDB"
 
-out=$("$CLI" connect --port "$PORT" --timing-scale 10) || fail "connect exit $?"
+out=$("$CLI" connect --port "$PORT" --timing-scale 4) || fail "connect exit $?"
 grep -q '^STB Info: *SOVREK-STB-01$' <<<"$out" || fail "connect output: $out"
 grep -q '^Loader: *02.2i$' <<<"$out" || fail "connect loader: $out"
 
-out=$("$CLI" upload --port "$PORT" -o "$TMP/up.UDB" --timing-scale 10 2>"$TMP/err") \
+out=$("$CLI" upload --port "$PORT" -o "$TMP/up.UDB" --timing-scale 4 2>"$TMP/err") \
   || fail "upload exit $?: $(cat "$TMP/err")"
 grep -q 'The UDB Data transfer successfully!' <<<"$out" || fail "upload text: $out"
 grep -q 'System Config Image Transfer Success!' "$TMP/err" || fail "upload progress: $(cat "$TMP/err")"
@@ -37,7 +37,7 @@ info=$("$CLI" info "$TMP/up.UDB") || fail "info of upload"
 grep -q '^TV channels: *120$' <<<"$info" || fail "uploaded counts: $info"
 grep -q '^Data version: *UDB-2006-12-21.1$' <<<"$info" || fail "uploaded version: $info"
 
-out=$("$CLI" download --port "$PORT" "$TMP/up.UDB" --timing-scale 10 2>"$TMP/err") \
+out=$("$CLI" download --port "$PORT" "$TMP/up.UDB" --timing-scale 4 2>"$TMP/err") \
   || fail "download exit $?: $(cat "$TMP/err")"
 grep -q 'The UDB Data transfer successfully!' <<<"$out" || fail "download text: $out"
 cmp -s <(tail -c +29 "$TMP/up.UDB") <(tail -c +29 "$TMP/downloaded.UDB") \
@@ -45,21 +45,21 @@ cmp -s <(tail -c +29 "$TMP/up.UDB") <(tail -c +29 "$TMP/downloaded.UDB") \
 
 # A box with another data version refuses the download before anything is sent.
 start_box --data-version "OTHER-VERSION-01"
-"$CLI" download --port "$PORT" "$TMP/up.UDB" --timing-scale 10 >/dev/null 2>"$TMP/err"; rc=$?
+"$CLI" download --port "$PORT" "$TMP/up.UDB" --timing-scale 4 >/dev/null 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "data version refusal exit $rc"
 grep -q 'Connected The STB Data-version is different from File Data-version.' "$TMP/err" \
   || fail "data version refusal text: $(cat "$TMP/err")"
 
 # A box with another loader version refuses the upload.
 start_box --loader "02.1a"
-"$CLI" upload --port "$PORT" -o "$TMP/x.UDB" --timing-scale 10 >/dev/null 2>"$TMP/err"; rc=$?
+"$CLI" upload --port "$PORT" -o "$TMP/x.UDB" --timing-scale 4 >/dev/null 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "loader refusal exit $rc"
 grep -q 'Need to Sovrek Loader Version : 02.2i' "$TMP/err" || fail "loader text: $(cat "$TMP/err")"
 [ ! -e "$TMP/x.UDB" ] || fail "a refused upload wrote a file"
 
 # A silent box: the connect fails with its text.
 start_box --fault silence
-"$CLI" connect --port "$PORT" --timing-scale 100 >/dev/null 2>"$TMP/err"; rc=$?
+"$CLI" connect --port "$PORT" --timing-scale 40 >/dev/null 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "silent connect exit $rc"
 grep -q 'Error! Connect with the SetTopBox.' "$TMP/err" || fail "silent text: $(cat "$TMP/err")"
 

@@ -14,7 +14,7 @@ TEST_F(ConnectTest, ReadsTheIdentificationOfTheBox) {
     SimProcess box({"--identity", "BOX-ID-1234567", "--software", "SW-1.2.3-abcd", "--hardware",
                     "HW-B2", "--data-version", "DV-0123456789XYZ"});
     LinkRunRecorder rec;
-    const LinkRunResult r = rec.Run(LINK_CONNECT, box.devicePath(), 10);
+    const LinkRunResult r = rec.Run(LINK_CONNECT, box.devicePath(), 4);
     EXPECT_TRUE(r.opened);
     EXPECT_TRUE(r.reported);
     EXPECT_TRUE(r.success);
@@ -35,7 +35,7 @@ TEST_F(ConnectTest, ReadsTheIdentificationOfTheBox) {
 TEST_F(ConnectTest, TheFeatureTagOverlapsTheLoaderVersion) {
     SimProcess box({"--feature-tag", "NEOTION"});
     LinkRunRecorder rec;
-    ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 10).success);
+    ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 4).success);
     EXPECT_STREQ(g_StbInfo.featureTag, "NEOTION");
     EXPECT_STREQ(g_StbInfo.loaderVersion, "02NEO");
 }
@@ -52,7 +52,7 @@ TEST_P(ConnectFaultTest, EndsAsTheBoxBehaves) {
     const ConnectFault& c = GetParam();
     SimProcess box({"--fault", c.fault});
     LinkRunRecorder rec;
-    const LinkRunResult r = rec.Run(LINK_CONNECT, box.devicePath(), 10);
+    const LinkRunResult r = rec.Run(LINK_CONNECT, box.devicePath(), 4);
     EXPECT_EQ(r.success, c.success);
     EXPECT_EQ(g_StbInfo.connected, c.success ? 1 : 0);
     const std::string log = box.readLog();
@@ -81,7 +81,7 @@ TEST_F(ConnectTest, AFailedConnectMarksOnlyTheDataVersion) {
     {
         SimProcess box;
         LinkRunRecorder rec;
-        ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 10).success);
+        ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 4).success);
     }
     g_StbInfo.connected = 0;
     SimProcess silent({"--fault", "silence"});
