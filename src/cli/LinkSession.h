@@ -5,6 +5,7 @@
 #include "link/LinkOperation.h"
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class LinkSession {
 
     // Connects afresh, as every transfer command does first; true when connected.
     bool Connect();
+
+    // Data for the image operations.
+    void SetImageFile(std::FILE* file) { m_Options.imageFile = file; }
+    void SetSize(const uint32_t* size) { m_Options.size = size; }
 
   private:
     LinkRunOptions m_Options;

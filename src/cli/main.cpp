@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/DbCommands.h"
+#include "cli/ImageCommands.h"
 #include "cli/LinkCommands.h"
 #include "common/Version.h"
 
@@ -25,6 +26,10 @@ const Command kCommands[] = {
     {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
     {"download", RunDownload,
      "download   --port DEV FILE.UDB  file -> box (loader and data-version checks)"},
+    {"image-info", RunImageInfo, "image-info IMAGE.hex          marker, size, derived strings"},
+    {"flash", RunFlash, "flash      --port DEV --via main|boot IMAGE.hex"},
+    {"caskey", RunCasKey, "caskey     --port DEV FILE"},
+    {"neotion", RunNeotion, "neotion    --port DEV FILE"},
     {"make-sample", RunMakeSample,
      "make-sample [--full] OUT.UDB  write a sample database (--full: every table full)"},
 };

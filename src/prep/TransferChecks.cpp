@@ -18,3 +18,7 @@ bool DataVersionsMatch(const char* database, const char* box) {
     // Both are 16 characters and a NUL, zero-filled behind shorter texts.
     return std::memcmp(database, box, 6) == 0 && std::memcmp(database + 12, box + 12, 4) == 0;
 }
+
+bool FeatureTagAllowsImages(const StbInfo& info) {
+    return std::strcmp(info.featureTag, "NEOTION") == 0;
+}

@@ -14,6 +14,12 @@ constexpr const char* DOWNLOAD_DATA_VERSION_REFUSAL =
     "Cannot download UDB data to the STB!\n\nConnected The STB Data-version is different from "
     "File Data-version.";
 
+constexpr const char* FEATURE_TAG_REFUSAL =
+    "Cannot download data!\n\nNeed to New STB-Software.    ";
+
+// The box's software takes CI-module images and background pictures.
+bool FeatureTagAllowsImages(const StbInfo& info);
+
 // The upload's refusal names the loader version it needs.
 std::string UploadLoaderRefusal();
 
