@@ -2,80 +2,96 @@
 
 #include "common/Format.h"
 
+#include <cstring>
+
 namespace {
 
-// Digit values, 0xFF for bytes that are not hexadecimal digits.
-struct DigitTable {
-    uint8_t value[256];
-    constexpr DigitTable() : value() {
-        for (int i = 0; i < 256; ++i)
-            value[i] = 0xFF;
-        for (int i = 0; i < 10; ++i)
-            value['0' + i] = static_cast<uint8_t>(i);
-        for (int i = 0; i < 6; ++i) {
-            value['a' + i] = static_cast<uint8_t>(10 + i);
-            value['A' + i] = static_cast<uint8_t>(10 + i);
+// Digit values (0xFF for bytes that are not hexadecimal digits) and white space.
+struct CharClass {
+    uint8_t digit[256];
+    bool space[256];
+    constexpr CharClass() : digit(), space() {
+        for (int i = 0; i < 256; ++i) {
+            digit[i] = 0xFF;
+            space[i] = false;
         }
+        for (int i = 0; i < 10; ++i)
+            digit['0' + i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 6; ++i) {
+            digit['a' + i] = static_cast<uint8_t>(10 + i);
+            digit['A' + i] = static_cast<uint8_t>(10 + i);
+        }
+        for (char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+            space[static_cast<uint8_t>(c)] = true;
     }
 };
-constexpr DigitTable kDigits;
+constexpr CharClass kClass;
 
-bool IsSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+// Bytes kept ahead of a number, so the common number is parsed without a refill.
+constexpr size_t kWindow = 64;
 
 } // namespace
 
 bool HexScanner::Fill() {
-    if (m_Pos < m_Len)
-        return true;
+    // Keep what is left at the front, so a number never straddles two reads.
     if (m_Eof)
-        return false;
-    m_Consumed += m_Len;
+        return m_Pos < m_Len;
+    const size_t left = m_Len - m_Pos;
+    std::memmove(m_Buffer, m_Buffer + m_Pos, left);
+    m_Consumed += m_Pos;
     m_Pos = 0;
-    m_Len = std::fread(m_Buffer, 1, sizeof m_Buffer, m_Stream);
-    if (m_Len == 0)
+    const size_t got = std::fread(m_Buffer + left, 1, sizeof m_Buffer - left, m_Stream);
+    m_Len = left + got;
+    if (got == 0)
         m_Eof = true;
     return m_Len > 0;
 }
 
-int HexScanner::Peek() {
-    return Fill() ? m_Buffer[m_Pos] : -1;
-}
-
 HexScanner::Token HexScanner::Next(uint32_t& value) {
     for (;;) {
-        if (!Fill())
-            return Token::End;
-        while (m_Pos < m_Len && IsSpace(m_Buffer[m_Pos]))
+        while (m_Pos < m_Len && kClass.space[m_Buffer[m_Pos]])
             ++m_Pos;
         if (m_Pos < m_Len)
             break;
+        if (!Fill() || m_Pos >= m_Len)
+            return Token::End;
     }
+    if (m_Len - m_Pos < kWindow)
+        Fill();
     const uint64_t start = Offset();
+    const uint8_t* p = m_Buffer + m_Pos;
+    const uint8_t* end = m_Buffer + m_Len;
     uint64_t v = 0;
     int digits = 0;
-    if (m_Buffer[m_Pos] == '0') {
-        ++m_Pos;
+    if (*p == '0') {
+        ++p;
         digits = 1;
-        const int c = Peek();
-        if (c == 'x' || c == 'X') {
-            ++m_Pos;
+        if (p < end && (*p == 'x' || *p == 'X')) {
+            ++p;
             digits = 0;
         }
     }
     for (;;) {
-        if (m_Pos >= m_Len && !Fill())
+        while (p < end) {
+            const uint8_t d = kClass.digit[*p];
+            if (d == 0xFF)
+                break;
+            v = v > 0xFFFFFFFFull ? v : (v << 4) | d;
+            ++digits;
+            ++p;
+        }
+        if (p < end || m_Eof)
             break;
-        const uint8_t d = kDigits.value[m_Buffer[m_Pos]];
-        if (d == 0xFF)
+        // A number longer than the window: make room and go on.
+        m_Pos = static_cast<size_t>(p - m_Buffer);
+        Fill();
+        p = m_Buffer + m_Pos;
+        end = m_Buffer + m_Len;
+        if (p >= end)
             break;
-        v = v > 0xFFFFFFFFull ? v : (v << 4) | d;
-        ++digits;
-        ++m_Pos;
     }
-    const int next = Peek();
-    if (digits == 0 || (next >= 0 && !IsSpace(next))) {
+    m_Pos = static_cast<size_t>(p - m_Buffer);
+    if (digits == 0 || (p < end && !kClass.space[*p])) {
         m_BrokenAt = digits == 0 ? start : Offset();
         return Token::Broken;
     }

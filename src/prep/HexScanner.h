@@ -23,7 +23,6 @@ class HexScanner {
 
   private:
     bool Fill();
-    int Peek();
 
     std::FILE* m_Stream;
     uint8_t m_Buffer[65536];
