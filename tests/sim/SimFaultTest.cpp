@@ -1,9 +1,11 @@
 // Each fault of the simulated box: what the PC does and what it must see.
 
 #include "PtyClient.h"
+#include "SimBoot.h"
 #include "SimFrames.h"
 #include "SimProcess.h"
 
+#include "TestSupport.h"
 #include "common/Endian.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -39,6 +42,17 @@ size_t UploadBytesBefore(const TableImages& tables, int table) {
             n += BlockCount(size) * static_cast<size_t>(BLOCK_SIZE) + PACKET_SIZE;
     }
     return n;
+}
+
+// Announces an image and sends it after the ready reply; the final reply is left to the test.
+void SendImage(PtyClient& pc, uint8_t letter, const std::vector<uint8_t>& image) {
+    ASSERT_TRUE(pc.write(ImageCommand(letter, static_cast<uint32_t>(image.size()))));
+    ASSERT_TRUE(IsReply(pc.read(PACKET_SIZE), 'q'));
+    ASSERT_TRUE(pc.write(ImageFrames(letter, image)));
+}
+
+bool Stored(SimProcess& box, const char* file) {
+    return std::filesystem::exists(box.outDir() + "/" + file);
 }
 
 struct FaultCase {
@@ -184,6 +198,132 @@ const FaultCase kFaultCases[] = {
          ASSERT_TRUE(box.waitForExit());
          EXPECT_TRUE(box.exitedCleanly());
          EXPECT_NE(box.readLog().find("fault hangup after 300 bytes"), std::string::npos);
+     }},
+    {"NoReadyForTheMainImageOnly",
+     {"--fault", "no-ready:S"},
+     [](PtyClient& pc, SimProcess& box) {
+         EXPECT_TRUE(box.waitForLog("fault armed no-ready:S"));
+         ASSERT_TRUE(pc.write(ImageCommand('S', 5000)));
+         ASSERT_TRUE(box.waitForLog("recv S size 5000\nfault no-ready S: q not sent\n"));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+         // Idle, and ready for the other images.
+         EXPECT_EQ(RunImage(pc, 'U', PatternImage(5000, 1)), "");
+     }},
+    {"NoStoredForTheNeotionImage",
+     {"--fault", "no-stored:^"},
+     [](PtyClient& pc, SimProcess& box) {
+         const std::vector<uint8_t> image = PatternImage(8192, 2);
+         SendImage(pc, '^', image);
+         ASSERT_TRUE(
+             box.waitForLog("stored neotion.bin 8192 bytes\nfault no-stored ^: r not sent"));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+         // Only the confirmation is lost: the image is stored.
+         EXPECT_EQ(ReadBytes(box.outDir() + "/neotion.bin"), image);
+         EXPECT_EQ(RunImage(pc, '_', image), "");
+     }},
+    {"OtherFinalForTheCasKey",
+     {"--fault", "other-final:U"},
+     [](PtyClient& pc, SimProcess& box) {
+         SendImage(pc, 'U', PatternImage(300, 3));
+         EXPECT_TRUE(IsReply(pc.read(PACKET_SIZE), 'x'));
+         EXPECT_TRUE(box.waitForLog("recv U blocks 1 crc ok\nfault other-final U: not stored\n"
+                                    "send x\n"));
+         EXPECT_FALSE(Stored(box, "softcam.key"));
+         EXPECT_EQ(RunImage(pc, 'S', PatternImage(300, 3)), "");
+     }},
+    {"BadImageCrcForTheBackground",
+     {"--fault", "bad-image-crc:_"},
+     [](PtyClient& pc, SimProcess& box) {
+         SendImage(pc, '_', PatternImage(5000, 4));
+         ASSERT_TRUE(box.waitForLog("fault bad-image-crc _\nrecv _ blocks 2 crc bad"));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+         EXPECT_FALSE(Stored(box, "background.mpg"));
+         EXPECT_EQ(RunImage(pc, '^', PatternImage(5000, 4)), "");
+     }},
+    {"WrongCodeOfTheReadyReply",
+     {"--fault", "wrong-code:1"},
+     [](PtyClient& pc, SimProcess& box) {
+         const std::vector<uint8_t> image = PatternImage(5000, 5);
+         ASSERT_TRUE(pc.write(ImageCommand('S', 5000)));
+         EXPECT_TRUE(IsReply(pc.read(PACKET_SIZE), 'x'));
+         // The box itself is ready all the same.
+         ASSERT_TRUE(pc.write(ImageFrames('S', image)));
+         EXPECT_TRUE(IsReply(pc.read(PACKET_SIZE), 'r'));
+         EXPECT_EQ(ReadBytes(box.outDir() + "/main-image.bin"), image);
+     }},
+    {"BadCrcOfTheStoredReply",
+     {"--fault", "bad-crc:2"},
+     [](PtyClient& pc, SimProcess& box) {
+         SendImage(pc, 'U', PatternImage(5000, 6));
+         const std::vector<uint8_t> stored = pc.read(PACKET_SIZE);
+         ASSERT_EQ(stored.size(), static_cast<size_t>(PACKET_SIZE));
+         EXPECT_EQ(stored[2], 'r');
+         EXPECT_FALSE(IsValidPacket(stored.data(), stored.size()));
+         EXPECT_TRUE(Stored(box, "softcam.key"));
+     }},
+    {"HangupAfterTheReadyReply",
+     {"--fault", "hangup:263"},
+     [](PtyClient& pc, SimProcess& box) {
+         ASSERT_TRUE(pc.write(ImageCommand('_', 5000)));
+         EXPECT_TRUE(IsReply(pc.read(PACKET_SIZE), 'q'));
+         EXPECT_TRUE(pc.waitForHangup());
+         ASSERT_TRUE(box.waitForExit());
+         EXPECT_TRUE(box.exitedCleanly());
+     }},
+    {"BootSilent",
+     {"--boot", "--fault", "boot-silent"},
+     [](PtyClient& pc, SimProcess& box) {
+         const uint8_t start = 0x05;
+         ASSERT_TRUE(pc.write(&start, 1));
+         ASSERT_TRUE(box.waitForLog("boot recv start\nfault boot-silent: start not answered\n"));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+     }},
+    {"BootNoFlash",
+     {"--boot", "--fault", "boot-no-flash"},
+     [](PtyClient& pc, SimProcess& box) {
+         BootPc how;
+         how.wait = 500ms;
+         const BootExchange ex = RunBoot(pc, PatternImage(5000, 7), how);
+         ASSERT_TRUE(box.waitForLog(
+             "boot check bytes 84-87 ok\nfault boot-no-flash: the flash write never ends\n"));
+         EXPECT_FALSE(ex.flashed);
+         EXPECT_EQ(ex.requests, (std::vector<uint8_t>{0x03, 0x04, 0x06, 0x05}));
+         EXPECT_FALSE(Stored(box, "main-image.bin"));
+     }},
+    {"SilenceInTheBootLoader",
+     {"--boot", "--fault", "silence"},
+     [](PtyClient& pc, SimProcess& box) {
+         const uint8_t start = 0x05;
+         ASSERT_TRUE(pc.write(&start, 1));
+         ASSERT_TRUE(box.waitForLog("fault silence boot byte 05 not sent"));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+     }},
+    {"GarbageBeforeEveryBootByte",
+     {"--boot", "--fault", "garbage:20"},
+     [](PtyClient& pc, SimProcess& box) {
+         const std::vector<uint8_t> image = PatternImage(5000, 8);
+         const BootExchange ex = RunBoot(pc, image);
+         ASSERT_EQ(ex.problem, "");
+         // A boot message: text before each command byte, never a command byte itself.
+         ASSERT_EQ(ex.requests.size(), 5u * 21);
+         std::vector<uint8_t> commands;
+         for (size_t i = 0; i < ex.requests.size(); ++i) {
+             if (i % 21 == 20)
+                 commands.push_back(ex.requests[i]);
+             else
+                 EXPECT_TRUE(ex.requests[i] >= 0x20 && ex.requests[i] < 0x7F) << i;
+         }
+         EXPECT_EQ(commands, (std::vector<uint8_t>{0x03, 0x04, 0x06, 0x05, 0x01}));
+         EXPECT_EQ(ReadBytes(box.outDir() + "/main-image.bin"), image);
+     }},
+    {"DelayBeforeTheBootAnswer",
+     {"--boot", "--fault", "delay:1500"},
+     [](PtyClient& pc, SimProcess& box) {
+         const uint8_t start = 0x05;
+         ASSERT_TRUE(pc.write(&start, 1));
+         EXPECT_TRUE(pc.read(1, 300ms).empty());
+         EXPECT_EQ(pc.read(1), std::vector<uint8_t>{0x05});
+         EXPECT_TRUE(box.waitForLog("fault delay 1500 ms before boot byte 05"));
      }},
     {"HangupBeforeAnything",
      {"--fault", "hangup:0"},

@@ -1,10 +1,12 @@
 #include "SimFrames.h"
 
+#include "TestSupport.h"
 #include "common/Endian.h"
 #include "common/Format.h"
 #include "db/Database.h"
 #include "link/Crc.h"
 
+#include <algorithm>
 #include <cstring>
 
 Packet ConnectCommand() {
@@ -131,4 +133,58 @@ std::string RunDownload(PtyClient& client, const TableImages& images) {
     if (!IsReply(stored, REPLY_STORED))
         return Format("no r after the last table (%zu bytes)", stored.size());
     return {};
+}
+
+Packet ImageCommand(uint8_t letter, uint32_t size, const std::string& name) {
+    Packet p = MakePacket(HDR_COMMAND, HDR_ACTION, letter);
+    PutU32(p, PACKET_PAYLOAD_OFFSET, size);
+    if (letter == CMD_MAIN_IMAGE)
+        WriteU16LE(p.data() + 7, MAIN_IMAGE_TAG);
+    if (letter == CMD_CAS_KEY)
+        std::memcpy(p.data() + 7, name.data(), std::min<size_t>(name.size(), 20));
+    SealPacket(p);
+    return p;
+}
+
+std::vector<uint8_t> ImageFrames(uint8_t letter, const std::vector<uint8_t>& image) {
+    std::vector<uint8_t> frames;
+    const uint32_t size = static_cast<uint32_t>(image.size());
+    frames.reserve(BlockCount(size) * static_cast<size_t>(BLOCK_SIZE) + PACKET_SIZE);
+    for (uint32_t k = 0; k < BlockCount(size); ++k) {
+        const DataBlock block = MakeDataBlock(letter, image.data(), size, k);
+        frames.insert(frames.end(), block.begin(), block.end());
+    }
+    const uint32_t crc = CalcCrc(image.data(), size);
+    Packet close;
+    if (letter == CMD_MAIN_IMAGE) {
+        close = MakePacket(HDR_COMMAND, HDR_ACTION, CMD_MAIN_IMAGE);
+        PutU32(close, PACKET_PAYLOAD_OFFSET, crc);
+        WriteU16LE(close.data() + 7, MAIN_IMAGE_TAG);
+        SealPacket(close);
+    } else {
+        close = MakeEndPacket(letter, crc);
+    }
+    frames.insert(frames.end(), close.begin(), close.end());
+    return frames;
+}
+
+std::string RunImage(PtyClient& client, uint8_t letter, const std::vector<uint8_t>& image,
+                     const std::string& name) {
+    if (!client.write(ImageCommand(letter, static_cast<uint32_t>(image.size()), name)))
+        return Format("the %c command could not be written", letter);
+    const std::vector<uint8_t> ready = client.read(PACKET_SIZE);
+    if (!IsReply(ready, REPLY_READY))
+        return Format("no q after the %c command (%zu bytes)", letter, ready.size());
+    if (!client.write(ImageFrames(letter, image)))
+        return "the image could not be written";
+    const std::vector<uint8_t> stored = client.read(PACKET_SIZE);
+    if (!IsReply(stored, REPLY_STORED))
+        return Format("no r after the image (%zu bytes)", stored.size());
+    return {};
+}
+
+std::vector<uint8_t> PatternImage(size_t size, unsigned seed) {
+    std::vector<uint8_t> image(size);
+    FillPattern(image.data(), image.size(), seed);
+    return image;
 }

@@ -46,3 +46,20 @@ UploadStream RunUpload(PtyClient& client);
 // Sends W and the tables, each after its ready reply, and waits for the stored reply.
 // Returns empty on success, else what went wrong.
 std::string RunDownload(PtyClient& client, const TableImages& images);
+
+// The command that announces an image of `size` bytes: S (with its tag 0x0023 at 7), U, ^ or
+// _. The CAS key's carries the bytes of `name` (at most 20) from offset 7, zeros after them.
+Packet ImageCommand(uint8_t letter, uint32_t size, const std::string& name = "softcam.key");
+
+// What the PC sends after the ready reply: the image's blocks, then the frame that closes it
+// with the image CRC (a second S command for the main image, an end-of-image packet for the
+// others).
+std::vector<uint8_t> ImageFrames(uint8_t letter, const std::vector<uint8_t>& image);
+
+// Announces the image, sends it after the ready reply and reads the final reply. Returns
+// empty when the box answered q and then r, else what went wrong.
+std::string RunImage(PtyClient& client, uint8_t letter, const std::vector<uint8_t>& image,
+                     const std::string& name = "softcam.key");
+
+// An image of `size` bytes that differs per position and per seed.
+std::vector<uint8_t> PatternImage(size_t size, unsigned seed);

@@ -18,6 +18,9 @@ constexpr uint8_t HDR_REPLY1 = 0x22;
 constexpr uint8_t REPLY_WRONG = 'x';
 constexpr size_t SHORT_BLOCK_BYTES = 1000;
 constexpr int SIZES_OFFSET = PACKET_PAYLOAD_OFFSET;
+constexpr int IMAGE_SIZE_OFFSET = PACKET_PAYLOAD_OFFSET;
+constexpr int IMAGE_CRC_OFFSET = PACKET_PAYLOAD_OFFSET;
+constexpr int MAIN_IMAGE_TAG_OFFSET = 7;
 
 std::string LetterName(uint8_t letter) {
     if (letter > 0x20 && letter < 0x7F)
@@ -35,6 +38,10 @@ const BoxProtocol::Command BoxProtocol::kCommands[] = {
     {CMD_CONNECT, HDR_QUERY, &BoxProtocol::handleConnect},
     {CMD_UPLOAD_UDB, HDR_QUERY, &BoxProtocol::handleUpload},
     {CMD_DOWNLOAD_UDB, HDR_ACTION, &BoxProtocol::handleDownload},
+    {CMD_MAIN_IMAGE, HDR_ACTION, &BoxProtocol::handleImage},
+    {CMD_CAS_KEY, HDR_ACTION, &BoxProtocol::handleImage},
+    {CMD_NEOTION, HDR_ACTION, &BoxProtocol::handleImage},
+    {CMD_BACKGROUND, HDR_ACTION, &BoxProtocol::handleImage},
 };
 
 BoxProtocol::BoxProtocol(const BoxSettings& settings, EventLog& log, BoxOutput& output)
@@ -54,10 +61,10 @@ void BoxProtocol::tick(SimTime now) {
     if (m_state == State::Idle || now - m_lastActivity < m_settings.frameTimeout)
         return;
     if (m_state == State::Blocks)
-        m_log.line("timeout table %d block %u of %u", m_table, m_blocksReceived + 1,
+        m_log.line("timeout %s block %u of %u", m_what.c_str(), m_blocksReceived + 1,
                    m_blocksWanted);
     else
-        m_log.line("timeout table %d end packet", m_table);
+        m_log.line("timeout %s %s", m_what.c_str(), closeName());
     // The partial frame is stale: whatever comes next starts afresh.
     m_buffer.clear();
     m_start = 0;
@@ -118,66 +125,90 @@ bool BoxProtocol::stepTransfer() {
     const size_t avail = m_buffer.size() - m_start;
     const uint8_t* frame = m_buffer.data() + m_start;
     // Blocks and end packets start with 0x11: a valid command here means the PC gave up on
-    // this transfer and started something else.
+    // this transfer and started something else, unless it is the one that closes it.
     if (avail > 0 && frame[0] == HDR_COMMAND) {
         if (avail < PACKET_SIZE)
             return false;
-        if (IsValidPacket(frame, PACKET_SIZE)) {
-            m_log.line("abandon table %d: a command arrived", m_table);
+        if (IsValidPacket(frame, PACKET_SIZE) && !closesTransfer(frame)) {
+            m_log.line("abandon %s: a command arrived", m_what.c_str());
             backToIdle();
             return true;
         }
     }
     if (m_state == State::Blocks)
         return avail >= BLOCK_SIZE && takeBlock(frame);
-    return avail >= PACKET_SIZE && takeEndPacket(frame);
+    return avail >= PACKET_SIZE && takeClose(frame);
+}
+
+bool BoxProtocol::closesTransfer(const uint8_t* packet) const {
+    return m_state == State::Close && m_boxImage && m_boxImage->close == ImageClose::CrcCommand &&
+           packet[1] == HDR_ACTION && packet[2] == m_kind;
+}
+
+const char* BoxProtocol::closeName() const {
+    if (m_boxImage && m_boxImage->close == ImageClose::CrcCommand)
+        return "crc packet";
+    return "end packet";
+}
+
+std::vector<uint8_t>& BoxProtocol::receiving() {
+    return m_boxImage ? m_image : m_images[static_cast<size_t>(m_table)];
 }
 
 bool BoxProtocol::takeBlock(const uint8_t* frame) {
-    if (frame[0] != HDR_IMAGE || frame[1] != HDR_ACTION || frame[2] != m_table) {
-        m_log.line("refuse table %d block %u header %02X %02X %02X", m_table, m_blocksReceived + 1,
+    if (frame[0] != HDR_IMAGE || frame[1] != HDR_ACTION || frame[2] != m_kind) {
+        m_log.line("refuse %s block %u header %02X %02X %02X", m_what.c_str(), m_blocksReceived + 1,
                    frame[0], frame[1], frame[2]);
         backToIdle();
         return true;
     }
-    std::vector<uint8_t>& image = m_images[static_cast<size_t>(m_table)];
+    std::vector<uint8_t>& image = receiving();
     image.insert(image.end(), frame + BLOCK_DATA_OFFSET,
                  frame + BLOCK_DATA_OFFSET + BLOCK_DATA_SIZE);
     m_start += BLOCK_SIZE;
     if (++m_blocksReceived == m_blocksWanted)
-        m_state = State::EndPacket;
+        m_state = State::Close;
     return true;
 }
 
-bool BoxProtocol::takeEndPacket(const uint8_t* frame) {
+bool BoxProtocol::takeClose(const uint8_t* frame) {
     if (!IsValidPacket(frame, PACKET_SIZE)) {
-        m_log.line("refuse table %d end packet: packet crc", m_table);
+        m_log.line("refuse %s %s: packet crc", m_what.c_str(), closeName());
         backToIdle();
         return true;
     }
-    if (frame[0] != HDR_IMAGE || frame[1] != HDR_ACTION || frame[2] != m_table) {
-        m_log.line("refuse table %d end packet header %02X %02X %02X", m_table, frame[0], frame[1],
-                   frame[2]);
+    const bool byCommand = m_boxImage && m_boxImage->close == ImageClose::CrcCommand;
+    const uint8_t header0 = byCommand ? HDR_COMMAND : HDR_IMAGE;
+    if (frame[0] != header0 || frame[1] != HDR_ACTION || frame[2] != m_kind) {
+        m_log.line("refuse %s %s header %02X %02X %02X", m_what.c_str(), closeName(), frame[0],
+                   frame[1], frame[2]);
         backToIdle();
         return true;
     }
-    const uint32_t expected = ReadU32LE(frame + PACKET_PAYLOAD_OFFSET);
+    const uint32_t expected = ReadU32LE(frame + IMAGE_CRC_OFFSET);
     m_start += PACKET_SIZE;
+    if (m_boxImage)
+        finishImage(expected);
+    else
+        finishTable(expected);
+    return true;
+}
+
+void BoxProtocol::finishTable(uint32_t expectedCrc) {
     std::vector<uint8_t>& image = m_images[static_cast<size_t>(m_table)];
     image.resize(m_sizes[static_cast<size_t>(m_table)]);
     const uint32_t crc = CalcCrc(image.data(), image.size());
-    if (crc != expected) {
+    if (crc != expectedCrc) {
         m_log.line("recv table %d blocks %u crc bad image %08X end packet %08X", m_table,
-                   m_blocksReceived, crc, expected);
+                   m_blocksReceived, crc, expectedCrc);
         backToIdle();
-        return true;
+        return;
     }
     m_log.line("recv table %d blocks %u crc ok", m_table, m_blocksReceived);
     if (m_table == TABLE_SYS_CONFIG)
         finishDownload();
     else
         beginTable(m_table + 1);
-    return true;
 }
 
 void BoxProtocol::dispatch(const uint8_t* packet) {
@@ -260,10 +291,94 @@ void BoxProtocol::handleDownload(const uint8_t* packet) {
     beginTable(0);
 }
 
+void BoxProtocol::handleImage(const uint8_t* packet) {
+    const uint8_t letter = packet[2];
+    const BoxImage* kind = FindBoxImage(letter);
+    if (!kind)
+        return;
+    const std::string name = LetterName(letter);
+    const uint32_t size = GetU32(packet, IMAGE_SIZE_OFFSET);
+    std::string file;
+    if (kind->fileName) {
+        file = kind->fileName;
+        m_log.line("recv %s size %u", name.c_str(), size);
+    } else {
+        file = CasKeyFileName(packet + CAS_NAME_OFFSET);
+        m_log.line("recv %s size %u name \"%s\"", name.c_str(), size,
+                   CasKeyNameText(packet + CAS_NAME_OFFSET).c_str());
+    }
+    if (kind->close == ImageClose::CrcCommand) {
+        const uint16_t tag = ReadU16LE(packet + MAIN_IMAGE_TAG_OFFSET);
+        if (tag != MAIN_IMAGE_TAG) {
+            m_log.line("refuse %s tag %04X: not %04X", name.c_str(), tag, MAIN_IMAGE_TAG);
+            return;
+        }
+    }
+    if (size > MAX_IMAGE_SIZE) {
+        m_log.line("refuse %s size %u: above the limit of %u bytes", name.c_str(), size,
+                   MAX_IMAGE_SIZE);
+        return;
+    }
+    if (m_settings.faults.withholdsReady(letter)) {
+        m_log.line("fault no-ready %s: q not sent", name.c_str());
+        return;
+    }
+
+    m_boxImage = kind;
+    m_kind = letter;
+    m_what = name;
+    m_imageSize = size;
+    m_imageFile = file;
+    m_image.clear();
+    m_blocksWanted = BlockCount(size);
+    m_blocksReceived = 0;
+    m_state = m_blocksWanted ? State::Blocks : State::Close;
+    sendReply(MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_READY), "send q " + name);
+}
+
+void BoxProtocol::finishImage(uint32_t expectedCrc) {
+    const uint8_t letter = m_kind;
+    const FaultSet& faults = m_settings.faults;
+    m_image.resize(m_imageSize);
+    uint32_t crc = CalcCrc(m_image.data(), m_image.size());
+    if (faults.damagesImageCrc(letter)) {
+        m_log.line("fault bad-image-crc %s", m_what.c_str());
+        crc ^= 0x00000001u;
+    }
+    if (crc != expectedCrc) {
+        m_log.line("recv %s blocks %u crc bad image %08X %s %08X", m_what.c_str(), m_blocksReceived,
+                   crc, closeName(), expectedCrc);
+        backToIdle();
+        return;
+    }
+    m_log.line("recv %s blocks %u crc ok", m_what.c_str(), m_blocksReceived);
+    const std::string name = m_what;
+    const std::string file = m_imageFile;
+    const std::vector<uint8_t> image = std::move(m_image);
+    backToIdle();
+
+    if (faults.endsWithOtherCode(letter)) {
+        m_log.line("fault other-final %s: not stored", name.c_str());
+        sendReply(MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_WRONG), "send x");
+        return;
+    }
+    // A box that cannot write its flash does not claim it did.
+    if (!StoreImage(m_settings, m_log, file, image))
+        return;
+    if (faults.withholdsStored(letter)) {
+        m_log.line("fault no-stored %s: r not sent", name.c_str());
+        return;
+    }
+    sendReply(MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_STORED), "send r");
+}
+
 void BoxProtocol::beginTable(int table) {
+    m_boxImage = nullptr;
     for (int t = table; t < TABLE_COUNT; ++t) {
         const uint32_t size = m_sizes[static_cast<size_t>(t)];
         m_table = t;
+        m_kind = static_cast<uint8_t>(t);
+        m_what = Format("table %d", t);
         const std::string problem = CheckTableSize(t, size);
         if (!problem.empty()) {
             m_log.line("refuse table %d size %u: %s", t, size, problem.c_str());
@@ -282,7 +397,7 @@ void BoxProtocol::beginTable(int table) {
         m_blocksWanted = BlockCount(size);
         m_blocksReceived = 0;
         image.reserve(static_cast<size_t>(m_blocksWanted) * BLOCK_DATA_SIZE);
-        m_state = m_blocksWanted ? State::Blocks : State::EndPacket;
+        m_state = m_blocksWanted ? State::Blocks : State::Close;
         return;
     }
     finishDownload();
@@ -314,6 +429,9 @@ void BoxProtocol::backToIdle() {
         image.clear();
         image.shrink_to_fit();
     }
+    m_boxImage = nullptr;
+    m_image.clear();
+    m_image.shrink_to_fit();
 }
 
 bool BoxProtocol::sendReply(Packet packet, const std::string& what) {
@@ -337,12 +455,8 @@ bool BoxProtocol::sendReply(Packet packet, const std::string& what) {
     if (const uint32_t garbage = faults.garbageBytes()) {
         m_log.line("fault garbage %u bytes reply %llu", garbage, Ull(n));
         bytes.reserve(garbage + PACKET_SIZE);
-        for (uint32_t i = 0; i < garbage; ++i) {
-            m_noise ^= m_noise << 13;
-            m_noise ^= m_noise >> 17;
-            m_noise ^= m_noise << 5;
-            bytes.push_back(static_cast<uint8_t>(m_noise >> 24));
-        }
+        for (uint32_t i = 0; i < garbage; ++i)
+            bytes.push_back(m_noise.next());
     }
     bytes.insert(bytes.end(), packet.begin(), packet.end());
     const std::chrono::milliseconds pause(faults.delayMs());

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "BoxImages.h"
+#include "BoxInput.h"
 #include "BoxOutput.h"
 #include "BoxSettings.h"
 #include "BoxTables.h"
 #include "EventLog.h"
+#include "LineNoise.h"
 #include "SimTime.h"
 
 #include "link/Packet.h"
@@ -14,26 +17,26 @@
 #include <string>
 #include <vector>
 
-// The box's side of the link: finds command packets in what arrives, answers them and runs
-// the database transfers. It knows nothing of terminals or pacing: bytes come in with the
-// time they arrived, bytes leave through a BoxOutput, so a fuzz target can drive it alone.
-// The database it holds and serves is the global tables.
-class BoxProtocol {
+// The box's side of the link as its main software speaks it: finds command packets in what
+// arrives, answers them and runs the database and image transfers. It knows nothing of
+// terminals or pacing: bytes come in with the time they arrived, bytes leave through a
+// BoxOutput, so a fuzz target can drive it alone. The database it holds and serves is the
+// global tables.
+class BoxProtocol : public BoxInput {
   public:
     BoxProtocol(const BoxSettings& settings, EventLog& log, BoxOutput& output);
 
-    // Bytes that have arrived on the line by `now`.
-    void receive(const uint8_t* data, size_t size, SimTime now);
+    void receive(const uint8_t* data, size_t size, SimTime now) override;
     // Lets a transfer that has waited too long for its next frame give up.
-    void tick(SimTime now);
-    // How many more bytes must arrive before the box can act again (at least 1).
-    size_t bytesWanted() const;
-    // When tick() must run next; none while idle.
-    std::optional<SimTime> deadline() const;
+    void tick(SimTime now) override;
+    size_t bytesWanted() const override;
+    // None while idle.
+    std::optional<SimTime> deadline() const override;
     bool idle() const { return m_state == State::Idle; }
 
   private:
-    enum class State { Idle, Blocks, EndPacket };
+    // A transfer is its blocks, then the frame that closes it with the CRC of the image.
+    enum class State { Idle, Blocks, Close };
 
     struct Command {
         uint8_t letter;
@@ -46,15 +49,22 @@ class BoxProtocol {
     bool stepIdle();
     bool stepTransfer();
     bool takeBlock(const uint8_t* frame);
-    bool takeEndPacket(const uint8_t* frame);
+    bool takeClose(const uint8_t* frame);
+    // The packet is the second S command that closes the main image, not a new command.
+    bool closesTransfer(const uint8_t* packet) const;
+    const char* closeName() const;
+    std::vector<uint8_t>& receiving();
     void dispatch(const uint8_t* packet);
 
     void handleConnect(const uint8_t* packet);
     void handleUpload(const uint8_t* packet);
     void handleDownload(const uint8_t* packet);
+    void handleImage(const uint8_t* packet);
 
     void beginTable(int table);
+    void finishTable(uint32_t expectedCrc);
     void finishDownload();
+    void finishImage(uint32_t expectedCrc);
     void backToIdle();
 
     // Sends a reply packet (seals it) with the reply faults applied; false when the box is
@@ -72,12 +82,24 @@ class BoxProtocol {
     SimTime m_lastActivity{};
 
     State m_state = State::Idle;
-    std::array<uint32_t, TABLE_COUNT> m_sizes{};
-    int m_table = 0;
+    // What the blocks of the running transfer are: their kind byte, and the transfer's name
+    // in the log ("table 2", "S").
+    uint8_t m_kind = 0;
+    std::string m_what;
     uint32_t m_blocksWanted = 0;
     uint32_t m_blocksReceived = 0;
+
+    // The database download: all five tables arrive before the box takes any of them.
+    std::array<uint32_t, TABLE_COUNT> m_sizes{};
+    int m_table = 0;
     std::array<std::vector<uint8_t>, TABLE_COUNT> m_images;
 
+    // An image transfer; m_boxImage is null during a database download.
+    const BoxImage* m_boxImage = nullptr;
+    uint32_t m_imageSize = 0;
+    std::string m_imageFile;
+    std::vector<uint8_t> m_image;
+
     uint64_t m_replies = 0;
-    uint32_t m_noise = 0x2545F491u;
+    LineNoise m_noise;
 };

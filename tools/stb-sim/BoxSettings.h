@@ -8,6 +8,11 @@
 #include <optional>
 #include <string>
 
+// When the boot loader asks for the PC's 0x01 answer to its 0x06: before it asks for the
+// checksum (a PC leaves its command phase once it has sent the checksum, so this is the order
+// every PC can follow), or after it, while the PC waits for the flash to be written.
+enum class BootOrder { EarlyAck, LateAck };
+
 // What the simulated box is: its identification, where it keeps what it receives, how long
 // it waits for a frame, and the faults it puts on the line.
 struct BoxSettings {
@@ -21,5 +26,8 @@ struct BoxSettings {
     // Empty: a received database is held in memory only.
     std::string outDir;
     std::chrono::milliseconds frameTimeout{15000};
+    // The box sits in its boot loader: it speaks only the byte protocol, no packets.
+    bool boot = false;
+    BootOrder bootOrder = BootOrder::EarlyAck;
     FaultSet faults;
 };

@@ -7,29 +7,41 @@
 // Failures the simulated box can put on the line, so every error path of the PC side can be
 // driven without a broken box at hand.
 enum class FaultKind {
-    Silence,    // a box that is switched off, or a cable without its receive wire
-    BadCrc,     // a reply hit by line noise
-    WrongCode,  // a box running other software, answering with a code the PC does not expect
-    ShortBlock, // the box resets, or the cable drops, in the middle of sending a table
-    TableCrc,   // a table image damaged in the box's memory before it is sent
-    Size,       // a box with another table layout, announcing a table the PC cannot hold
-    Delay,      // a busy box that answers late
-    Garbage,    // noise or a boot message from the box on the line before an answer
-    Hangup,     // the USB serial adapter pulled out in the middle of a transfer
+    Silence,     // a box that is switched off, or a cable without its receive wire
+    BadCrc,      // a reply hit by line noise
+    WrongCode,   // a box running other software, answering with a code the PC does not expect
+    ShortBlock,  // the box resets, or the cable drops, in the middle of sending a table
+    TableCrc,    // a table image damaged in the box's memory before it is sent
+    Size,        // a box with another table layout, announcing a table the PC cannot hold
+    Delay,       // a busy box that answers late
+    Garbage,     // noise or a boot message from the box on the line before an answer
+    Hangup,      // the USB serial adapter pulled out in the middle of a transfer
+    NoReady,     // a box busy with something else that takes an image command but never gets ready
+    NoStored,    // the box stores the image but its confirmation is lost on the line
+    OtherFinal,  // a box whose flash write fails and that says so with a code of its own
+    BadImageCrc, // an image damaged in the box's receive buffer: its CRC does not check out
+    BootSilent,  // a boot loader that never wakes: the start byte is not answered
+    BootNoFlash, // a boot loader that hangs writing its flash and never reports it written
 };
 
 // One --fault given on the command line: NAME[:ARG[:ARG]].
 struct Fault {
     FaultKind kind = FaultKind::Silence;
-    uint64_t first = 0;  // N, T or MS
+    uint64_t first = 0;  // N, T, MS, or the character code of LETTER
     uint64_t second = 0; // BYTES of size:T:BYTES
 };
 
+// An argument is a decimal number from min to max, or, with `letters`, one of those
+// characters.
 struct FaultArg {
     const char* name;
     uint64_t min;
     uint64_t max;
+    const char* letters;
 };
+
+// The command letters of the image transfers, as the letter faults name them.
+constexpr const char* IMAGE_LETTERS = "SU^_";
 
 struct FaultInfo {
     const char* name;

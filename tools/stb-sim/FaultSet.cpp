@@ -7,6 +7,11 @@ bool FaultSet::has(FaultKind kind, uint64_t first) const {
                        [&](const Fault& f) { return f.kind == kind && f.first == first; });
 }
 
+bool FaultSet::has(FaultKind kind) const {
+    return std::any_of(m_faults.begin(), m_faults.end(),
+                       [&](const Fault& f) { return f.kind == kind; });
+}
+
 uint64_t FaultSet::sum(FaultKind kind) const {
     uint64_t total = 0;
     for (const Fault& f : m_faults) {
@@ -17,8 +22,7 @@ uint64_t FaultSet::sum(FaultKind kind) const {
 }
 
 bool FaultSet::silent() const {
-    return std::any_of(m_faults.begin(), m_faults.end(),
-                       [](const Fault& f) { return f.kind == FaultKind::Silence; });
+    return has(FaultKind::Silence);
 }
 
 bool FaultSet::damagesCrcOfReply(uint64_t reply) const {
@@ -61,4 +65,28 @@ std::optional<uint64_t> FaultSet::hangupAfter() const {
             after = f.first;
     }
     return after;
+}
+
+bool FaultSet::withholdsReady(uint8_t letter) const {
+    return has(FaultKind::NoReady, letter);
+}
+
+bool FaultSet::withholdsStored(uint8_t letter) const {
+    return has(FaultKind::NoStored, letter);
+}
+
+bool FaultSet::endsWithOtherCode(uint8_t letter) const {
+    return has(FaultKind::OtherFinal, letter);
+}
+
+bool FaultSet::damagesImageCrc(uint8_t letter) const {
+    return has(FaultKind::BadImageCrc, letter);
+}
+
+bool FaultSet::bootSilent() const {
+    return has(FaultKind::BootSilent);
+}
+
+bool FaultSet::bootNeverFlashes() const {
+    return has(FaultKind::BootNoFlash);
 }

@@ -26,8 +26,18 @@ class FaultSet {
     // The smallest hang-up point given.
     std::optional<uint64_t> hangupAfter() const;
 
+    // `letter` is the command letter of an image transfer.
+    bool withholdsReady(uint8_t letter) const;
+    bool withholdsStored(uint8_t letter) const;
+    bool endsWithOtherCode(uint8_t letter) const;
+    bool damagesImageCrc(uint8_t letter) const;
+
+    bool bootSilent() const;
+    bool bootNeverFlashes() const;
+
   private:
     bool has(FaultKind kind, uint64_t first) const;
+    bool has(FaultKind kind) const;
     uint64_t sum(FaultKind kind) const;
 
     std::vector<Fault> m_faults;

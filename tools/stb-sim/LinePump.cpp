@@ -1,6 +1,5 @@
 #include "LinePump.h"
 
-#include "BoxProtocol.h"
 #include "StopSignal.h"
 
 #include <algorithm>
@@ -42,7 +41,7 @@ void LinePump::send(std::vector<uint8_t> bytes, std::chrono::milliseconds pause)
     m_out.push_back(Chunk{std::move(bytes), 0, pause});
 }
 
-int LinePump::run(BoxProtocol& protocol) {
+int LinePump::run(BoxInput& protocol) {
     for (;;) {
         if (StopSignal::requested()) {
             m_log.line("stop signal");
@@ -131,7 +130,7 @@ bool LinePump::canRead() const {
     return m_in.size() < MAX_PENDING_INPUT && m_outQueued < MAX_QUEUED_OUTPUT;
 }
 
-void LinePump::readLine(BoxProtocol& protocol, SimTime now) {
+void LinePump::readLine(BoxInput& protocol, SimTime now) {
     uint8_t buffer[READ_CHUNK];
     const size_t room =
         std::min(READ_CHUNK, MAX_PENDING_INPUT - std::min(MAX_PENDING_INPUT, m_in.size()));
@@ -158,7 +157,7 @@ void LinePump::readLine(BoxProtocol& protocol, SimTime now) {
     deliverArrived(protocol, now);
 }
 
-void LinePump::deliverArrived(BoxProtocol& protocol, SimTime now) {
+void LinePump::deliverArrived(BoxInput& protocol, SimTime now) {
     if (m_in.empty())
         return;
     const uint64_t arrived = m_clock.bytesIn(now - m_inStart);
@@ -172,7 +171,7 @@ void LinePump::deliverArrived(BoxProtocol& protocol, SimTime now) {
     protocol.receive(bytes.data(), bytes.size(), now);
 }
 
-std::optional<SimTime> LinePump::nextInputTime(const BoxProtocol& protocol) const {
+std::optional<SimTime> LinePump::nextInputTime(const BoxInput& protocol) const {
     if (m_in.empty())
         return std::nullopt;
     const uint64_t wanted = std::min<uint64_t>(protocol.bytesWanted(), m_in.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoxInput.h"
 #include "BoxOutput.h"
 #include "ByteClock.h"
 #include "EventLog.h"
@@ -10,8 +11,6 @@
 #include <deque>
 #include <optional>
 #include <vector>
-
-class BoxProtocol;
 
 // Moves bytes between the line and the box's protocol. With a baud rate it behaves like a
 // serial link of that rate: what the box sends leaves no faster than the line carries it,
@@ -25,7 +24,7 @@ class LinePump : public BoxOutput {
     void send(std::vector<uint8_t> bytes, std::chrono::milliseconds pause) override;
 
     // Runs the box until a stop signal or a hang-up; returns the exit status.
-    int run(BoxProtocol& protocol);
+    int run(BoxInput& protocol);
 
   private:
     struct Chunk {
@@ -34,13 +33,13 @@ class LinePump : public BoxOutput {
         std::chrono::milliseconds pause{0};
     };
 
-    void readLine(BoxProtocol& protocol, SimTime now);
+    void readLine(BoxInput& protocol, SimTime now);
     // The far end closed the line: what waits to be sent is lost.
     void lineDown(SimTime now);
     void dropOutput();
-    void deliverArrived(BoxProtocol& protocol, SimTime now);
+    void deliverArrived(BoxInput& protocol, SimTime now);
     void writeLine(SimTime now);
-    std::optional<SimTime> nextInputTime(const BoxProtocol& protocol) const;
+    std::optional<SimTime> nextInputTime(const BoxInput& protocol) const;
     std::optional<SimTime> nextOutputTime() const;
     SimTime lineFreeAt() const;
     bool hangupDue() const { return m_hangupAfter && m_sent >= *m_hangupAfter; }

@@ -18,6 +18,7 @@ using Apply = std::function<bool(SimOptions&, const std::string& value, std::str
 struct OptionEntry {
     std::string name;
     Apply apply;
+    bool takesValue = true;
 };
 
 Apply SetText(std::string SimOptions::*member) {
@@ -82,6 +83,24 @@ bool AddFault(SimOptions& options, const std::string& value, std::string& error)
     return true;
 }
 
+bool SetBoot(SimOptions& options, const std::string&, std::string&) {
+    options.box.boot = true;
+    return true;
+}
+
+bool SetBootOrder(SimOptions& options, const std::string& value, std::string& error) {
+    if (value == "early-ack") {
+        options.box.bootOrder = BootOrder::EarlyAck;
+    } else if (value == "late-ack") {
+        options.box.bootOrder = BootOrder::LateAck;
+    } else {
+        error = Format("--boot-order wants early-ack or late-ack, not \"%s\"", value.c_str());
+        return false;
+    }
+    options.bootOrderGiven = true;
+    return true;
+}
+
 bool SetOutDir(SimOptions& options, const std::string& value, std::string& error) {
     if (value.empty()) {
         error = "--out-dir wants a folder";
@@ -101,6 +120,8 @@ std::vector<OptionEntry> Options() {
         {"--frame-timeout", SetFrameTimeout},
         {"--fault", AddFault},
         {"--log", SetText(&SimOptions::logPath)},
+        {"--boot", SetBoot, false},
+        {"--boot-order", SetBootOrder},
     };
     for (const IdentityField& field : kIdentityFields)
         entries.push_back(
@@ -135,7 +156,12 @@ bool ParseSimOptions(const std::vector<std::string>& words, SimOptions& options,
             return false;
         }
         std::string value;
-        if (equals != std::string::npos) {
+        if (!entry->takesValue) {
+            if (equals != std::string::npos) {
+                error = Format("%s takes no value", name.c_str());
+                return false;
+            }
+        } else if (equals != std::string::npos) {
             value = word.substr(equals + 1);
         } else if (i + 1 < words.size()) {
             value = words[++i];
@@ -146,6 +172,10 @@ bool ParseSimOptions(const std::vector<std::string>& words, SimOptions& options,
         if (!entry->apply(options, value, error))
             return false;
     }
+    if (options.bootOrderGiven && !options.box.boot) {
+        error = "--boot-order is for the boot loader; give --boot too";
+        return false;
+    }
     return true;
 }
 
@@ -153,9 +183,17 @@ std::string SimUsage() {
     return "usage: stb-sim [--device PATH] [--udb FILE.UDB] [--out-dir DIR] [--identity S]\n"
            "               [--software S] [--hardware S] [--data-version S] [--loader S]\n"
            "               [--feature-tag S] [--baud N] [--frame-timeout MS]\n"
+           "               [--boot [--boot-order early-ack|late-ack]]\n"
            "               [--fault NAME[:ARG]]... [--log FILE]\n"
            "A simulated set-top box. Without --device it makes a pseudo-terminal and prints\n"
            "\"PTY <path>\" as its first line. Ends on SIGTERM or SIGINT.\n"
+           "With --boot the box sits in its boot loader and speaks only its byte protocol;\n"
+           "it asks for the 0x01 answer to its 0x06 before the checksum (early-ack, the\n"
+           "default) or after it (late-ack).\n"
+           "Received images go to --out-dir: main-image.bin, neotion.bin, background.mpg and\n"
+           "the CAS key under the name the PC gives.\n"
            "faults: " +
-           FaultUsage() + "\n";
+           FaultUsage() +
+           "\n"
+           "LETTER: S main image, U CAS key, ^ Neotion image, _ background image\n";
 }

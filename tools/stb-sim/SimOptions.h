@@ -18,6 +18,7 @@ struct SimOptions {
     std::string logPath;
     uint32_t baud = 0; // 0: no pacing
     bool help = false;
+    bool bootOrderGiven = false;
 };
 
 // Reads the command line (without the program name). Options take their value as the next

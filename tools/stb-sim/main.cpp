@@ -1,6 +1,7 @@
 // stb-sim: a simulated set-top box on a pseudo-terminal (or a given serial device), for the
 // tests, demos and training without a box on the desk.
 
+#include "BootLoader.h"
 #include "BoxIdentity.h"
 #include "BoxProtocol.h"
 #include "EventLog.h"
@@ -114,6 +115,11 @@ int main(int argc, char** argv) {
         log.line("pace %u baud", options.baud);
 
     LinePump pump(line, log, options.baud, box.faults.hangupAfter());
+    if (box.boot) {
+        log.line("boot loader %s", box.bootOrder == BootOrder::LateAck ? "late-ack" : "early-ack");
+        BootLoader loader(box, log, pump);
+        return pump.run(loader);
+    }
     BoxProtocol protocol(box, log, pump);
     return pump.run(protocol);
 }
