@@ -2,6 +2,7 @@
 // 115200 baud with the real link timing, and compares it with the ideal: every byte on the
 // line at 11520 bytes per second plus the pauses the protocol mandates.
 
+#include "BenchSim.h"
 #include "link/LinkOperation.h"
 #include "link/Packet.h"
 
@@ -18,29 +19,6 @@ namespace {
 
 constexpr double kBytesPerSecond = 11520.0;
 constexpr uint32_t kImageSize = 2u * 1024 * 1024;
-
-pid_t StartSim(std::string& device) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        std::exit(2);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        execl(SOVREK_STB_SIM, "stb-sim", "--baud", "115200", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ::close(fds[1]);
-    std::string line;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(fds[0]);
-    if (line.rfind("PTY ", 0) != 0)
-        std::exit(2);
-    device = line.substr(4);
-    return pid;
-}
 
 } // namespace
 
@@ -59,13 +37,12 @@ int main() {
         std::fputs("\n", f);
         std::fclose(f);
     }
-    std::string device;
-    const pid_t sim = StartSim(device);
+    BenchSim sim({"--baud", "115200"});
     std::FILE* image = std::fopen(path.c_str(), "r");
 
     LinkRunOptions o;
     o.operation = LINK_MAIN_VIA_MAIN;
-    o.port.device = device;
+    o.port.device = sim.device;
     o.imageFile = image;
     std::atomic<int> stop{0};
     const auto start = std::chrono::steady_clock::now();
@@ -73,8 +50,6 @@ int main() {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fclose(image);
-    ::kill(sim, SIGTERM);
-    ::waitpid(sim, nullptr, 0);
     std::filesystem::remove_all(dir);
     if (!r.success) {
         std::fprintf(stderr, "flash failed\n");

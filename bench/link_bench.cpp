@@ -2,6 +2,7 @@
 // 115200 baud with the real link timing, against the ideal: every byte on the line at
 // 11520 bytes per second plus the pauses the protocol mandates.
 
+#include "BenchSim.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
@@ -22,44 +23,6 @@
 namespace {
 
 constexpr double kBytesPerSecond = 11520.0;
-
-struct Sim {
-    pid_t pid = -1;
-    std::string device;
-};
-
-Sim StartSim(const std::string& udb) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        std::exit(2);
-    Sim sim;
-    sim.pid = ::fork();
-    if (sim.pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        execl(SOVREK_STB_SIM, "stb-sim", "--udb", udb.c_str(), "--baud", "115200",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ::close(fds[1]);
-    std::string line;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(fds[0]);
-    if (line.rfind("PTY ", 0) != 0) {
-        std::fprintf(stderr, "stb-sim did not start: %s\n", line.c_str());
-        std::exit(2);
-    }
-    sim.device = line.substr(4);
-    return sim;
-}
-
-void StopSim(const Sim& sim) {
-    ::kill(sim.pid, SIGTERM);
-    int status = 0;
-    ::waitpid(sim.pid, &status, 0);
-}
 
 double TimeOperation(int operation, const std::string& device) {
     LinkRunOptions o;
@@ -103,7 +66,7 @@ int main() {
         tableBytes += static_cast<uint64_t>(BlockCount(s)) * BLOCK_SIZE + PACKET_SIZE;
     const double endPauses = (t.reportPauseMs + t.finishPauseMs) / 1000.0;
 
-    const Sim sim = StartSim(udb);
+    BenchSim sim({"--udb", udb, "--baud", "115200"});
     ResetDatabaseState();
     // Upload: V, the size reply, then every table's blocks and end packet.
     const double up = TimeOperation(LINK_UPLOAD_UDB, sim.device);
@@ -125,6 +88,5 @@ int main() {
         unhidden += std::max(0.0, t.tablePauseMs / 1000.0 - tail);
     }
     Print("download*", down, downBytes, unhidden + endPauses);
-    StopSim(sim);
     return 0;
 }

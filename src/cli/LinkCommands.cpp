@@ -10,30 +10,10 @@
 
 #include <cstdio>
 
-namespace {
-
-bool Prepare(const std::vector<std::string>& words, std::vector<std::string> extraOptions,
-             size_t positional, const char* usage, CliArgs& args, LinkSession& session) {
-    std::vector<std::string> options = kLinkOptions;
-    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
-    args = ParseCliArgs(words, options, kLinkFlags);
-    if (!args.error.empty()) {
-        CliError(args.error);
-        return false;
-    }
-    if (args.positional.size() != positional) {
-        CliError(std::string("usage: ") + usage);
-        return false;
-    }
-    return session.Configure(args);
-}
-
-} // namespace
-
 int RunConnect(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!Prepare(words, {}, 0, "sovrek-cli connect --port DEVICE", args, session))
+    if (!ParseLinkCommand(words, {}, 0, "sovrek-cli connect --port DEVICE", args, session))
         return EXIT_USAGE;
     return session.Connect() ? EXIT_OK : EXIT_FAILED;
 }
@@ -41,7 +21,8 @@ int RunConnect(const std::vector<std::string>& words) {
 int RunUpload(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!Prepare(words, {"o"}, 0, "sovrek-cli upload --port DEVICE -o OUT.UDB", args, session))
+    if (!ParseLinkCommand(words, {"o"}, 0, "sovrek-cli upload --port DEVICE -o OUT.UDB", args,
+                          session))
         return EXIT_USAGE;
     const auto out = args.get("o");
     if (!out || out->empty()) {
@@ -77,7 +58,8 @@ int RunUpload(const std::vector<std::string>& words) {
 int RunDownload(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!Prepare(words, {}, 1, "sovrek-cli download --port DEVICE FILE.UDB", args, session))
+    if (!ParseLinkCommand(words, {}, 1, "sovrek-cli download --port DEVICE FILE.UDB", args,
+                          session))
         return EXIT_USAGE;
     const std::string& path = args.positional[0];
     const UdbLoadResult loaded = LoadUdbFile(path);

@@ -101,3 +101,19 @@ bool LinkSession::Connect() {
     std::fflush(stdout);
     return true;
 }
+
+bool ParseLinkCommand(const std::vector<std::string>& words, const std::vector<std::string>& extra,
+                      size_t positional, const char* usage, CliArgs& args, LinkSession& session) {
+    std::vector<std::string> options = kLinkOptions;
+    options.insert(options.end(), extra.begin(), extra.end());
+    args = ParseCliArgs(words, options, kLinkFlags);
+    if (!args.error.empty()) {
+        CliError(args.error);
+        return false;
+    }
+    if (args.positional.size() != positional) {
+        CliError(std::string("usage: ") + usage);
+        return false;
+    }
+    return session.Configure(args);
+}

@@ -34,3 +34,8 @@ class LinkSession {
     LinkRunOptions m_Options;
     std::string m_LastPortError;
 };
+
+// Parses a link command's words (the link options plus `extra`), checks the number of
+// positional arguments and configures `session`; false, after printing why, otherwise.
+bool ParseLinkCommand(const std::vector<std::string>& words, const std::vector<std::string>& extra,
+                      size_t positional, const char* usage, CliArgs& args, LinkSession& session);
