@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The MPEG still as a C source array, for building it into the box's firmware:
+//
+//   UINT8<TAB>UserImage[<length>] =
+//   {
+//   0x00, 0x00, 0x01, 0xB3, ... (16 values a line, each followed by ", ")
+//
+//   };
+//
+// Every line ends in CR LF on every platform: the file goes to a Windows tool chain.
+std::string MpegCArrayText(const uint8_t* bytes, size_t length);
+
+// Writes the text to `path` through a temporary file, so an old file is never left half
+// overwritten. On failure `error` holds the system's description.
+bool WriteMpegCArrayFile(const std::string& path, const uint8_t* bytes, size_t length,
+                         std::string& error);
