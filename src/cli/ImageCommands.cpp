@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/LinkSession.h"
+#include "cli/MpegCommands.h"
 #include "common/FileIo.h"
 #include "link/StbInfo.h"
 #include "link/TransferBuffers.h"
@@ -49,22 +50,6 @@ FilePtr OpenCheckedImage(const std::string& path, MainImageSummary& summary) {
     return file;
 }
 
-bool Prepare(const std::vector<std::string>& words, const std::vector<std::string>& extra,
-             const char* usage, CliArgs& args, LinkSession& session) {
-    std::vector<std::string> options = kLinkOptions;
-    options.insert(options.end(), extra.begin(), extra.end());
-    args = ParseCliArgs(words, options, kLinkFlags);
-    if (!args.error.empty()) {
-        CliError(args.error);
-        return false;
-    }
-    if (args.positional.size() != 1) {
-        CliError(std::string("usage: ") + usage);
-        return false;
-    }
-    return session.Configure(args);
-}
-
 bool ReadFileForTransfer(const std::string& path, std::vector<uint8_t>& bytes) {
     std::string error;
     if (ReadWholeFile(path, bytes, error))
@@ -92,7 +77,7 @@ int RunFlash(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
     const char* usage = "sovrek-cli flash --port DEVICE --via main|boot IMAGE.hex";
-    if (!Prepare(words, {"via"}, usage, args, session))
+    if (!ParseLinkCommand(words, {"via"}, 1, usage, args, session))
         return EXIT_USAGE;
     const std::string via = args.get("via").value_or("");
     if (via != "main" && via != "boot") {
@@ -120,7 +105,7 @@ int RunFlash(const std::vector<std::string>& words) {
 int RunCasKey(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!Prepare(words, {}, "sovrek-cli caskey --port DEVICE FILE", args, session))
+    if (!ParseLinkCommand(words, {}, 1, "sovrek-cli caskey --port DEVICE FILE", args, session))
         return EXIT_USAGE;
     std::vector<uint8_t> bytes;
     if (!ReadFileForTransfer(args.positional[0], bytes))
@@ -136,7 +121,7 @@ int RunCasKey(const std::vector<std::string>& words) {
 int RunNeotion(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!Prepare(words, {}, "sovrek-cli neotion --port DEVICE FILE", args, session))
+    if (!ParseLinkCommand(words, {}, 1, "sovrek-cli neotion --port DEVICE FILE", args, session))
         return EXIT_USAGE;
     std::vector<uint8_t> bytes;
     if (!ReadFileForTransfer(args.positional[0], bytes))
@@ -153,4 +138,28 @@ int RunNeotion(const std::vector<std::string>& words) {
     const bool ok = session.Run(LINK_NEOTION);
     ReleaseTransferBuffers();
     return ok ? EXIT_OK : EXIT_FAILED;
+}
+
+int RunBackground(const std::vector<std::string>& words) {
+    CliArgs args;
+    LinkSession session;
+    if (!ParseLinkCommand(words, {"bitrate"}, 1,
+                          "sovrek-cli background --port DEVICE PICTURE [--bitrate BITS_PER_S]",
+                          args, session))
+        return EXIT_USAGE;
+    const auto bitRateText = args.get("bitrate");
+    uint32_t bitRate = 0;
+    if (!MpegBitRateOption(bitRateText ? &*bitRateText : nullptr, bitRate))
+        return EXIT_USAGE;
+    if (!session.Connect())
+        return EXIT_FAILED;
+    if (!FeatureTagAllowsImages(g_StbInfo)) {
+        std::fprintf(stderr, "%s\n", FEATURE_TAG_REFUSAL);
+        return EXIT_FAILED;
+    }
+    if (ConvertPictureForCli(args.positional[0], bitRate, "", false) != EXIT_OK)
+        return EXIT_FAILED;
+    const uint32_t size = g_MpegLength;
+    session.SetSize(&size);
+    return session.Run(LINK_BACKGROUND) ? EXIT_OK : EXIT_FAILED;
 }

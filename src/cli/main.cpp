@@ -4,6 +4,7 @@
 #include "cli/DbCommands.h"
 #include "cli/ImageCommands.h"
 #include "cli/LinkCommands.h"
+#include "cli/MpegCommands.h"
 #include "common/Version.h"
 
 #include <cstdio>
@@ -30,6 +31,10 @@ const Command kCommands[] = {
     {"flash", RunFlash, "flash      --port DEV --via main|boot IMAGE.hex"},
     {"caskey", RunCasKey, "caskey     --port DEV FILE"},
     {"neotion", RunNeotion, "neotion    --port DEV FILE"},
+    {"background", RunBackground,
+     "background --port DEV PICTURE [--bitrate BITS_PER_S]  picture -> MPEG -> box"},
+    {"mpeg-encode", RunMpegEncode,
+     "mpeg-encode PICTURE [--bitrate BITS_PER_S] [--out-dir DIR]  MPEG still and C array"},
     {"make-sample", RunMakeSample,
      "make-sample [--full] OUT.UDB  write a sample database (--full: every table full)"},
 };

@@ -104,4 +104,29 @@ TEST_F(CliImageTest, NeotionNeedsTheFeatureTag) {
     EXPECT_EQ(ReadBytes(box.outDir() + "/neotion.bin"), image);
 }
 
+TEST_F(CliImageTest, BackgroundConvertsThePictureAndSendsIt) {
+    const std::string picture = m_Tmp.path("My Picture.tif");
+    ASSERT_EQ(RunCommand("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=640x480 "
+                         "-frames:v 1 " +
+                         ShellQuote(picture)),
+              0);
+    {
+        SimProcess plain;
+        EXPECT_EQ(Cli("background --timing-scale 5 --port " + plain.devicePath() + " " +
+                      ShellQuote(picture)),
+                  1);
+        EXPECT_NE(Err().find("Need to New STB-Software."), std::string::npos) << Err();
+    }
+    SimProcess box({"--feature-tag", "NEOTION"});
+    ASSERT_EQ(Cli("background --timing-scale 5 --bitrate 500000 --port " + box.devicePath() + " " +
+                  ShellQuote(picture)),
+              0)
+        << Err();
+    EXPECT_NE(Out().find("The User Background Image transfer successfully!"), std::string::npos);
+    const auto sent = ReadBytes(box.outDir() + "/background.mpg");
+    EXPECT_EQ(sent, ReadBytes(m_Tmp.path("my picture.mpg")));
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[3], 0xB3); // a sequence header starts the still
+}
+
 } // namespace
