@@ -1,0 +1,377 @@
+#include "app/MainFrame.h"
+
+#include "app/CommandIds.h"
+#include "common/Version.h"
+#include "db/Database.h"
+#include "link/StbInfo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+struct CommandSpec {
+    int id;
+    const char* text;
+    const char* shortcut;
+    const char* icon;
+    const char* prompt; // "status prompt\ntooltip"
+};
+
+const CommandSpec kCommands[] = {
+    {ID_CONNECT, "&Connection to STB", "Ctrl+L", "connect", "Connect with The STB\nConnection"},
+    {ID_SET_COM_PORT, "&Set COM Port", "Ctrl+P", "port", "COM Port Setup\nSet COM Port"},
+    {ID_APP_EXIT, "E&xit", nullptr, nullptr,
+     "Quit the application; prompts to save documents\nExit"},
+    {ID_DOWNLOAD_MAIN, "&Download s/w via Main", "Ctrl+U", "flash-main",
+     "Download Program via Main\nDownload Program via Main"},
+    {ID_DOWNLOAD_BOOT, "Download s/w via Boot", "Ctrl+B", "flash-boot",
+     "Download Program via Boot\nDownload Program via Boot"},
+    {ID_FILE_NEW, "&New UDB Data", "Ctrl+N", "new", "Create a new document\nNew UDB"},
+    {ID_FILE_OPEN, "&Open UDB Data...", "Ctrl+O", "open", "Open an existing document\nOpen UDB"},
+    {ID_FILE_SAVE, "&Save UDB Data", "Ctrl+S", "save", "Save the active document\nSave UDB"},
+    {ID_UPLOAD_UDB, "&Upload UDB Data", "Ctrl+W", "upload",
+     "Upload UDB data from the STB\nUpload UDB Data"},
+    {ID_DOWNLOAD_UDB, "&Download UDB Data", "Ctrl+R", "download",
+     "Download UDB data to the STB\nDownload UDB Data"},
+    {ID_CREATE_FDB, "&Create FDB Binary", nullptr, nullptr, "Create user data to binary(FDB)"},
+    {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
+     "Download UserBackground Image\nDownload UserBackground Image"},
+    {ID_MPEG_ENCODE, "&MPEG Encode", nullptr, nullptr, ""},
+    {ID_DOWNLOAD_CASKEY, "&Download CAS Key", nullptr, "caskey",
+     "Dowload CAS Key to the STB\nDownload CAS Key"},
+    {ID_DOWNLOAD_NEOTION, "&Download Neotion Image", nullptr, "neotion",
+     "Download Neotion Image\nDownload Neotion Image"},
+    {ID_APP_ABOUT, "&Sovrek Infomation...", nullptr, "about",
+     "Display program information, version number and copyright\nAbout"},
+};
+
+// 0: separator.
+const int kToolBar[] = {ID_FILE_NEW,
+                        ID_FILE_OPEN,
+                        ID_FILE_SAVE,
+                        0,
+                        ID_CONNECT,
+                        ID_SET_COM_PORT,
+                        0,
+                        ID_DOWNLOAD_MAIN,
+                        0,
+                        ID_UPLOAD_UDB,
+                        ID_DOWNLOAD_UDB,
+                        0,
+                        ID_DOWNLOAD_CASKEY,
+                        0,
+                        ID_DOWNLOAD_NEOTION,
+                        ID_DOWNLOAD_BOOT,
+                        ID_DOWNLOAD_PICTURE,
+                        ID_APP_ABOUT};
+
+const char* const kFavorites[] = {"All",      "Movie", "News",   "Sports", "Music",
+                                  "Children", "Drama", "Family", "Misc"};
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    CreateFilterBar();
+    CreateInfoBar();
+    setAcceptDrops(true);
+    SetDocumentTitle(QStringLiteral("Untitled"));
+    setWindowIcon(QIcon(":/icons/sovrek.svg"));
+}
+
+void CMainFrame::CreateActions() {
+    for (const CommandSpec& c : kCommands) {
+        auto* a = new QAction(QString::fromUtf8(c.text), this);
+        a->setData(c.id);
+        if (c.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+        if (c.icon)
+            a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
+        const QStringList prompt = QString::fromUtf8(c.prompt).split('\n');
+        a->setStatusTip(prompt.value(0));
+        if (prompt.size() > 1)
+            a->setToolTip(prompt.value(1));
+        m_Actions.insert(c.id, a);
+    }
+}
+
+void CMainFrame::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(Action(ID_CONNECT));
+    file->addAction(Action(ID_SET_COM_PORT));
+    file->addSeparator();
+    file->addAction(Action(ID_APP_EXIT));
+
+    QMenu* image = menuBar()->addMenu(QStringLiteral("&Main Image"));
+    image->addAction(Action(ID_DOWNLOAD_MAIN));
+    image->addAction(Action(ID_DOWNLOAD_BOOT));
+
+    m_DatabaseMenu = menuBar()->addMenu(QStringLiteral("&User Database"));
+    m_DatabaseMenu->addAction(Action(ID_FILE_NEW));
+    m_DatabaseMenu->addAction(Action(ID_FILE_OPEN));
+    m_DatabaseMenu->addAction(Action(ID_FILE_SAVE));
+    m_DatabaseMenu->addSeparator();
+    m_DatabaseMenu->addAction(Action(ID_UPLOAD_UDB));
+    m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_UDB));
+    m_DatabaseMenu->addSeparator();
+    m_DatabaseMenu->addAction(Action(ID_CREATE_FDB));
+    m_DatabaseMenu->addSeparator();
+    m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_PICTURE));
+    m_DatabaseMenu->addAction(Action(ID_MPEG_ENCODE));
+
+    menuBar()->addMenu(QStringLiteral("&CAS Key"))->addAction(Action(ID_DOWNLOAD_CASKEY));
+    menuBar()->addMenu(QStringLiteral("&Neotion"))->addAction(Action(ID_DOWNLOAD_NEOTION));
+    menuBar()->addMenu(QStringLiteral("&Help"))->addAction(Action(ID_APP_ABOUT));
+}
+
+void CMainFrame::CreateToolBar() {
+    m_ToolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_ToolBar->setObjectName(QStringLiteral("toolbar"));
+    m_ToolBar->setIconSize(QSize(16, 16));
+    for (int id : kToolBar) {
+        if (id == 0)
+            m_ToolBar->addSeparator();
+        else
+            m_ToolBar->addAction(Action(id));
+    }
+}
+
+void CMainFrame::CreateFilterBar() {
+    addToolBarBreak();
+    auto* bar = addToolBar(QStringLiteral("Filter"));
+    bar->setObjectName(QStringLiteral("filterbar"));
+    auto* box = new QWidget(bar);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto addCombo = [&](const QString& label, int width) {
+        auto* l = new QLabel(label, box);
+        auto* c = new QComboBox(box);
+        c->setEditable(true);
+        c->setMinimumWidth(width);
+        l->setBuddy(c);
+        row->addWidget(l);
+        row->addWidget(c);
+        return std::make_pair(l, c);
+    };
+    m_SatCombo = addCombo(QStringLiteral("&Satellite :"), 170).second;
+    m_FavCombo = addCombo(QStringLiteral("&Favorite :"), 100).second;
+    row->addSpacing(16);
+    auto bitRate = addCombo(QStringLiteral("&Image output bit rate :"), 70);
+    m_BitRateLabel = bitRate.first;
+    m_BitRateCombo = bitRate.second;
+    m_KbpsLabel = new QLabel(QStringLiteral("kbps"), box);
+    row->addWidget(m_KbpsLabel);
+    row->addStretch(1);
+    bar->addWidget(box);
+
+    for (int i = 0; i < 39; ++i)
+        m_BitRateCombo->addItem(QString::number((100000 + 50000 * i) / 1000));
+    m_BitRateCombo->setCurrentIndex(21);
+}
+
+QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QString& label,
+                             int control, const QString& initial, bool rightAligned) {
+    grid->addWidget(new QLabel(label), row, column);
+    auto* field = new QLabel(initial);
+    field->setFrameShape(QFrame::StyledPanel);
+    field->setMinimumWidth(60);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (rightAligned)
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(field, row, column + 1);
+    m_Fields.insert(control, field);
+    return field;
+}
+
+void CMainFrame::CreateInfoBar() {
+    auto* bar = new QToolBar(QStringLiteral("STB Information"), this);
+    bar->setObjectName(QStringLiteral("infobar"));
+    addToolBar(Qt::BottomToolBarArea, bar);
+    auto* box = new QWidget(bar);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 2, 4, 2);
+
+    auto* stb = new QGroupBox(QStringLiteral("STB Version Information"), box);
+    auto* g1 = new QGridLayout(stb);
+    AddField(g1, 0, 0, QStringLiteral("Status:"), 1014, QStringLiteral("discon"));
+    AddField(g1, 0, 2, QStringLiteral("S/W:"), 1013, QStringLiteral("..."));
+    AddField(g1, 0, 4, QStringLiteral("H/W:"), 1012, QStringLiteral("..."));
+    AddField(g1, 1, 0, QStringLiteral("CAS Ver:"), 1027, QStringLiteral("..."));
+    AddField(g1, 1, 2, QStringLiteral("STB Info:"), 1020, QStringLiteral("..."));
+    AddField(g1, 1, 4, QStringLiteral("Data Ver:"), 1018, QStringLiteral("..."));
+
+    auto* files = new QGroupBox(QStringLiteral("Files Version Information"), box);
+    auto* g2 = new QGridLayout(files);
+    AddField(g2, 0, 0, QStringLiteral("STB Info:"), 1024, QStringLiteral("..."));
+    AddField(g2, 0, 2, QStringLiteral("Data Version:"), 1015, QStringLiteral("..."));
+    AddField(g2, 1, 0, QStringLiteral("File Version:"), 1023, QStringLiteral("..."));
+    AddField(g2, 1, 2, QStringLiteral("TV CH:"), 1016, QStringLiteral("0"), true);
+    AddField(g2, 1, 4, QStringLiteral("Radio CH:"), 1017, QStringLiteral("0"), true);
+
+    row->addWidget(stb);
+    row->addWidget(files);
+    bar->addWidget(box);
+}
+
+void CMainFrame::SetStbInfo(const QString& hardware, const QString& software, bool connected) {
+    m_Fields[1012]->setText(hardware);
+    m_Fields[1013]->setText(software);
+    if (connected) {
+        m_Fields[1014]->setText(QStringLiteral("Connec"));
+        m_Fields[1018]->setText(QString::fromLatin1(g_StbInfo.dataVersion));
+    } else {
+        m_Fields[1014]->setText(QStringLiteral("Disconnec"));
+        m_Fields[1018]->setText(QStringLiteral("..."));
+    }
+    ShowChannelCounts(true);
+}
+
+void CMainFrame::ShowInfoString(int selector) {
+    if (selector == INFO_BOX) {
+        m_Fields[1020]->setText(QString::fromLatin1(g_StbInfo.identity));
+    } else if (selector == INFO_FILE) {
+        m_Fields[1024]->setText(m_FileStbInfo);
+    } else {
+        m_Fields[1020]->setText(QStringLiteral("..."));
+        m_Fields[1024]->setText(QStringLiteral("..."));
+    }
+}
+
+void CMainFrame::ShowChannelCounts(bool show) {
+    m_Fields[1016]->setText(show ? QString::number(g_ChCount[ID_CH_TV_SERVICE])
+                                 : QStringLiteral("0"));
+    m_Fields[1017]->setText(show ? QString::number(g_ChCount[ID_CH_RADIO_SERVICE])
+                                 : QStringLiteral("0"));
+}
+
+void CMainFrame::ShowDataVersion(bool show) {
+    m_Fields[1015]->setText(show ? QString::fromLatin1(g_FileDataVer) : QStringLiteral("..."));
+}
+
+QString CMainFrame::FieldText(int control) const {
+    const QLabel* field = m_Fields.value(control, nullptr);
+    return field ? field->text() : QString();
+}
+
+void CMainFrame::FillFilterCombos(int tab) {
+    if (g_SatCount == 0 || g_TpCount == 0)
+        return;
+    m_nCurTab = tab;
+    m_SatCombo->clear();
+    m_FavCombo->clear();
+    auto satEntry = [](int i) {
+        return QString::asprintf("%3d   ", i + 1) +
+               QString::fromLatin1(g_SatTable[i].name().c_str());
+    };
+    if (tab == 0) {
+        m_SatCombo->addItems({QStringLiteral("Find What"), QStringLiteral("All")});
+        m_SatCombo->setCurrentIndex(0);
+        m_FavCombo->addItem(QStringLiteral("Disable"));
+        m_FavCombo->setCurrentIndex(0);
+        return;
+    }
+    if (tab == 1) {
+        m_SatCombo->addItems({QStringLiteral("Find What"), QStringLiteral("All")});
+        for (int i = 0; i < g_SatCount; ++i)
+            m_SatCombo->addItem(satEntry(i));
+        m_SatCombo->setCurrentIndex(m_nTpSatSel);
+        m_FavCombo->addItem(QStringLiteral("Disable"));
+        m_FavCombo->setCurrentIndex(0);
+        return;
+    }
+    const int kind = tab == 2 ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE;
+    bool hasChannels[MAX_SAT] = {};
+    for (int i = 0; i < g_ChCount[kind]; ++i) {
+        const int tp = g_ChListHead[kind][i].tpIndex();
+        if (tp >= g_TpCount)
+            continue;
+        const int s = static_cast<int>(g_TpTable[tp].satIndex());
+        if (s < MAX_SAT)
+            hasChannels[s] = true;
+    }
+    m_SatCombo->addItem(QStringLiteral("All"));
+    for (int i = 0; i < g_SatCount; ++i) {
+        if (hasChannels[i])
+            m_SatCombo->addItem(satEntry(i));
+    }
+    for (const char* f : kFavorites)
+        m_FavCombo->addItem(QString::fromLatin1(f));
+    m_SatCombo->setCurrentIndex(tab == 2 ? m_nTvSatSel : m_nRadioSatSel);
+    m_FavCombo->setCurrentIndex(tab == 2 ? m_nTvFavSel : m_nRadioFavSel);
+}
+
+void CMainFrame::ClearFilterCombos() {
+    m_SatCombo->clear();
+    m_FavCombo->clear();
+}
+
+void CMainFrame::ResetFilterSelections() {
+    m_nTpSatSel = m_nTvSatSel = m_nRadioSatSel = m_nTvFavSel = m_nRadioFavSel = 0;
+}
+
+uint32_t CMainFrame::SelectedBitRate() const {
+    const int index = m_BitRateCombo->currentIndex();
+    return static_cast<uint32_t>(100000 + 50000 * (index < 0 ? 21 : index));
+}
+
+void CMainFrame::UpdateCommandUi() {
+    Action(ID_CREATE_FDB)->setEnabled(false);
+    Action(ID_DOWNLOAD_PICTURE)->setEnabled(false);
+    m_BitRateCombo->setEnabled(false);
+    m_BitRateLabel->setEnabled(false);
+    m_KbpsLabel->setEnabled(false);
+    Action(ID_FILE_SAVE)->setEnabled(g_SatCount != 0 || g_TpCount != 0);
+}
+
+void CMainFrame::SetDocumentTitle(const QString& title) {
+    setWindowTitle(
+        QStringLiteral("%1 - %2 %3")
+            .arg(title, QLatin1String(SOVREK_PRODUCT_VERSION), QLatin1String(SOVREK_EDITION)));
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& files) {
+    for (QAction* a : m_RecentActions)
+        delete a;
+    m_RecentActions.clear();
+    delete m_RecentSeparator;
+    m_RecentSeparator = nullptr;
+    if (files.isEmpty())
+        return;
+    m_RecentSeparator = m_DatabaseMenu->addSeparator();
+    for (int i = 0; i < files.size(); ++i) {
+        auto* a = m_DatabaseMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        a->setData(ID_FILE_MRU_FIRST + i);
+        a->setStatusTip(files[i]);
+        const QString path = files[i];
+        connect(a, &QAction::triggered, this, [this, path] { emit RecentFileChosen(path); });
+        m_RecentActions.append(a);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        emit FileDropped(urls.first().toLocalFile());
+}

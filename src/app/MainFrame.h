@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+
+#include <cstdint>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: menu, toolbar, status bar, the filter bar at the top and the STB
+// information bar at the bottom.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+
+    // The action of a command identifier, or nullptr.
+    QAction* Action(int id) const { return m_Actions.value(id, nullptr); }
+    QMenu* DatabaseMenu() const { return m_DatabaseMenu; }
+
+    // Information bar operations.
+    void SetStbInfo(const QString& hardware, const QString& software, bool connected);
+    enum InfoSelector { INFO_NONE = 0, INFO_FILE = 1, INFO_BOX = 2 };
+    void ShowInfoString(int selector);
+    void ShowChannelCounts(bool show);
+    void ShowDataVersion(bool show);
+    // The text of an information bar field by its control number (1012 ... 1027).
+    QString FieldText(int control) const;
+    void SetFileStbInfo(const QString& text) { m_FileStbInfo = text; }
+
+    // Filter bar operations.
+    void FillFilterCombos(int tab);
+    void ClearFilterCombos();
+    void ResetFilterSelections();
+    QComboBox* SatelliteCombo() const { return m_SatCombo; }
+    QComboBox* FavoriteCombo() const { return m_FavCombo; }
+    QComboBox* BitRateCombo() const { return m_BitRateCombo; }
+    uint32_t SelectedBitRate() const;
+
+    // Enables and disables commands as the database and the rules say.
+    void UpdateCommandUi();
+    // "<document> - Sovrek 02.2i Users"
+    void SetDocumentTitle(const QString& title);
+    void SetRecentFiles(const QStringList& files);
+
+  signals:
+    void FileDropped(const QString& path);
+    void RecentFileChosen(const QString& path);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateFilterBar();
+    void CreateInfoBar();
+    QLabel* AddField(class QGridLayout* grid, int row, int column, const QString& label,
+                     int control, const QString& initial, bool rightAligned = false);
+
+    QMap<int, QAction*> m_Actions;
+    QList<QAction*> m_RecentActions;
+    QAction* m_RecentSeparator = nullptr;
+    QMenu* m_DatabaseMenu = nullptr;
+    QToolBar* m_ToolBar = nullptr;
+    QComboBox* m_SatCombo = nullptr;
+    QComboBox* m_FavCombo = nullptr;
+    QComboBox* m_BitRateCombo = nullptr;
+    QLabel* m_BitRateLabel = nullptr;
+    QLabel* m_KbpsLabel = nullptr;
+    QMap<int, QLabel*> m_Fields;
+    QString m_FileStbInfo;
+
+  public:
+    // Remembered filter selections, all 0 at start.
+    int m_nTpSatSel = 0;
+    int m_nTvSatSel = 0;
+    int m_nRadioSatSel = 0;
+    int m_nTvFavSel = 0;
+    int m_nRadioFavSel = 0;
+    int m_nCurTab = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+class QWidget;
+
+// Prompts as real Qt dialogs.
+class QtPrompts : public Prompts {
+  public:
+    explicit QtPrompts(QWidget* parent = nullptr) : m_Parent(parent) {}
+    void SetParent(QWidget* parent) { m_Parent = parent; }
+
+    Answer Message(const QString& text, const QString& caption, Buttons buttons,
+                   Icon icon) override;
+    std::optional<QString> OpenFile(const QString& filter, const QString& defaultSuffix,
+                                    const QString& initialName) override;
+    std::optional<QString> SaveFile(const QString& filter, const QString& defaultSuffix,
+                                    const QString& initialName) override;
+
+  private:
+    QWidget* m_Parent;
+};

@@ -1,0 +1,138 @@
+#include "app/SovrekApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/Prompts.h"
+#include "app/WindowPlacement.h"
+#include "db/Database.h"
+#include "db/ui/SovrekDoc.h"
+#include "editor/SovrekView.h"
+#include "link/StbInfo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+constexpr int kRecentCount = 4;
+}
+
+CSovrekApp::CSovrekApp(Prompts& prompts, QSettings& settings)
+    : m_Prompts(prompts), m_Settings(settings), m_Doc(std::make_unique<CSovrekDoc>(prompts)) {
+    for (int i = 1; i <= kRecentCount; ++i) {
+        const QString f =
+            m_Settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        if (!f.isEmpty())
+            m_Recent << f;
+    }
+}
+
+CSovrekApp::~CSovrekApp() {
+    delete m_Frame;
+}
+
+bool CSovrekApp::InitInstance(const QString& file) {
+    m_Frame = new CMainFrame;
+    m_View = new CSovrekView(m_Frame);
+    m_Frame->setCentralWidget(m_View);
+    m_Doc->Attach(m_Frame, m_View);
+    m_Frame->installEventFilter(this);
+    ResetDatabaseState();
+    ResetStbInfo();
+
+    connect(m_Frame->Action(ID_FILE_NEW), &QAction::triggered, this, &CSovrekApp::OnFileNew);
+    connect(m_Frame->Action(ID_FILE_OPEN), &QAction::triggered, this, &CSovrekApp::OnFileOpen);
+    connect(m_Frame->Action(ID_FILE_SAVE), &QAction::triggered, this, &CSovrekApp::OnFileSave);
+    connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
+    connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
+    connect(m_Frame, &CMainFrame::FileDropped, this, &CSovrekApp::OpenDocumentFile);
+    connect(m_Frame, &CMainFrame::RecentFileChosen, this, &CSovrekApp::OpenDocumentFile);
+    // Command availability follows the database; refresh it whenever the loop is idle.
+    auto* idle = new QTimer(m_Frame);
+    connect(idle, &QTimer::timeout, this, [this] {
+        m_Frame->UpdateCommandUi();
+        RefreshTitle();
+    });
+    idle->start(200);
+
+    m_Doc->OnNewDocument();
+    m_Frame->SetRecentFiles(m_Recent);
+    if (!file.isEmpty())
+        OpenDocumentFile(file);
+    m_Frame->UpdateCommandUi();
+    RefreshTitle();
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize(1024, 768);
+    m_Frame->setGeometry(MainWindowPlacement(size.width(), size.height()));
+    m_Frame->show();
+    return true;
+}
+
+void CSovrekApp::OnFileNew() {
+    m_View->CommitOpenEditor();
+    if (!m_Doc->SaveModified())
+        return;
+    m_Doc->OnNewDocument();
+    RefreshTitle();
+}
+
+void CSovrekApp::OnFileOpen() {
+    const auto path = m_Prompts.OpenFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, UDB_INITIAL_NAME);
+    if (path)
+        OpenDocumentFile(*path);
+}
+
+bool CSovrekApp::OpenDocumentFile(const QString& path) {
+    m_View->CommitOpenEditor();
+    if (!m_Doc->SaveModified())
+        return false;
+    const CSovrekDoc::OpenResult r = m_Doc->OpenDocument(path);
+    if (r != CSovrekDoc::OpenResult::Refused)
+        AddRecentFile(path);
+    RefreshTitle();
+    return r != CSovrekDoc::OpenResult::Refused;
+}
+
+void CSovrekApp::OnFileSave() {
+    if (m_Doc->SaveDatabase())
+        AddRecentFile(m_Doc->PathName());
+    RefreshTitle();
+}
+
+void CSovrekApp::OnAppAbout() {
+    CAboutDlg dialog(m_Frame);
+    dialog.exec();
+}
+
+bool CSovrekApp::CanClose() {
+    m_View->CommitOpenEditor();
+    return m_Doc->SaveModified();
+}
+
+void CSovrekApp::AddRecentFile(const QString& path) {
+    m_Recent.removeAll(path);
+    m_Recent.prepend(path);
+    while (m_Recent.size() > kRecentCount)
+        m_Recent.removeLast();
+    for (int i = 0; i < kRecentCount; ++i)
+        m_Settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
+                            m_Recent.value(i));
+    m_Frame->SetRecentFiles(m_Recent);
+}
+
+void CSovrekApp::RefreshTitle() {
+    m_Frame->SetDocumentTitle(m_Doc->Title());
+}
+
+bool CSovrekApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Frame && event->type() == QEvent::Close && !CanClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CSovrekDoc;
+class CSovrekView;
+class Prompts;
+class QSettings;
+
+// The application: settings with the recent-file list, the document, the frame and the view
+// tied together, and the New, Open, Save, About and Exit commands.
+class CSovrekApp : public QObject {
+    Q_OBJECT
+  public:
+    // `prompts` answers every box and file dialog (the real dialogs, or a test script).
+    explicit CSovrekApp(Prompts& prompts, QSettings& settings);
+    ~CSovrekApp() override;
+
+    // Creates the window; `file` (may be empty) is opened once the view is set up.
+    bool InitInstance(const QString& file);
+
+    CMainFrame* Frame() const { return m_Frame; }
+    CSovrekDoc* Document() const { return m_Doc.get(); }
+    CSovrekView* View() const { return m_View; }
+    QStringList RecentFiles() const { return m_Recent; }
+
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens `path` as the document (after asking to save a modified one).
+    bool OpenDocumentFile(const QString& path);
+    void OnFileSave();
+    void OnAppAbout();
+    // True when the window may close (nothing unsaved, or the user chose).
+    bool CanClose();
+
+  private:
+    void AddRecentFile(const QString& path);
+    void RefreshTitle();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    Prompts& m_Prompts;
+    QSettings& m_Settings;
+    std::unique_ptr<CSovrekDoc> m_Doc;
+    CMainFrame* m_Frame = nullptr;
+    CSovrekView* m_View = nullptr;
+    QStringList m_Recent;
+};

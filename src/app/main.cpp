@@ -1,0 +1,48 @@
+// sovrek: the desktop application.
+
+#include "app/MainFrame.h"
+#include "app/QtPrompts.h"
+#include "app/SovrekApp.h"
+#include "common/Trace.h"
+#include "common/Version.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <QSettings>
+#include <QtDebug>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sovrek"));
+    QApplication::setApplicationVersion(QStringLiteral("%1 %2").arg(
+        QLatin1String(SOVREK_PRODUCT_VERSION), QLatin1String(SOVREK_EDITION)));
+    QApplication::setWindowIcon(QIcon(":/icons/sovrek.svg"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Services a satellite set-top box: channel database and serial link."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Serial port device for this run (e.g. /dev/ttyUSB0)."),
+                      QStringLiteral("DEVICE")});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .UDB database to open."),
+                                 QStringLiteral("[FILE.UDB]"));
+    parser.process(app);
+
+    SetTraceSink([](std::string_view line) {
+        qDebug().noquote() << QString::fromUtf8(line.data(), static_cast<int>(line.size()));
+    });
+
+    QSettings settings(QStringLiteral("Sovrek 02.2i"), QStringLiteral("Sovrek"));
+    QtPrompts prompts;
+    CSovrekApp sovrek(prompts, settings);
+    const QStringList files = parser.positionalArguments();
+    if (!sovrek.InitInstance(files.value(0)))
+        return 1;
+    prompts.SetParent(sovrek.Frame());
+    return QApplication::exec();
+}
