@@ -190,7 +190,12 @@ QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QStri
     grid->addWidget(new QLabel(label), row, column);
     auto* field = new QLabel(initial);
     field->setFrameShape(QFrame::StyledPanel);
-    field->setMinimumWidth(60);
+    // Room for the widest text the field takes: a 16-character data version, a 14-character
+    // identity, a channel count.
+    const char* widest = control == 1015 || control == 1018   ? "UDB-2006-12-21"
+                         : control == 1016 || control == 1017 ? "4000"
+                                                              : "MAIN-1.00.0";
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 8);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (rightAligned)
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

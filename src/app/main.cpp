@@ -13,8 +13,16 @@
 #include <QtDebug>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("%s %s\n", SOVREK_PRODUCT_VERSION, SOVREK_EDITION);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sovrek"));
     QApplication::setApplicationVersion(QStringLiteral("%1 %2").arg(
@@ -25,7 +33,6 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("Services a satellite set-top box: channel database and serial link."));
     parser.addHelpOption();
-    parser.addVersionOption();
     parser.addOption({QStringLiteral("port"),
                       QStringLiteral("Serial port device for this run (e.g. /dev/ttyUSB0)."),
                       QStringLiteral("DEVICE")});
