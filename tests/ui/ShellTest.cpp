@@ -242,6 +242,20 @@ class ShellTest : public QObject {
         QCOMPARE(m_Prompts->boxes.size(), 1);
     }
 
+    void aFileOnTheCommandLineIsOpenedAfterSetUp() {
+        const QString path = SampleFile("cmd.UDB", SAMPLE_SMALL);
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        QVERIFY(m_App->InitInstance(path));
+        QCOMPARE(g_SatCount, uint16_t(6));
+        QCOMPARE(Frame()->windowTitle(), QString("cmd.UDB - Sovrek 02.2i Users"));
+
+        const QString bad = WriteFile("bad.UDB", QByteArray("Sovrek 02.2i but far too short"));
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        QVERIFY(m_App->InitInstance(bad));
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        QCOMPARE(Frame()->windowTitle(), QString("Untitled - Sovrek 02.2i Users"));
+    }
+
     void aboutShowsTheVersions() {
         CAboutDlg about;
         QStringList texts;
