@@ -1,0 +1,145 @@
+#pragma once
+
+#include "db/Records.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the four lists show of the database and how an edit in a cell goes back into a
+// record. The list control only asks these functions; it keeps no rules of its own.
+// Every text here is in code page 949 bytes, as the box and its names use them.
+
+constexpr int TABLE_SAT = 0;
+constexpr int TABLE_TP = 1;
+constexpr int TABLE_TV = 2;
+constexpr int TABLE_RADIO = 3;
+
+// Satellite filter values besides a satellite index.
+constexpr int ALL_SATELLITES = 0x7FFFFFFF;
+constexpr int NO_SATELLITE = -1;
+constexpr unsigned ALL_FAVORITES = 0xFF;
+
+struct ColumnDef {
+    const char* header;
+    int width;
+};
+
+constexpr std::array<ColumnDef, 14> SAT_COLUMNS{{{"No", 30},
+                                                 {"Sat Name", 90},
+                                                 {"Sat Information", 120},
+                                                 {"LNB Type", 70},
+                                                 {"LNB Set", 65},
+                                                 {"High Local", 75},
+                                                 {"Low Local", 75},
+                                                 {"DiSEqC", 65},
+                                                 {"Polarity", 65},
+                                                 {"0/12V Switch", 88},
+                                                 {"0/22KHz Switch", 103},
+                                                 {"Link Search", 85},
+                                                 {"Moter Position", 100},
+                                                 {"Moter State", 85}}};
+
+constexpr std::array<ColumnDef, 8> TP_COLUMNS{{{"TP ID", 50},
+                                               {"Sat Name", 100},
+                                               {"Freq", 60},
+                                               {"Symbol", 70},
+                                               {"Skew", 50},
+                                               {"Polar", 60},
+                                               {"FEC", 50},
+                                               {"FineTune", 80}}};
+
+constexpr std::array<ColumnDef, 16> CH_COLUMNS{{{"CH ID", 50},
+                                                {"Service Name", 110},
+                                                {"TP ID", 50},
+                                                {"Program No", 80},
+                                                {"Program ID", 80},
+                                                {"Video PID", 70},
+                                                {"Audio PID", 80},
+                                                {"PCR PID", 70},
+                                                {"data PID", 70},
+                                                {"Subtitle PID", 80},
+                                                {"Free/CA Mode", 100},
+                                                {"Favorite", 70},
+                                                {"Audio Mode", 80},
+                                                {"Service Type", 90},
+                                                {"Lock", 60},
+                                                {"Hide CH", 70}}};
+
+// Columns of a table number; empty for an unknown table.
+std::span<const ColumnDef> TableColumns(int table);
+
+// Number of valid records of a table number (its global count), 0 for an unknown table.
+int TableRecordCount(int table);
+
+// Cell texts. A column outside the table gives an empty text. Codes without a text of
+// their own (diseqc 5-7, polarity 3, switch22k 3) are shown as their decimal code, so an
+// odd record stands out instead of passing for a valid setting.
+std::string SatCellText(const SatRecord& sat, int column);
+// `satName` is the name of the transponder's satellite, or nullopt when its satIndex names
+// no valid satellite (the cell is then empty).
+std::string TpCellText(const TpRecord& tp, int column, const std::optional<std::string>& satName);
+std::string ChCellText(const ChRecord& ch, int column);
+
+// Cell text of a record in the global tables; empty when the index is outside the table.
+std::string CellText(int table, int recordIndex, int column);
+
+// Name of the satellite a transponder belongs to, nullopt for NO_SAT or an index not below
+// the satellite count.
+std::optional<std::string> SatelliteNameOf(const TpRecord& tp);
+
+// Record index behind a row: the number in its first column minus one; -1 when the text
+// holds no number.
+int RecordIndexFromRowText(std::string_view firstColumnText);
+
+struct CellEditor {
+    enum class Kind { None, Edit, Choices };
+    Kind kind = Kind::None;
+    std::vector<std::string> entries; // for Choices
+    int preselect = -1;               // entry to preselect, -1 for none
+};
+
+// What a click on a cell of the focused row opens. An index outside the table opens nothing.
+CellEditor ClickRule(int table, int recordIndex, int column);
+
+struct EditResult {
+    bool stored = false;   // a field of the record was written
+    bool modified = false; // the list's modified flag is to be set
+    std::string warning;   // message box text to show, empty for none
+    // New text of the cell; nullopt leaves the cell as it was.
+    std::optional<std::string> cellText;
+};
+
+// End of an in-place edit. `delivered` is nullopt when the editor was cancelled.
+// A delivered text equal to the cell's current text changes nothing (no store, no flag),
+// so merely opening and leaving an editor never rewrites a record.
+EditResult EndOfEdit(int table, std::string_view firstColumnText, int column,
+                     const std::optional<std::string>& delivered, std::string_view currentCellText);
+
+// Value of the decimal number at the start of a text (leading blanks and a sign allowed,
+// 0 when there is none), saturated to the int range so a long paste cannot wrap into range.
+int ParseLeadingNumber(std::string_view text);
+
+// Writes a name the way the box expects it: at most 11 bytes, the rest of those 11 bytes
+// NUL and a NUL in the byte after them. A double-byte character is never cut in half.
+void StoreName(uint8_t* field, std::string_view text);
+
+// Length of the longest prefix of `text` of at most `maxBytes` bytes that does not end
+// inside a code page 949 double-byte character.
+size_t Cp949Prefix(std::string_view text, size_t maxBytes);
+
+// Warning texts of the number rule.
+extern const char* const WARNING_RANGE_29999;
+extern const char* const WARNING_RANGE_6000;
+extern const char* const WARNING_RANGE_63;
+extern const char* const WARNING_RANGE_8191;
+
+// Row selections: the record indexes a fill lists, in table order.
+std::vector<int> FillSatList(std::string_view text);
+// Also writes polar "Auto" and fec "Auto" into every selected transponder with frequency 0.
+std::vector<int> FillTpList(int satFilter, std::string_view text);
+std::vector<int> FillTvList(int satFilter, unsigned favoriteMask);
+std::vector<int> FillRadioList(int satFilter, unsigned favoriteMask);
