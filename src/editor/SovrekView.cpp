@@ -1,10 +1,20 @@
 #include "editor/SovrekView.h"
 
 #include "db/Database.h"
+#include "db/FieldRules.h"
+#include "editor/ListCtrlEx.h"
 
-#include <QLabel>
+#include <QStackedWidget>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+QString FromCp949(const std::string& bytes) {
+    static QStringDecoder decoder("windows-949");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     m_Tabs = new QTabBar(this);
@@ -12,33 +22,78 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     m_Tabs->addTab(QIcon(":/icons/tab-transponder.svg"), QStringLiteral("Transponder"));
     m_Tabs->addTab(QIcon(":/icons/tab-tv.svg"), QStringLiteral("TV Channel"));
     m_Tabs->addTab(QIcon(":/icons/tab-radio.svg"), QStringLiteral("Radio Channel"));
-    m_Summary = new QLabel(this);
-    m_Summary->setAlignment(Qt::AlignCenter);
+    m_Stack = new QStackedWidget(this);
+    for (int t = 0; t < 4; ++t) {
+        m_Lists[t] = new CListCtrlEx(m_Stack);
+        m_Lists[t]->SetTabNum(t);
+        QStringList headers;
+        QList<int> widths;
+        for (const ColumnDef& c : TableColumns(t)) {
+            headers << QString::fromLatin1(c.header);
+            widths << c.width;
+        }
+        m_Lists[t]->SetColumns(headers, widths);
+        m_Stack->addWidget(m_Lists[t]);
+    }
+    connect(m_Tabs, &QTabBar::currentChanged, m_Stack, &QStackedWidget::setCurrentIndex);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 4, 1, 1);
+    layout->setSpacing(0);
     layout->addWidget(m_Tabs);
-    layout->addWidget(m_Summary, 1);
-    ClearLists();
+    layout->addWidget(m_Stack, 1);
+}
+
+void CSovrekView::Fill(int table, const std::vector<int>& records) {
+    const int columns = static_cast<int>(TableColumns(table).size());
+    std::vector<QStringList> rows;
+    rows.reserve(records.size());
+    for (int r : records) {
+        QStringList cells;
+        cells.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            cells << FromCp949(CellText(table, r, c));
+        rows.push_back(std::move(cells));
+    }
+    m_Lists[table]->TextModel()->SetRows(std::move(rows));
+}
+
+void CSovrekView::FillSatList(const std::string& text) {
+    Fill(TABLE_SAT, ::FillSatList(text));
+}
+
+void CSovrekView::FillTpList(int satFilter, const std::string& text) {
+    Fill(TABLE_TP, ::FillTpList(satFilter, text));
+}
+
+void CSovrekView::FillTvList(int satFilter, unsigned favoriteMask) {
+    Fill(TABLE_TV, ::FillTvList(satFilter, favoriteMask));
+}
+
+void CSovrekView::FillRadioList(int satFilter, unsigned favoriteMask) {
+    Fill(TABLE_RADIO, ::FillRadioList(satFilter, favoriteMask));
 }
 
 void CSovrekView::ReloadLists() {
+    if (g_SatCount)
+        FillSatList("");
+    if (g_TpCount)
+        FillTpList(ALL_SATELLITES, "");
+    if (g_ChCount[ID_CH_TV_SERVICE])
+        FillTvList(ALL_SATELLITES, ALL_FAVORITES);
+    if (g_ChCount[ID_CH_RADIO_SERVICE])
+        FillRadioList(ALL_SATELLITES, ALL_FAVORITES);
     m_Tabs->setCurrentIndex(0);
-    m_Summary->setText(QStringLiteral("%1 satellites, %2 transponders, %3 TV and %4 radio "
-                                      "channels")
-                           .arg(g_SatCount)
-                           .arg(g_TpCount)
-                           .arg(g_ChCount[ID_CH_TV_SERVICE])
-                           .arg(g_ChCount[ID_CH_RADIO_SERVICE]));
 }
 
 void CSovrekView::ClearLists() {
+    for (CListCtrlEx* list : m_Lists)
+        list->TextModel()->Clear();
     m_Tabs->setCurrentIndex(0);
-    m_Summary->setText(QStringLiteral("No database: open a .UDB file or upload one from the box."));
 }
 
 bool CSovrekView::AnyListModified() const {
-    for (bool m : m_bModified) {
-        if (m)
+    for (const CListCtrlEx* list : m_Lists) {
+        if (list->m_bModified)
             return true;
     }
     return false;
@@ -46,12 +101,12 @@ bool CSovrekView::AnyListModified() const {
 
 void CSovrekView::SetListModified(int list, bool modified) {
     if (list >= 0 && list < 4)
-        m_bModified[list] = modified;
+        m_Lists[list]->m_bModified = modified;
 }
 
 void CSovrekView::ClearListFlags() {
-    for (bool& m : m_bModified)
-        m = false;
+    for (CListCtrlEx* list : m_Lists)
+        list->m_bModified = false;
 }
 
 int CSovrekView::CurrentTab() const {

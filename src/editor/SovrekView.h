@@ -2,20 +2,30 @@
 
 #include <QWidget>
 
-class QLabel;
+#include <string>
+
+class CListCtrlEx;
+class QStackedWidget;
 class QTabBar;
 
-// The main view: the four lists of the database, one per tab. This first form shows the
-// tabs and what the tables hold; the editable lists come with the channel editor.
+// The main view: the four lists of the database, one per tab (satellites, transponders, TV
+// channels, radio channels).
 class CSovrekView : public QWidget {
     Q_OBJECT
   public:
     explicit CSovrekView(QWidget* parent = nullptr);
 
-    // Refills every list from the tables and shows the satellite tab.
+    // Refills every list from the tables (each only when its table has records) and shows the
+    // satellite tab.
     void ReloadLists();
     // Deletes every row and selects the first tab.
     void ClearLists();
+
+    // The fills the filter bar asks for.
+    void FillSatList(const std::string& text);
+    void FillTpList(int satFilter, const std::string& text);
+    void FillTvList(int satFilter, unsigned favoriteMask);
+    void FillRadioList(int satFilter, unsigned favoriteMask);
 
     // Edits made in a list that the document has not saved yet.
     bool AnyListModified() const;
@@ -25,9 +35,15 @@ class CSovrekView : public QWidget {
     void CommitOpenEditor() {}
 
     int CurrentTab() const;
+    CListCtrlEx* List(int table) const { return m_Lists[table]; }
 
   private:
+    void Fill(int table, const std::vector<int>& records);
+
     QTabBar* m_Tabs;
-    QLabel* m_Summary;
-    bool m_bModified[4] = {false, false, false, false};
+    QStackedWidget* m_Stack;
+    CListCtrlEx* m_Lists[4];
 };
+
+// A record's bytes as text for the screen (code page 949; plain ASCII passes unchanged).
+QString FromCp949(const std::string& bytes);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+
+#include <vector>
+
+// The rows of one list as text, the way the lists hold them: every cell is a string and a
+// row's record is found from the number in its first column.
+class ListTextModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetColumns(const QStringList& headers);
+    void SetRows(std::vector<QStringList> rows);
+    void Clear();
+    QString Text(int row, int column) const;
+    void SetText(int row, int column, const QString& text);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    QStringList m_Headers;
+    std::vector<QStringList> m_Rows;
+};
+
+// One of the view's four lists: full-row highlight with red text on the selected row, light
+// yellow on every other column, a cell hit test, and the list's modified flag and table
+// number.
+class CListCtrlEx : public QTableView {
+    Q_OBJECT
+  public:
+    explicit CListCtrlEx(QWidget* parent = nullptr);
+
+    void SetTabNum(int table) { m_nTabNum = table; }
+    int TabNum() const { return m_nTabNum; }
+    void SetColumns(const QStringList& headers, const QList<int>& widths);
+    ListTextModel* TextModel() const { return m_Model; }
+
+    // The row under a point of the viewport, or -1; `column` receives the column. A point on
+    // the boundary between two columns belongs to the left one; right of the last column
+    // there is no cell.
+    int CellHitTest(const QPoint& point, int* column = nullptr) const;
+
+    bool m_bModified = false;
+
+  private:
+    ListTextModel* m_Model;
+    int m_nTabNum = 0;
+};

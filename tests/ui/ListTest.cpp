@@ -1,0 +1,79 @@
+#include "db/Database.h"
+#include "db/FieldRules.h"
+#include "db/SampleDatabase.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/SovrekView.h"
+#include "link/StbInfo.h"
+
+#include <QHeaderView>
+#include <QtTest>
+
+class ListTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { ResetDatabaseState(); }
+
+    void reloadFillsEveryListWithItsColumns() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.ReloadLists();
+        QCOMPARE(view.List(TABLE_SAT)->TextModel()->rowCount(), 6);
+        QCOMPARE(view.List(TABLE_TP)->TextModel()->rowCount(), 48);
+        QCOMPARE(view.List(TABLE_TV)->TextModel()->rowCount(), 120);
+        QCOMPARE(view.List(TABLE_RADIO)->TextModel()->rowCount(), 30);
+        QCOMPARE(view.List(TABLE_SAT)->TextModel()->columnCount(), 14);
+        QCOMPARE(view.List(TABLE_TV)->TextModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole),
+                 QVariant("Hide CH"));
+        QCOMPARE(view.List(TABLE_SAT)->columnWidth(2), 120);
+        QCOMPARE(view.List(TABLE_SAT)->TextModel()->Text(0, 0), QString("1"));
+        QCOMPARE(view.List(TABLE_SAT)->TextModel()->Text(0, 1), QString("Astra 1"));
+        // The degree sign comes from code page 949 bytes A2 AA.
+        QVERIFY(view.List(TABLE_SAT)->TextModel()->Text(0, 2).contains(QChar(0x02DA)));
+        QCOMPARE(view.CurrentTab(), 0);
+    }
+
+    void aTableWithoutRecordsKeepsItsListEmpty() {
+        MakeSampleDatabase({2, 4, 0, 3});
+        CSovrekView view;
+        view.ReloadLists();
+        QCOMPARE(view.List(TABLE_TV)->TextModel()->rowCount(), 0);
+        view.ClearLists();
+        QCOMPARE(view.List(TABLE_SAT)->TextModel()->rowCount(), 0);
+    }
+
+    void cellHitTestGivesBoundariesToTheLeftColumn() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(3000, 400);
+        view.show();
+        view.ReloadLists();
+        CListCtrlEx* list = view.List(TABLE_SAT);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int y = list->rowViewportPosition(1) + 2;
+        int column = -1;
+        QCOMPARE(list->CellHitTest(QPoint(0, y), &column), 1);
+        QCOMPARE(column, 0);
+        QCOMPARE(list->CellHitTest(QPoint(30, y), &column), 1); // the boundary of "No"
+        QCOMPARE(column, 0);
+        QCOMPARE(list->CellHitTest(QPoint(31, y), &column), 1);
+        QCOMPARE(column, 1);
+        int total = 0;
+        for (int c = 0; c < 14; ++c)
+            total += list->columnWidth(c);
+        QCOMPARE(list->CellHitTest(QPoint(total + 5, y), &column), -1);
+        QCOMPARE(list->CellHitTest(QPoint(10, list->viewport()->height() - 2)), -1);
+    }
+
+    void headerClicksDoNotSort() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.ReloadLists();
+        CListCtrlEx* list = view.List(TABLE_SAT);
+        QVERIFY(!list->isSortingEnabled());
+        QVERIFY(!list->horizontalHeader()->sectionsClickable());
+    }
+};
+
+QTEST_MAIN(ListTest)
+#include "ListTest.moc"
