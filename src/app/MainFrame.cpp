@@ -1,8 +1,11 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandIds.h"
+#include "common/Trace.h"
 #include "common/Version.h"
 #include "db/Database.h"
+#include "db/FieldRules.h"
+#include "editor/SovrekView.h"
 #include "link/StbInfo.h"
 
 #include <QAction>
@@ -379,4 +382,89 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (!urls.isEmpty() && urls.first().isLocalFile())
         emit FileDropped(urls.first().toLocalFile());
+}
+
+namespace {
+const unsigned kFavoriteMasks[] = {0xFF, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
+}
+
+void CMainFrame::SetView(CSovrekView* view) {
+    m_View = view;
+    connect(m_SatCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { OnSatelliteSelChange(); });
+    connect(m_FavCombo, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { OnFavoriteSelChange(); });
+    connect(m_SatCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        // Typing, not a selection: a chosen entry also changes the edit text.
+        if (m_SatCombo->currentIndex() >= 0 &&
+            m_SatCombo->itemText(m_SatCombo->currentIndex()) == text)
+            return;
+        OnSatelliteEditChange(text);
+    });
+}
+
+int CMainFrame::SatelliteFilterValue() const {
+    const int s = m_SatCombo->currentIndex();
+    if (((m_nCurTab == 0 || m_nCurTab == 1) && s < 2) || s < 1)
+        return ALL_SATELLITES;
+    return m_SatCombo->itemText(s).left(3).trimmed().toInt() - 1;
+}
+
+void CMainFrame::OnSatelliteSelChange() {
+    if (!m_View)
+        return;
+    const int s = m_SatCombo->currentIndex();
+    const int f = m_FavCombo->currentIndex();
+    Trace("curSatSel : %d,  m_curTab : %d   \n", s, m_nCurTab);
+    switch (m_nCurTab) {
+    case 0:
+        if (s > 0)
+            m_View->FillSatList("");
+        break;
+    case 1:
+        if (s > 0) {
+            m_nTpSatSel = s;
+            m_View->FillTpList(SatelliteFilterValue(), "None");
+        }
+        break;
+    case 2:
+        m_nTvSatSel = s;
+        if (f >= 0 && f <= 8)
+            m_View->FillTvList(SatelliteFilterValue(), kFavoriteMasks[f]);
+        break;
+    case 3:
+        m_nRadioSatSel = s;
+        if (f >= 0 && f <= 8)
+            m_View->FillRadioList(SatelliteFilterValue(), kFavoriteMasks[f]);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnFavoriteSelChange() {
+    if (!m_View)
+        return;
+    const int f = m_FavCombo->currentIndex();
+    if (f < 0 || f > 8)
+        return;
+    if (m_nCurTab == 2) {
+        m_View->FillTvList(SatelliteFilterValue(), kFavoriteMasks[f]);
+        m_nTvFavSel = f;
+    } else if (m_nCurTab == 3) {
+        m_View->FillRadioList(SatelliteFilterValue(), kFavoriteMasks[f]);
+        m_nRadioFavSel = f;
+    }
+}
+
+void CMainFrame::OnSatelliteEditChange(const QString& text) {
+    if (!m_View)
+        return;
+    const std::string bytes = text.toStdString();
+    if (m_nCurTab == 0) {
+        m_View->FillSatList(bytes);
+    } else if (m_nCurTab == 1) {
+        m_nTpSatSel = 0;
+        m_View->FillTpList(NO_SATELLITE, bytes);
+    }
 }

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QToolBar;
+class CSovrekView;
 
 // The main window: menu, toolbar, status bar, the filter bar at the top and the STB
 // information bar at the bottom.
@@ -40,6 +41,12 @@ class CMainFrame : public QMainWindow {
     QComboBox* FavoriteCombo() const { return m_FavCombo; }
     QComboBox* BitRateCombo() const { return m_BitRateCombo; }
     uint32_t SelectedBitRate() const;
+
+    // The view the filter bar asks to refill its lists.
+    void SetView(CSovrekView* view);
+    // The satellite filter value of the current selections (a satellite index, or
+    // ALL_SATELLITES).
+    int SatelliteFilterValue() const;
 
     // Enables and disables commands as the database and the rules say.
     void UpdateCommandUi();
@@ -76,6 +83,11 @@ class CMainFrame : public QMainWindow {
     QLabel* m_KbpsLabel = nullptr;
     QMap<int, QLabel*> m_Fields;
     QString m_FileStbInfo;
+    CSovrekView* m_View = nullptr;
+
+    void OnSatelliteSelChange();
+    void OnFavoriteSelChange();
+    void OnSatelliteEditChange(const QString& text);
 
   public:
     // Remembered filter selections, all 0 at start.

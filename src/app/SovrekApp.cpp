@@ -40,6 +40,12 @@ bool CSovrekApp::InitInstance(const QString& file) {
     m_View = new CSovrekView(m_Frame);
     m_Frame->setCentralWidget(m_View);
     m_Doc->Attach(m_Frame, m_View);
+    m_Frame->SetView(m_View);
+    m_View->SetFrame(m_Frame);
+    m_View->SetWarningSink([this](const QString& text) {
+        m_Prompts.Message(text, QStringLiteral("Sovrek"), Prompts::Buttons::Ok,
+                          Prompts::Icon::Warning);
+    });
     m_Frame->installEventFilter(this);
     ResetDatabaseState();
     ResetStbInfo();

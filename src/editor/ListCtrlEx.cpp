@@ -1,5 +1,14 @@
 #include "editor/ListCtrlEx.h"
 
+#include "db/FieldRules.h"
+#include "editor/InPlaceEdit.h"
+#include "editor/InPlaceList.h"
+#include "editor/SovrekView.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStringEncoder>
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -132,4 +141,102 @@ int CListCtrlEx::CellHitTest(const QPoint& point, int* column) const {
         left += width;
     }
     return -1;
+}
+
+namespace {
+std::string ToCp949(const QString& text) {
+    static QStringEncoder encoder("windows-949");
+    if (!encoder.isValid())
+        return text.toStdString();
+    const QByteArray bytes = encoder.encode(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+} // namespace
+
+QRect CListCtrlEx::EditorRect(int row, int column, int minimumWidth) {
+    if (row < 0 || row >= m_Model->rowCount() || column < 0 || column >= m_Model->columnCount())
+        return QRect();
+    if (columnWidth(column) < minimumWidth)
+        return QRect();
+    scrollTo(m_Model->index(row, 0));
+    int offset = 0;
+    for (int c = 0; c < column; ++c)
+        offset += columnWidth(c);
+    int left = offset - horizontalOffset();
+    const int clientRight = viewport()->width();
+    if (left < 0 || left > clientRight) {
+        // Scroll so the cell's left edge comes to the list's left edge.
+        horizontalScrollBar()->setValue(offset);
+        left = offset - horizontalOffset();
+    }
+    const int right = std::min(left + columnWidth(column), clientRight);
+    return QRect(left, rowViewportPosition(row), right - left, rowHeight(row));
+}
+
+CInPlaceEdit* CListCtrlEx::EditCell(int row, int column) {
+    const QRect r = EditorRect(row, column, 5);
+    if (r.isEmpty())
+        return nullptr;
+    auto* edit =
+        new CInPlaceEdit(row, column, m_Model->Text(row, column), column, m_nTabNum, viewport());
+    edit->setGeometry(r);
+    connect(edit, &CInPlaceEdit::EditEnded, this, &CListCtrlEx::OnEditEnded);
+    edit->show();
+    edit->setFocus();
+    return edit;
+}
+
+CInPlaceList* CListCtrlEx::ShowCellChoices(int row, int column, const QStringList& choices,
+                                           int selected) {
+    const QRect r = EditorRect(row, column, 10);
+    if (r.isEmpty())
+        return nullptr;
+    auto* list = new CInPlaceList(row, column, choices, selected, viewport());
+    list->setGeometry(r);
+    connect(list, &CInPlaceList::EditEnded, this, &CListCtrlEx::OnEditEnded);
+    list->show();
+    list->setFocus();
+    return list;
+}
+
+void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
+    // Taking the focus ends an editor still open, which reports its value first.
+    if (!hasFocus())
+        setFocus();
+    int column = 0;
+    const int row = CellHitTest(event->position().toPoint(), &column);
+    const int focusedBefore = currentIndex().isValid() ? currentIndex().row() : -1;
+    QTableView::mousePressEvent(event);
+    if (row < 0 || row != focusedBefore || event->button() != Qt::LeftButton)
+        return;
+    const int record = RecordIndexFromRowText(ToCp949(m_Model->Text(row, 0)));
+    const CellEditor editor = ClickRule(m_nTabNum, record, column);
+    if (editor.kind == CellEditor::Kind::Edit) {
+        EditCell(row, column);
+    } else if (editor.kind == CellEditor::Kind::Choices) {
+        QStringList choices;
+        for (const std::string& e : editor.entries)
+            choices << FromCp949(e);
+        ShowCellChoices(row, column, choices, editor.preselect);
+    }
+}
+
+void CListCtrlEx::scrollContentsBy(int dx, int dy) {
+    if (!hasFocus())
+        setFocus();
+    QTableView::scrollContentsBy(dx, dy);
+}
+
+void CListCtrlEx::OnEditEnded(int row, int column, std::optional<QString> text) {
+    std::optional<std::string> delivered;
+    if (text)
+        delivered = ToCp949(*text);
+    const EditResult r = EndOfEdit(m_nTabNum, ToCp949(m_Model->Text(row, 0)), column, delivered,
+                                   ToCp949(m_Model->Text(row, column)));
+    if (r.modified)
+        m_bModified = true;
+    if (!r.warning.empty() && m_Warn)
+        m_Warn(FromCp949(r.warning));
+    if (r.cellText)
+        m_Model->SetText(row, column, FromCp949(*r.cellText));
 }

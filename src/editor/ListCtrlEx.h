@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // The rows of one list as text, the way the lists hold them: every cell is a string and a
@@ -47,9 +49,26 @@ class CListCtrlEx : public QTableView {
     // there is no cell.
     int CellHitTest(const QPoint& point, int* column = nullptr) const;
 
+    // Opens an edit box / a drop-down list over a cell; nullptr when the column is missing or
+    // narrower than 5 / 10 pixels.
+    class CInPlaceEdit* EditCell(int row, int column);
+    class CInPlaceList* ShowCellChoices(int row, int column, const QStringList& choices,
+                                        int selected);
+
+    // Where the end-of-edit rule's warnings go (a message box in the application).
+    std::function<void(const QString&)> m_Warn;
+
     bool m_bModified = false;
 
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
   private:
+    // The cell rectangle an editor covers, scrolled into view; empty when none fits.
+    QRect EditorRect(int row, int column, int minimumWidth);
+    void OnEditEnded(int row, int column, std::optional<QString> text);
+
     ListTextModel* m_Model;
     int m_nTabNum = 0;
 };

@@ -1,5 +1,6 @@
 #include "editor/SovrekView.h"
 
+#include "app/MainFrame.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "editor/ListCtrlEx.h"
@@ -35,7 +36,7 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
         m_Lists[t]->SetColumns(headers, widths);
         m_Stack->addWidget(m_Lists[t]);
     }
-    connect(m_Tabs, &QTabBar::currentChanged, m_Stack, &QStackedWidget::setCurrentIndex);
+    connect(m_Tabs, &QTabBar::currentChanged, this, &CSovrekView::OnSelchangeTab);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 4, 1, 1);
     layout->setSpacing(0);
@@ -111,4 +112,22 @@ void CSovrekView::ClearListFlags() {
 
 int CSovrekView::CurrentTab() const {
     return m_Tabs->currentIndex();
+}
+
+void CSovrekView::SetWarningSink(const std::function<void(const QString&)>& warn) {
+    for (CListCtrlEx* list : m_Lists)
+        list->m_Warn = warn;
+}
+
+void CSovrekView::OnSelchangeTab(int tab) {
+    // The list that was shown takes the focus first, so an editor still open commits.
+    if (m_nShownTab >= 0 && m_nShownTab < 4)
+        m_Lists[m_nShownTab]->setFocus();
+    // A satellite name edited on the first tab reaches the transponder list here.
+    if (m_nShownTab == TABLE_SAT && m_Lists[TABLE_SAT]->m_bModified && g_TpCount)
+        FillTpList(ALL_SATELLITES, "");
+    m_nShownTab = tab;
+    m_Stack->setCurrentIndex(tab);
+    if (m_Frame)
+        m_Frame->FillFilterCombos(tab);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class CListCtrlEx;
@@ -35,11 +36,18 @@ class CSovrekView : public QWidget {
     void CommitOpenEditor() {}
 
     int CurrentTab() const;
+    // Where the lists' warnings go; and the frame, told of every tab change.
+    void SetWarningSink(const std::function<void(const QString&)>& warn);
+    void SetFrame(class CMainFrame* frame) { m_Frame = frame; }
     CListCtrlEx* List(int table) const { return m_Lists[table]; }
 
   private:
     void Fill(int table, const std::vector<int>& records);
 
+    void OnSelchangeTab(int tab);
+
+    class CMainFrame* m_Frame = nullptr;
+    int m_nShownTab = 0;
     QTabBar* m_Tabs;
     QStackedWidget* m_Stack;
     CListCtrlEx* m_Lists[4];

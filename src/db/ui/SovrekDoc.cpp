@@ -15,9 +15,11 @@ bool CSovrekDoc::IsModified() const {
 bool CSovrekDoc::OnNewDocument() {
     if (!CDocumentBase::OnNewDocument())
         return false;
-    // List flags belong to the database that is going away.
+    // List flags and filter selections belong to the database that is going away.
     if (m_View)
         m_View->ClearListFlags();
+    if (m_Frame)
+        m_Frame->ResetFilterSelections();
     if (g_SatCount == 0 || g_TpCount == 0)
         return true;
     if (m_Frame)

@@ -1,0 +1,96 @@
+#include "editor/InPlaceEdit.h"
+
+#include "common/Trace.h"
+
+#include <QKeyEvent>
+#include <QStringEncoder>
+
+namespace {
+int Cp949Bytes(const QString& text) {
+    static QStringEncoder encoder("windows-949");
+    if (!encoder.isValid())
+        return static_cast<int>(text.toLatin1().size());
+    return static_cast<int>(QByteArray(encoder.encode(text)).size());
+}
+} // namespace
+
+CInPlaceEdit::CInPlaceEdit(int row, int column, const QString& initial, int inputColumn, int table,
+                           QWidget* parent)
+    : QLineEdit(parent), m_nInputCol(inputColumn), m_nRow(row), m_nCol(column), m_CurTab(table) {
+    setFrame(true);
+    setText(initial); // shown whole, even when longer than the limit
+    m_LastGood = initial;
+    setAlignment(Qt::AlignCenter);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        KeepWithinLimit();
+        GrowWithText();
+    });
+    selectAll();
+}
+
+void CInPlaceEdit::KeepWithinLimit() {
+    if (Cp949Bytes(text()) <= MAX_BYTES || Cp949Bytes(text()) <= Cp949Bytes(m_LastGood)) {
+        m_LastGood = text();
+        return;
+    }
+    const int cursor = cursorPosition();
+    setText(m_LastGood);
+    setCursorPosition(std::min(cursor, static_cast<int>(m_LastGood.size())));
+}
+
+void CInPlaceEdit::GrowWithText() {
+    const int needed = fontMetrics().horizontalAdvance(text()) + 5;
+    if (needed > width())
+        resize(needed, height());
+}
+
+void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        m_bCancel = true;
+        Trace("------------> CInPlaceEdit::OnChar ");
+        parentWidget()->setFocus();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Trace("------------> CInPlaceEdit::OnChar ");
+        parentWidget()->setFocus();
+        return;
+    }
+    Trace("m_CurTab= %d, wParam = 0x%x\n", m_CurTab, key);
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (m_nInputCol > 1 && !control && key != Qt::Key_Delete) {
+        const bool keypad = event->modifiers() & Qt::KeypadModifier;
+        const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9 && !keypad;
+        // Shift with a digit key still passes: the filter looks at the key, not the character
+        // it makes (Shift+5 gives "%").
+        static const int shiftedDigits[] = {
+            Qt::Key_Exclam,    Qt::Key_At,          Qt::Key_NumberSign, Qt::Key_Dollar,
+            Qt::Key_Percent,   Qt::Key_AsciiCircum, Qt::Key_Ampersand,  Qt::Key_Asterisk,
+            Qt::Key_ParenLeft, Qt::Key_ParenRight};
+        bool shiftedDigit = false;
+        if (!keypad && (event->modifiers() & Qt::ShiftModifier)) {
+            for (int k : shiftedDigits)
+                shiftedDigit = shiftedDigit || key == k;
+        }
+        const bool allowed = digit || shiftedDigit || key == Qt::Key_Left || key == Qt::Key_Right ||
+                             key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Backspace;
+        if (!allowed)
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CInPlaceEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    Finish();
+}
+
+void CInPlaceEdit::Finish() {
+    if (m_bDone)
+        return;
+    m_bDone = true;
+    emit EditEnded(m_nRow, m_nCol, m_bCancel ? std::nullopt : std::optional<QString>(text()));
+    hide();
+    deleteLater();
+}

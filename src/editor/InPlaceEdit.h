@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+// An edit box over one cell. It takes the focus, ends at its first loss of focus, reports once
+// (no text after Escape) and deletes itself. From column 2 on only digits of the main keyboard,
+// the arrows and Backspace reach it; with Control held every key does (clipboard keys). At
+// most 11 bytes of code page 949 text fit, pasting included.
+class CInPlaceEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    CInPlaceEdit(int row, int column, const QString& initial, int inputColumn, int table,
+                 QWidget* parent);
+
+    static constexpr int MAX_BYTES = 11;
+
+  signals:
+    void EditEnded(int row, int column, std::optional<QString> text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void Finish();
+    void KeepWithinLimit();
+    void GrowWithText();
+
+    int m_nInputCol;
+    int m_nRow;
+    int m_nCol;
+    int m_CurTab;
+    bool m_bCancel = false;
+    bool m_bDone = false;
+    QString m_LastGood;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QComboBox>
+
+#include <optional>
+
+// A drop-down list of choices over one cell. Closing the drop-down, Return or any other loss of
+// focus commits the entry shown; Escape cancels. It reports once and deletes itself.
+class CInPlaceList : public QComboBox {
+    Q_OBJECT
+  public:
+    CInPlaceList(int row, int column, const QStringList& choices, int selected, QWidget* parent);
+
+  signals:
+    void EditEnded(int row, int column, std::optional<QString> text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hidePopup() override;
+
+  private:
+    void Finish();
+
+    int m_nRow;
+    int m_nCol;
+    bool m_bCancel = false;
+    bool m_bDone = false;
+};

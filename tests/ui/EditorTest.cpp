@@ -1,0 +1,158 @@
+#include "app/MainFrame.h"
+#include "db/Database.h"
+#include "db/FieldRules.h"
+#include "db/SampleDatabase.h"
+#include "editor/InPlaceEdit.h"
+#include "editor/InPlaceList.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/SovrekView.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CMainFrame> m_Frame;
+    CSovrekView* m_View = nullptr;
+    QStringList m_Warnings;
+
+    CListCtrlEx* Show(int table) {
+        m_View->findChild<QTabBar*>()->setCurrentIndex(table);
+        return m_View->List(table);
+    }
+    // Clicks a cell twice: the first click focuses the row, the second opens the editor.
+    QWidget* OpenEditor(CListCtrlEx* list, int row, int column) {
+        int x = 0;
+        for (int c = 0; c < column; ++c)
+            x += list->columnWidth(c);
+        const QPoint p(x + list->columnWidth(column) / 2, list->rowViewportPosition(row) + 3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        return list->viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+  private slots:
+    void init() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        m_Frame = std::make_unique<CMainFrame>();
+        m_View = new CSovrekView(m_Frame.get());
+        m_Frame->setCentralWidget(m_View);
+        m_Frame->SetView(m_View);
+        m_View->SetFrame(m_Frame.get());
+        m_Warnings.clear();
+        m_View->SetWarningSink([this](const QString& w) { m_Warnings << w; });
+        m_Frame->resize(1600, 700);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame.get()));
+        m_View->ReloadLists();
+        m_Frame->FillFilterCombos(0);
+    }
+    void cleanup() {
+        m_Frame.reset();
+        ResetDatabaseState();
+    }
+
+    void returnStoresAName() {
+        CListCtrlEx* list = Show(TABLE_SAT);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 1, 1));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("Hotbird"));
+        edit->selectAll();
+        QTest::keyClicks(edit, "Hotbird 13E");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(g_SatTable[1].name()), QString("Hotbird 13E"));
+        QCOMPARE(list->TextModel()->Text(1, 1), QString("Hotbird 13E"));
+        QVERIFY(list->m_bModified);
+    }
+
+    void escapeKeepsTheOldValue() {
+        CListCtrlEx* list = Show(TABLE_SAT);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 5));
+        QVERIFY(edit);
+        QTest::keyClicks(edit, "1234");
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(g_SatTable[0].highLocal(), uint16_t(10600));
+        QCOMPARE(list->TextModel()->Text(0, 5), QString("10600"));
+        QVERIFY(!list->m_bModified);
+    }
+
+    void digitsOnlyAndElevenBytes() {
+        CListCtrlEx* list = Show(TABLE_TP);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 2));
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, "1a2 b3");
+        QTest::keyClick(edit, Qt::Key_4, Qt::KeypadModifier); // the keypad is dropped
+        QCOMPARE(edit->text(), QString("123"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+
+        auto* name = qobject_cast<CInPlaceEdit*>(OpenEditor(Show(TABLE_SAT), 0, 1));
+        QVERIFY(name);
+        name->clear();
+        QTest::keyClicks(name, "ABCDEFGHIJKLMNOP");
+        QCOMPARE(name->text(), QString("ABCDEFGHIJK"));
+        QTest::keyClick(name, Qt::Key_Escape);
+    }
+
+    void anOutOfRangeNumberWarnsAndChangesNothing() {
+        CListCtrlEx* list = Show(TABLE_TP);
+        const uint16_t before = g_TpTable[0].freq();
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 2));
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, "30000");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(m_Warnings.size(), 1);
+        QCOMPARE(m_Warnings[0],
+                 QString::fromUtf8("Warning!!\n\nBeyond the bounds of number. (0\u223C29999)"));
+        QCOMPARE(g_TpTable[0].freq(), before);
+        QCOMPARE(list->TextModel()->Text(0, 2), QString::number(before));
+    }
+
+    void aChoiceIsStored() {
+        CListCtrlEx* list = Show(TABLE_SAT);
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 3));
+        QVERIFY(choices);
+        QCOMPARE(choices->count(), 4);
+        choices->setCurrentIndex(3);
+        QTest::keyClick(choices, Qt::Key_Return);
+        QCOMPARE(g_SatTable[0].lnbType(), 3u);
+        QCOMPARE(list->TextModel()->Text(0, 3), QString("Wideband"));
+    }
+
+    void aTabSwitchCommitsAnOpenEditor() {
+        CListCtrlEx* list = Show(TABLE_SAT);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 2, 1));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Eutelsat 9");
+        m_View->findChild<QTabBar*>()->setCurrentIndex(TABLE_TP);
+        QCOMPARE(QString::fromStdString(g_SatTable[2].name()), QString("Eutelsat 9"));
+        // The transponder list was refilled with the new satellite name.
+        bool seen = false;
+        for (int r = 0; r < m_View->List(TABLE_TP)->TextModel()->rowCount(); ++r)
+            seen = seen || m_View->List(TABLE_TP)->TextModel()->Text(r, 1) == "Eutelsat 9";
+        QVERIFY(seen);
+    }
+
+    void theSatelliteFilterSelectsItsChannels() {
+        Show(TABLE_TV);
+        QComboBox* sat = m_Frame->SatelliteCombo();
+        QCOMPARE(sat->itemText(0), QString("All"));
+        QVERIFY(sat->count() > 2);
+        sat->setCurrentIndex(2);
+        emit sat->activated(2);
+        const int satellite = sat->itemText(2).left(3).trimmed().toInt() - 1;
+        const ListTextModel* model = m_View->List(TABLE_TV)->TextModel();
+        QVERIFY(model->rowCount() > 0);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const int ch = model->Text(r, 0).toInt() - 1;
+            const int tp = g_ChListHead[0][ch].tpIndex();
+            QCOMPARE(int(g_TpTable[tp].satIndex()), satellite);
+        }
+    }
+};
+
+QTEST_MAIN(EditorTest)
+#include "EditorTest.moc"
