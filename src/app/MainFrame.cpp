@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/Resources.h"
+
 #include "app/CommandIds.h"
 #include "common/Trace.h"
 #include "common/Version.h"
@@ -87,6 +89,7 @@ const char* const kFavorites[] = {"All",      "Movie", "News",   "Sports", "Musi
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    InitSovrekResources();
     CreateActions();
     CreateMenus();
     CreateToolBar();

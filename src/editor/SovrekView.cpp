@@ -1,6 +1,7 @@
 #include "editor/SovrekView.h"
 
 #include "app/MainFrame.h"
+#include "app/Resources.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "editor/ListCtrlEx.h"
@@ -18,6 +19,7 @@ QString FromCp949(const std::string& bytes) {
 }
 
 CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
+    InitSovrekResources();
     m_Tabs = new QTabBar(this);
     m_Tabs->addTab(QIcon(":/icons/tab-satellite.svg"), QStringLiteral("Satllite"));
     m_Tabs->addTab(QIcon(":/icons/tab-transponder.svg"), QStringLiteral("Transponder"));
@@ -130,4 +132,11 @@ void CSovrekView::OnSelchangeTab(int tab) {
     m_Stack->setCurrentIndex(tab);
     if (m_Frame)
         m_Frame->FillFilterCombos(tab);
+}
+
+void CSovrekView::CommitOpenEditor() {
+    // An editor ends, and stores its text, when it loses the focus to its list.
+    CListCtrlEx* list = m_Lists[CurrentTab()];
+    if (list->viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        list->setFocus();
 }

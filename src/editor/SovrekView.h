@@ -33,7 +33,7 @@ class CSovrekView : public QWidget {
     void SetListModified(int list, bool modified);
     void ClearListFlags();
     // Stores the text of an editor still open over a cell.
-    void CommitOpenEditor() {}
+    void CommitOpenEditor();
 
     int CurrentTab() const;
     // Where the lists' warnings go; and the frame, told of every tab change.

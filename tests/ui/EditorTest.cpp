@@ -136,6 +136,17 @@ class EditorTest : public QObject {
         QVERIFY(seen);
     }
 
+    void anOpenEditorIsCommittedBeforeTheDocumentActs() {
+        CListCtrlEx* list = Show(TABLE_SAT);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 3, 1));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Turksat 42");
+        m_View->CommitOpenEditor(); // what Save, New, Open and Exit do first
+        QCOMPARE(QString::fromStdString(g_SatTable[3].name()), QString("Turksat 42"));
+        QVERIFY(m_View->AnyListModified());
+    }
+
     void theSatelliteFilterSelectsItsChannels() {
         Show(TABLE_TV);
         QComboBox* sat = m_Frame->SatelliteCombo();
