@@ -41,6 +41,14 @@ class RowDelegate : public QStyledItemDelegate {
         const QString text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
                                                            textRect.width());
         painter->drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        // The focus rectangle around the focused row, only while the list has the focus.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && view->hasFocus() && view->currentIndex().row() == index.row()) {
+            painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+            const QRect r = option.rect.adjusted(0, 0, -1, -1);
+            painter->drawLine(r.topLeft(), r.topRight());
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+        }
         painter->restore();
     }
 };
@@ -219,6 +227,10 @@ void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
             choices << FromCp949(e);
         ShowCellChoices(row, column, choices, editor.preselect);
     }
+}
+
+void CListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void CListCtrlEx::scrollContentsBy(int dx, int dy) {

@@ -62,6 +62,9 @@ class CListCtrlEx : public QTableView {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // A second click soon after the first is just that: it must not end the editor the first
+    // opened.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:

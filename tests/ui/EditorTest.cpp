@@ -147,6 +147,32 @@ class EditorTest : public QObject {
         QVERIFY(m_View->AnyListModified());
     }
 
+    void typingInTheSatelliteComboFiltersTransponders() {
+        Show(TABLE_TP);
+        QComboBox* sat = m_Frame->SatelliteCombo();
+        sat->setEditText("hot");
+        const ListTextModel* model = m_View->List(TABLE_TP)->TextModel();
+        QVERIFY(model->rowCount() > 0);
+        for (int r = 0; r < model->rowCount(); ++r)
+            QCOMPARE(model->Text(r, 1), QString("Hotbird"));
+        sat->setEditText("");
+        QCOMPARE(model->rowCount(), int(g_TpCount));
+    }
+
+    void theFavouriteFilterIsRememberedPerTab() {
+        for (int i = 0; i < g_ChCount[1]; ++i)
+            g_ChListHead[1][i].set(ChFields::favorite, i % 3 == 0 ? 0x02 : 0);
+        Show(TABLE_RADIO);
+        QComboBox* fav = m_Frame->FavoriteCombo();
+        fav->setCurrentIndex(2); // "News"
+        emit fav->activated(2);
+        const ListTextModel* model = m_View->List(TABLE_RADIO)->TextModel();
+        QCOMPARE(model->rowCount(), (g_ChCount[1] + 2) / 3);
+        Show(TABLE_SAT);
+        Show(TABLE_RADIO);
+        QCOMPARE(fav->currentIndex(), 2);
+    }
+
     void theSatelliteFilterSelectsItsChannels() {
         Show(TABLE_TV);
         QComboBox* sat = m_Frame->SatelliteCombo();
