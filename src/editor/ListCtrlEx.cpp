@@ -111,6 +111,7 @@ QVariant ListTextModel::headerData(int section, Qt::Orientation orientation, int
 
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new ListTextModel(this)) {
     setModel(m_Model);
+    connect(m_Model, &QAbstractItemModel::modelReset, this, [this] { m_nFocusedRow = -1; });
     setItemDelegate(new RowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -208,13 +209,18 @@ CInPlaceList* CListCtrlEx::ShowCellChoices(int row, int column, const QStringLis
 }
 
 void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
+    // The focused row as it was before this click: taking the focus below would make the first
+    // row current in a list that had none, and a click opens an editor only on a row that
+    // already held the focus.
+    const int focusedBefore = m_nFocusedRow;
     // Taking the focus ends an editor still open, which reports its value first.
     if (!hasFocus())
         setFocus();
     int column = 0;
     const int row = CellHitTest(event->position().toPoint(), &column);
-    const int focusedBefore = currentIndex().isValid() ? currentIndex().row() : -1;
     QTableView::mousePressEvent(event);
+    if (row >= 0)
+        m_nFocusedRow = row;
     if (row < 0 || row != focusedBefore || event->button() != Qt::LeftButton)
         return;
     const int record = RecordIndexFromRowText(ToCp949(m_Model->Text(row, 0)));
@@ -227,6 +233,12 @@ void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
             choices << FromCp949(e);
         ShowCellChoices(row, column, choices, editor.preselect);
     }
+}
+
+void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
+    QTableView::keyPressEvent(event);
+    if (currentIndex().isValid())
+        m_nFocusedRow = currentIndex().row();
 }
 
 void CListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event) {

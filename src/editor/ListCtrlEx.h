@@ -66,6 +66,7 @@ class CListCtrlEx : public QTableView {
     // opened.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // The cell rectangle an editor covers, scrolled into view; empty when none fits.
@@ -74,4 +75,7 @@ class CListCtrlEx : public QTableView {
 
     ListTextModel* m_Model;
     int m_nTabNum = 0;
+    // The row the user put the focus on (click or keys); the view's own current index is not
+    // used because a list that receives the focus makes its first row current by itself.
+    int m_nFocusedRow = -1;
 };

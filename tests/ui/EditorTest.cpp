@@ -27,9 +27,16 @@ class EditorTest : public QObject {
         for (int c = 0; c < column; ++c)
             x += list->columnWidth(c);
         const QPoint p(x + list->columnWidth(column) / 2, list->rowViewportPosition(row) + 3);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        return list->viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+            for (QWidget* w :
+                 list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (w->isVisible() &&
+                    (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
+                    return w;
+            }
+        }
+        return nullptr;
     }
 
   private slots:
@@ -145,6 +152,45 @@ class EditorTest : public QObject {
         m_View->CommitOpenEditor(); // what Save, New, Open and Exit do first
         QCOMPARE(QString::fromStdString(g_SatTable[3].name()), QString("Turksat 42"));
         QVERIFY(m_View->AnyListModified());
+    }
+
+    void onlyAClickOnTheFocusedRowOpensAnEditor() {
+        // A list that just got the focus has no focused row of the user's: the first click
+        // focuses the row, the second opens the editor, and only one editor exists.
+        CListCtrlEx* list = Show(TABLE_TV);
+        int x = 0;
+        for (int c = 0; c < 12; ++c)
+            x += list->columnWidth(c);
+        const QPoint p(x + 10, list->rowViewportPosition(0) + 3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        QVERIFY(!list->viewport()->findChild<CInPlaceList*>());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        const auto editors = list->viewport()->findChildren<CInPlaceList*>();
+        QCOMPARE(editors.size(), 1);
+        QVERIFY(editors[0]->isVisible());
+    }
+
+    void favouritesToggleGroupByGroup() {
+        CListCtrlEx* list = Show(TABLE_TV);
+        g_ChListHead[0][0].set(ChFields::favorite, 0x03); // Movie and News
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 11));
+        QVERIFY(choices);
+        QCOMPARE(choices->count(), 10);
+        QCOMPARE(choices->itemText(1), QString("*  Movie"));
+        QCOMPARE(choices->itemText(2), QString("*  News"));
+        QCOMPARE(choices->itemText(3), QString("   Sports"));
+        QCOMPARE(choices->currentIndex(), 9); // "   Fav"
+        choices->setCurrentIndex(2);
+        QTest::keyClick(choices, Qt::Key_Return);
+        QCOMPARE(g_ChListHead[0][0].favorite(), 0x01u);
+        QCOMPARE(list->TextModel()->Text(0, 11), QString("Fav"));
+
+        choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 11));
+        QVERIFY(choices);
+        choices->setCurrentIndex(0);
+        QTest::keyClick(choices, Qt::Key_Return);
+        QCOMPARE(g_ChListHead[0][0].favorite(), 0u);
+        QCOMPARE(list->TextModel()->Text(0, 11), QString("   None"));
     }
 
     void typingInTheSatelliteComboFiltersTransponders() {
