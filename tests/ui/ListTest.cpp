@@ -1,11 +1,14 @@
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
+#include "editor/InPlaceEdit.h"
+#include "editor/InPlaceList.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 #include "link/StbInfo.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 class ListTest : public QObject {
@@ -63,6 +66,44 @@ class ListTest : public QObject {
             total += list->columnWidth(c);
         QCOMPARE(list->CellHitTest(QPoint(total + 5, y), &column), -1);
         QCOMPARE(list->CellHitTest(QPoint(10, list->viewport()->height() - 2)), -1);
+    }
+
+    void editorsNeedAColumnWideEnough() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(1200, 400);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CListCtrlEx* list = view.List(TABLE_SAT);
+        list->setColumnWidth(1, 4);
+        QVERIFY(!list->EditCell(0, 1));
+        list->setColumnWidth(1, 5);
+        QVERIFY(list->EditCell(0, 1));
+        list->setFocus(); // ends that editor
+        list->setColumnWidth(3, 9);
+        QVERIFY(!list->ShowCellChoices(0, 3, {"a", "b"}, 0));
+        list->setColumnWidth(3, 10);
+        QVERIFY(list->ShowCellChoices(0, 3, {"a", "b"}, 0));
+        QVERIFY(!list->EditCell(0, 14)); // no such column
+        QVERIFY(!list->EditCell(99, 1)); // no such row
+    }
+
+    void aCellOutOfSightScrollsTheListToIt() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(400, 300);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CListCtrlEx* list = view.List(TABLE_SAT);
+        QWidget* editor = list->EditCell(0, 12); // "Moter Position", far to the right
+        QVERIFY(editor);
+        // Scrolled as far as the list goes; the editor sits on the cell, inside the list.
+        QVERIFY(list->horizontalScrollBar()->value() > 0);
+        QCOMPARE(editor->geometry().left(), list->columnViewportPosition(12));
+        QVERIFY(editor->geometry().left() >= 0);
+        QVERIFY(editor->geometry().right() <= list->viewport()->width());
     }
 
     void headerClicksDoNotSort() {
