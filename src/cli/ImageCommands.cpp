@@ -102,16 +102,31 @@ int RunFlash(const std::vector<std::string>& words) {
     return session.Run(LINK_MAIN_VIA_MAIN) ? EXIT_OK : EXIT_FAILED;
 }
 
-int RunCasKey(const std::vector<std::string>& words) {
-    CliArgs args;
-    LinkSession session;
-    if (!ParseLinkCommand(words, {}, 1, "sovrek-cli caskey --port DEVICE FILE", args, session))
+namespace {
+
+// The common start of the file commands: parse, read the whole file, connect. Returns the exit
+// code to end with, or -1 when the transfer may go on.
+int StartFileTransfer(const std::vector<std::string>& words, const char* usage, CliArgs& args,
+                      LinkSession& session, std::vector<uint8_t>& bytes) {
+    if (!ParseLinkCommand(words, {}, 1, usage, args, session))
         return EXIT_USAGE;
-    std::vector<uint8_t> bytes;
     if (!ReadFileForTransfer(args.positional[0], bytes))
         return EXIT_USAGE;
     if (!session.Connect())
         return EXIT_FAILED;
+    return -1;
+}
+
+} // namespace
+
+int RunCasKey(const std::vector<std::string>& words) {
+    CliArgs args;
+    LinkSession session;
+    std::vector<uint8_t> bytes;
+    const int early =
+        StartFileTransfer(words, "sovrek-cli caskey --port DEVICE FILE", args, session, bytes);
+    if (early >= 0)
+        return early;
     TakeCasKey(args.positional[0], std::move(bytes));
     const bool ok = session.Run(LINK_CAS_KEY);
     ReleaseTransferBuffers();
@@ -121,13 +136,11 @@ int RunCasKey(const std::vector<std::string>& words) {
 int RunNeotion(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!ParseLinkCommand(words, {}, 1, "sovrek-cli neotion --port DEVICE FILE", args, session))
-        return EXIT_USAGE;
     std::vector<uint8_t> bytes;
-    if (!ReadFileForTransfer(args.positional[0], bytes))
-        return EXIT_USAGE;
-    if (!session.Connect())
-        return EXIT_FAILED;
+    const int early =
+        StartFileTransfer(words, "sovrek-cli neotion --port DEVICE FILE", args, session, bytes);
+    if (early >= 0)
+        return early;
     if (!FeatureTagAllowsImages(g_StbInfo)) {
         std::fprintf(stderr, "%s\n", FEATURE_TAG_REFUSAL);
         return EXIT_FAILED;
