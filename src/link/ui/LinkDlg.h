@@ -1,0 +1,63 @@
+#pragma once
+
+#include "link/LinkOperation.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <cstdio>
+
+class Prompts;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+// The modal progress dialog behind every exchange with the box: it opens the port, runs the
+// operation's transfer procedure on a worker thread at the lowest priority, shows its status
+// line and progress, turns its report into the result box, and closes only once the worker
+// has finished. Cancel, Escape and any close request of the window manager act as Cancel.
+class CLinkDlg : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CLinkDlg(Prompts& prompts, QWidget* parent = nullptr);
+    ~CLinkDlg() override;
+
+    void SetImageFile(std::FILE* file) { m_pImageFile = file; }
+    void SetTransfer(const LinkPort& port, int operation, const uint32_t* size);
+    void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
+
+    // Runs the dialog to its end; false when the port could not be opened (nothing ran).
+    bool DoModal();
+
+    // What the procedure reported, for callers and tests.
+    bool Reported() const { return m_bReported; }
+    bool Succeeded() const { return m_bSucceeded; }
+    QString StatusText() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override; // Cancel button and Escape
+
+  private:
+    void OnCancel();
+    void OnLinkResult(bool success);
+    void ShowPortError(const QString& text, const QString& caption);
+
+    Prompts& m_Prompts;
+    std::atomic<int> m_bStop{0};
+    CComm m_Comm;
+    std::FILE* m_pImageFile = nullptr;
+    LinkPort m_Port;
+    int m_nOperation = LINK_CONNECT;
+    const uint32_t* m_pSize = nullptr;
+    LinkTiming m_Timing;
+    QThread* m_Worker = nullptr;
+    bool m_bWorkerDone = false;
+    bool m_bReported = false;
+    bool m_bSucceeded = false;
+    std::atomic<bool> m_bPortErrorShown{false};
+    QLabel* m_Status;
+    QProgressBar* m_Progress;
+    QPushButton* m_Cancel;
+};
