@@ -1,0 +1,39 @@
+#include "prep/ui/PortChooser.h"
+
+#include "prep/PortSetting.h"
+#include "prep/ui/PortStore.h"
+
+int ExecSetupDialog(CSetupDlg& dialog) {
+    return dialog.exec();
+}
+
+CPortChooser::CPortChooser(QSettings& settings, SetupDialogRunner runner, PortLister ports,
+                           QWidget* parent)
+    : m_Settings(settings), m_Runner(std::move(runner)), m_Ports(std::move(ports)),
+      m_Parent(parent) {}
+
+LinkPort CPortChooser::ReadPortSetting() {
+    if (!m_Override.isEmpty()) {
+        m_PortNum = LinkPort{PORT_UNSET, m_Override.toStdString()};
+        return m_PortNum;
+    }
+    if (const auto stored = PortFromStored(CPortStore(m_Settings).Read())) {
+        m_PortNum = *stored;
+        return m_PortNum;
+    }
+    m_PortNum = LinkPort{PORT_UNSET, {}};
+    ChoosePort();
+    return m_PortNum;
+}
+
+bool CPortChooser::ChoosePort() {
+    CSetupDlg dialog(m_Ports ? m_Ports() : QList<SerialPortEntry>{}, m_Parent);
+    dialog.SetPort(m_PortNum);
+    if (m_Runner)
+        m_Runner(dialog);
+    const SetupAnswer answer = dialog.Answer();
+    m_PortNum = PortAfterSetup(m_PortNum, answer);
+    m_Override.clear();
+    CPortStore(m_Settings).Write(m_PortNum);
+    return answer.accepted;
+}
