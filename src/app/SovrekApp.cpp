@@ -9,6 +9,9 @@
 #include "db/ui/SovrekDoc.h"
 #include "editor/SovrekView.h"
 #include "link/StbInfo.h"
+#include "prep/ui/LinkCommands.h"
+#include "prep/ui/PortChooser.h"
+#include "prep/ui/PortStore.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,6 +35,8 @@ CSovrekApp::CSovrekApp(Prompts& prompts, QSettings& settings)
 }
 
 CSovrekApp::~CSovrekApp() {
+    m_LinkCommands.reset();
+    m_PortChooser.reset();
     delete m_Frame;
 }
 
@@ -55,6 +60,21 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame->Action(ID_FILE_SAVE), &QAction::triggered, this, &CSovrekApp::OnFileSave);
     connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
+    m_PortSettings = OpenPortSettings();
+    m_PortChooser = std::make_unique<CPortChooser>(*m_PortSettings, ExecSetupDialog,
+                                                   SystemSerialPorts, m_Frame);
+    if (!m_PortOverride.isEmpty())
+        m_PortChooser->SetOverride(m_PortOverride);
+    m_LinkCommands =
+        std::make_unique<CLinkCommands>(m_Prompts, *m_Frame, [this]() -> std::optional<LinkPort> {
+            return m_PortChooser->ReadPortSetting();
+        });
+    connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnConnection(); });
+    connect(m_Frame->Action(ID_SET_COM_PORT), &QAction::triggered, this, [this] {
+        if (m_PortChooser->ChoosePort())
+            m_LinkCommands->ConnectBox(m_PortChooser->Port());
+    });
     connect(m_Frame, &CMainFrame::FileDropped, this, &CSovrekApp::OpenDocumentFile);
     connect(m_Frame, &CMainFrame::RecentFileChosen, this, &CSovrekApp::OpenDocumentFile);
     // Command availability follows the database; refresh it whenever the loop is idle.

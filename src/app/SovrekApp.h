@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class CLinkCommands;
 class CMainFrame;
+class CPortChooser;
 class CSovrekDoc;
 class CSovrekView;
 class Prompts;
@@ -27,6 +29,10 @@ class CSovrekApp : public QObject {
     CSovrekDoc* Document() const { return m_Doc.get(); }
     CSovrekView* View() const { return m_View; }
     QStringList RecentFiles() const { return m_Recent; }
+    CLinkCommands* LinkCommands() const { return m_LinkCommands.get(); }
+    CPortChooser* PortChooser() const { return m_PortChooser.get(); }
+    // `sovrek --port DEVICE`: the port of this run, whatever is stored.
+    void SetPortOverride(const QString& device) { m_PortOverride = device; }
 
     void OnFileNew();
     void OnFileOpen();
@@ -48,4 +54,8 @@ class CSovrekApp : public QObject {
     CMainFrame* m_Frame = nullptr;
     CSovrekView* m_View = nullptr;
     QStringList m_Recent;
+    QString m_PortOverride;
+    std::unique_ptr<QSettings> m_PortSettings;
+    std::unique_ptr<CPortChooser> m_PortChooser;
+    std::unique_ptr<CLinkCommands> m_LinkCommands;
 };

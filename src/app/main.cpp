@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     QSettings settings(QStringLiteral("Sovrek 02.2i"), QStringLiteral("Sovrek"));
     QtPrompts prompts;
     CSovrekApp sovrek(prompts, settings);
+    if (parser.isSet(QStringLiteral("port")))
+        sovrek.SetPortOverride(parser.value(QStringLiteral("port")));
     const QStringList files = parser.positionalArguments();
     if (!sovrek.InitInstance(files.value(0)))
         return 1;

@@ -1,0 +1,83 @@
+#include "ScriptedPrompts.h"
+#include "SimProcess.h"
+#include "app/MainFrame.h"
+#include "db/Database.h"
+#include "link/StbInfo.h"
+#include "prep/ui/LinkCommands.h"
+
+#include <QtTest>
+
+class ConnectCommandTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPrompts m_Prompts;
+    int m_PortReads = 0;
+
+    std::unique_ptr<CLinkCommands> Commands(CMainFrame& frame, const std::string& device) {
+        auto c = std::make_unique<CLinkCommands>(m_Prompts, frame,
+                                                 [this, device]() -> std::optional<LinkPort> {
+                                                     ++m_PortReads;
+                                                     return LinkPort{0, device};
+                                                 });
+        c->SetTiming(LinkTiming{}.Scaled(4));
+        return c;
+    }
+
+  private slots:
+    void init() {
+        m_Prompts = ScriptedPrompts();
+        m_PortReads = 0;
+        ResetDatabaseState();
+        ResetStbInfo();
+    }
+
+    void yesConnectsAndFillsTheInformationBar() {
+        SimProcess box({"--software", "SW-7.1", "--hardware", "HW-C3"});
+        CMainFrame frame;
+        auto commands = Commands(frame, box.devicePath());
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        commands->OnConnection();
+        QCOMPARE(m_Prompts.boxes[0].text,
+                 QString("While connect the STB, we will set standby-mode the STB!    \n\nDo you "
+                         "really connect?"));
+        QCOMPARE(m_Prompts.boxes[0].caption, QString("Connection..."));
+        QCOMPARE(m_Prompts.boxes[0].buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(m_Prompts.boxes.size(), 1); // a good connect shows no result box
+        QCOMPARE(frame.FieldText(1014), QString("Connec"));
+        QCOMPARE(frame.FieldText(1013), QString("SW-7.1"));
+        QCOMPARE(frame.FieldText(1012), QString("HW-C3"));
+        QCOMPARE(frame.FieldText(1020), QString("SOVREK-STB-01"));
+        QCOMPARE(frame.FieldText(1018), QString("UDB-2006-12-21.1"));
+    }
+
+    void noDoesNotEvenReadThePort() {
+        CMainFrame frame;
+        auto commands = Commands(frame, "/dev/sovrek-no-such-port");
+        m_Prompts.answers.push_back(Prompts::Answer::No);
+        commands->OnConnection();
+        QCOMPARE(m_PortReads, 0);
+        QCOMPARE(m_Prompts.boxes.size(), 1);
+        QCOMPARE(frame.FieldText(1014), QString("discon"));
+    }
+
+    void aFailedConnectShowsTheDisconnectedState() {
+        {
+            SimProcess box;
+            CMainFrame frame;
+            QVERIFY(Commands(frame, box.devicePath())->ConnectBox(LinkPort{0, box.devicePath()}));
+        }
+        SimProcess silent({"--fault", "silence"});
+        CMainFrame frame;
+        auto commands = Commands(frame, silent.devicePath());
+        commands->SetTiming(LinkTiming{}.Scaled(50));
+        QVERIFY(!commands->ConnectBox(LinkPort{0, silent.devicePath()}));
+        QCOMPARE(frame.FieldText(1014), QString("Disconnec"));
+        QCOMPARE(frame.FieldText(1013), QString("..."));
+        QCOMPARE(frame.FieldText(1020), QString("..."));
+        QCOMPARE(frame.FieldText(1018), QString("..."));
+        QCOMPARE(m_Prompts.boxes.last().text, QString("Error! Connect with the SetTopBox."));
+    }
+};
+
+QTEST_MAIN(ConnectCommandTest)
+#include "ConnectCommandTest.moc"
