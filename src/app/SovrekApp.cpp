@@ -69,6 +69,13 @@ bool CSovrekApp::InitInstance(const QString& file) {
         std::make_unique<CLinkCommands>(m_Prompts, *m_Frame, [this]() -> std::optional<LinkPort> {
             return m_PortChooser->ReadPortSetting();
         });
+    m_LinkCommands->Attach(m_Doc.get(), m_View, [this] { OnFileOpen(); });
+    connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnDownloadUdb(); });
+    connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, this, [this] {
+        m_LinkCommands->OnUploadUdb();
+        RefreshTitle();
+    });
     connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, this,
             [this] { m_LinkCommands->OnConnection(); });
     connect(m_Frame->Action(ID_SET_COM_PORT), &QAction::triggered, this, [this] {

@@ -117,3 +117,16 @@ bool CSovrekDoc::StoreTo(const QString& path) {
         m_Frame->ShowDataVersion(true);
     return true;
 }
+
+void CSovrekDoc::ClearDatabaseForUpload() {
+    OnNewDocument();
+    if (m_Frame)
+        m_Frame->ClearFilterCombos();
+    if (m_View)
+        m_View->ClearLists();
+    ClearDatabase();
+    if (m_Frame) {
+        m_Frame->ShowChannelCounts(false);
+        m_Frame->ShowDataVersion(false);
+    }
+}

@@ -37,6 +37,10 @@ class CSovrekDoc : public CDocumentBase {
     // none. True when saved.
     bool SaveDatabase();
     bool DoFileSave() override { return SaveDatabase(); }
+    // Before an upload: empties the database whenever any of the four tables has records (New
+    // alone leaves a database without satellites or transponders as it is) and the document
+    // becomes a new, untitled one.
+    void ClearDatabaseForUpload();
 
   private:
     bool StoreTo(const QString& path);

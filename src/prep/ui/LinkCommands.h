@@ -2,10 +2,14 @@
 
 #include "link/LinkOperation.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
 class CMainFrame;
+class CSovrekDoc;
+class CSovrekView;
 class Prompts;
 
 // The commands that talk to the box from the window. The port comes from a callback (the
@@ -17,6 +21,14 @@ class CLinkCommands {
     CLinkCommands(Prompts& prompts, CMainFrame& frame, PortSource readPort)
         : m_Prompts(prompts), m_Frame(frame), m_ReadPort(std::move(readPort)) {}
 
+    // The document and view the database commands work on, and the application's Open command
+    // (offered when there is no database to download).
+    void Attach(CSovrekDoc* doc, CSovrekView* view, std::function<void()> openCommand) {
+        m_Doc = doc;
+        m_View = view;
+        m_Open = std::move(openCommand);
+    }
+
     // Every pause and time-out of the link (tests divide them).
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
 
@@ -24,10 +36,22 @@ class CLinkCommands {
     bool ConnectBox(const LinkPort& port);
     // "&Connection to STB": asks first (connecting puts the box in standby).
     void OnConnection();
+    // "&Download UDB Data": the database in memory to the box, after the loader and data
+    // version checks.
+    void OnDownloadUdb();
+    // "&Upload UDB Data": the box's database into memory (asks to save unsaved edits first).
+    void OnUploadUdb();
 
   private:
     Prompts& m_Prompts;
     CMainFrame& m_Frame;
     PortSource m_ReadPort;
     LinkTiming m_Timing;
+    CSovrekDoc* m_Doc = nullptr;
+    CSovrekView* m_View = nullptr;
+    std::function<void()> m_Open;
+
+    bool Confirm(const QString& text, const QString& caption);
+    void Refuse(const QString& text);
+    bool RunLink(const LinkPort& port, int operation);
 };
