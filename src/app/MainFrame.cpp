@@ -342,7 +342,8 @@ uint32_t CMainFrame::SelectedBitRate() const {
 }
 
 void CMainFrame::UpdateCommandUi() {
-    Action(ID_CREATE_FDB)->setEnabled(false);
+    // The export works, and users ask for it: the item is enabled.
+    Action(ID_CREATE_FDB)->setEnabled(true);
     Action(ID_DOWNLOAD_PICTURE)->setEnabled(false);
     m_BitRateCombo->setEnabled(false);
     m_BitRateLabel->setEnabled(false);

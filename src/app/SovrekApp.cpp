@@ -6,6 +6,7 @@
 #include "app/Prompts.h"
 #include "app/WindowPlacement.h"
 #include "db/Database.h"
+#include "db/FdbExport.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/SovrekView.h"
 #include "link/StbInfo.h"
@@ -59,6 +60,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame->Action(ID_FILE_OPEN), &QAction::triggered, this, &CSovrekApp::OnFileOpen);
     connect(m_Frame->Action(ID_FILE_SAVE), &QAction::triggered, this, &CSovrekApp::OnFileSave);
     connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
+    connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
     m_PortSettings = OpenPortSettings();
     m_PortChooser = std::make_unique<CPortChooser>(*m_PortSettings, ExecSetupDialog,
@@ -168,4 +170,22 @@ bool CSovrekApp::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CSovrekApp::OnCreateFdb() {
+    // A "txt" default and the question before replacing a file keep "mydb" from overwriting
+    // mydb.UDB with C text.
+    const auto path = m_Prompts.SaveFile(
+        QStringLiteral("STB User Database files (*.txt)|*.txt| All files (*.*)|*.*||"),
+        QStringLiteral("txt"), QStringLiteral("UserDatabase.txt"));
+    if (!path)
+        return;
+    std::string error;
+    if (!ExportFdbFile(path->toStdString(), error)) {
+        m_Prompts.Message(QString::fromStdString(error), QStringLiteral("Sovrek"),
+                          Prompts::Buttons::Ok, Prompts::Icon::Error);
+        return;
+    }
+    m_Prompts.Message(QStringLiteral("Success!   The file '%1' was created.  ").arg(*path),
+                      QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::None);
 }

@@ -40,6 +40,8 @@ class CSovrekApp : public QObject {
     bool OpenDocumentFile(const QString& path);
     void OnFileSave();
     void OnAppAbout();
+    // "&Create FDB Binary": the database as C source text.
+    void OnCreateFdb();
     // True when the window may close (nothing unsaved, or the user chose).
     bool CanClose();
 

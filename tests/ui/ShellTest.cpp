@@ -122,7 +122,7 @@ class ShellTest : public QObject {
     void availabilityFollowsTheDatabase() {
         Frame()->UpdateCommandUi();
         QVERIFY(!Frame()->Action(ID_FILE_SAVE)->isEnabled());
-        QVERIFY(!Frame()->Action(ID_CREATE_FDB)->isEnabled());
+        QVERIFY(Frame()->Action(ID_CREATE_FDB)->isEnabled());
         QVERIFY(!Frame()->Action(ID_DOWNLOAD_PICTURE)->isEnabled());
         QVERIFY(!Frame()->BitRateCombo()->isEnabled());
         QVERIFY(Frame()->Action(ID_DOWNLOAD_NEOTION)->isEnabled());
@@ -254,6 +254,25 @@ class ShellTest : public QObject {
         QVERIFY(m_App->InitInstance(bad));
         QCOMPARE(m_Prompts->boxes.size(), 1);
         QCOMPARE(Frame()->windowTitle(), QString("Untitled - Sovrek 02.2i Users"));
+    }
+
+    void fdbExportAsksForATextFileAndSaysWhenDone() {
+        QVERIFY(m_App->OpenDocumentFile(SampleFile("a.UDB", SAMPLE_SMALL)));
+        const QString target = m_Tmp.filePath("export.txt");
+        m_Prompts->files.push_back(target);
+        Frame()->Action(ID_CREATE_FDB)->trigger();
+        QCOMPARE(m_Prompts->fileDialogs.last(),
+                 QString("save|STB User Database files (*.txt)|*.txt| All files (*.*)|*.*||"
+                         "|txt|UserDatabase.txt"));
+        QCOMPARE(m_Prompts->boxes.last().text,
+                 QString("Success!   The file '%1' was created.  ").arg(target));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readLine().startsWith("static char chd_UserDataVer[] = \"UDB-2006-12-21.1\";"));
+
+        m_Prompts->files.push_back(m_Tmp.filePath("no/such/folder/x.txt"));
+        Frame()->Action(ID_CREATE_FDB)->trigger();
+        QCOMPARE(m_Prompts->boxes.last().icon, Prompts::Icon::Error);
     }
 
     void aboutShowsTheVersions() {
