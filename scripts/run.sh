@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Sovrek if needed and starts it on a sample database.
+# Builds Sovrek if needed and starts it with a simulated box holding a sample database.
 # Without a display it shows the same tool working from the command line instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +17,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   "$CLI" info "$SAMPLE"
   exit 0
 fi
-exec build/src/sovrek "$SAMPLE" "$@"
+exec build/src/sovrek --demo "$@"

@@ -1,5 +1,6 @@
 // sovrek: the desktop application.
 
+#include "app/DemoBox.h"
 #include "app/MainFrame.h"
 #include "app/QtPrompts.h"
 #include "app/SovrekApp.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("port"),
                       QStringLiteral("Serial port device for this run (e.g. /dev/ttyUSB0)."),
                       QStringLiteral("DEVICE")});
+    parser.addOption({QStringLiteral("demo"),
+                      QStringLiteral("Start a simulated box on a pseudo-terminal with a sample "
+                                     "database and use it as the port.")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .UDB database to open."),
                                  QStringLiteral("[FILE.UDB]"));
     parser.process(app);
@@ -49,7 +53,18 @@ int main(int argc, char** argv) {
     CSovrekApp sovrek(prompts, settings);
     if (parser.isSet(QStringLiteral("port")))
         sovrek.SetPortOverride(parser.value(QStringLiteral("port")));
-    const QStringList files = parser.positionalArguments();
+    QStringList files = parser.positionalArguments();
+    DemoBox demo;
+    if (parser.isSet(QStringLiteral("demo"))) {
+        QString error;
+        if (!demo.Start(&error)) {
+            std::fprintf(stderr, "sovrek: --demo: %s\n", qPrintable(error));
+            return 1;
+        }
+        sovrek.SetPortOverride(demo.Device());
+        if (files.isEmpty())
+            files << demo.SampleDatabase();
+    }
     if (!sovrek.InitInstance(files.value(0)))
         return 1;
     prompts.SetParent(sovrek.Frame());
