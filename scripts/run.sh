@@ -13,8 +13,22 @@ SAMPLE=build/sample.UDB
 [ -f "$SAMPLE" ] || "$CLI" make-sample "$SAMPLE" >/dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing the command line tool instead." >&2
-  "$CLI" info "$SAMPLE"
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the same demo through sovrek-cli." >&2
+  TMP=$(mktemp -d)
+  trap 'kill "$SIM_PID" 2>/dev/null; rm -rf "$TMP"' EXIT
+  build/tools/stb-sim/stb-sim --udb "$SAMPLE" --baud 115200 --out-dir "$TMP" >"$TMP/sim.out" &
+  SIM_PID=$!
+  PORT=""
+  for _ in $(seq 100); do
+    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
+    [ -n "$PORT" ] && break
+    sleep 0.05
+  done
+  [ -n "$PORT" ] || { echo "the simulated box did not start" >&2; exit 1; }
+  echo "== a simulated box on $PORT" >&2
+  "$CLI" connect --port "$PORT"
+  "$CLI" upload --port "$PORT" -o "$TMP/uploaded.UDB"
+  "$CLI" info "$TMP/uploaded.UDB"
   exit 0
 fi
 exec build/src/sovrek --demo "$@"
