@@ -78,6 +78,10 @@ bool CSovrekApp::InitInstance(const QString& file) {
         m_LinkCommands->OnUploadUdb();
         RefreshTitle();
     });
+    connect(m_Frame->Action(ID_DOWNLOAD_MAIN), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnDownloadMain(); });
+    connect(m_Frame->Action(ID_DOWNLOAD_BOOT), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnDownloadBoot(); });
     connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, this,
             [this] { m_LinkCommands->OnConnection(); });
     connect(m_Frame->Action(ID_SET_COM_PORT), &QAction::triggered, this, [this] {

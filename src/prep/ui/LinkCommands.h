@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CMainFrame;
@@ -41,6 +43,10 @@ class CLinkCommands {
     void OnDownloadUdb();
     // "&Upload UDB Data": the box's database into memory (asks to save unsaved edits first).
     void OnUploadUdb();
+    // "&Download s/w via Main" (connect and compatibility check first) and "Download s/w via
+    // Boot" (neither): a main image file to the box.
+    void OnDownloadMain();
+    void OnDownloadBoot();
 
   private:
     Prompts& m_Prompts;
@@ -53,5 +59,8 @@ class CLinkCommands {
 
     bool Confirm(const QString& text, const QString& caption);
     void Refuse(const QString& text);
-    bool RunLink(const LinkPort& port, int operation);
+    bool RunLink(const LinkPort& port, int operation, std::FILE* imageFile = nullptr);
+    // Asks for a main image file, reads and checks it whole, shows its STB info string;
+    // nullptr (after saying why) when there is none to send.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> ChooseMainImage(struct MainImageSummary& s);
 };
