@@ -82,6 +82,10 @@ bool CSovrekApp::InitInstance(const QString& file) {
             [this] { m_LinkCommands->OnDownloadMain(); });
     connect(m_Frame->Action(ID_DOWNLOAD_BOOT), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadBoot(); });
+    connect(m_Frame->Action(ID_DOWNLOAD_CASKEY), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnDownloadCasKey(); });
+    connect(m_Frame->Action(ID_DOWNLOAD_NEOTION), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnDownloadNeotion(); });
     connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, this,
             [this] { m_LinkCommands->OnConnection(); });
     connect(m_Frame->Action(ID_SET_COM_PORT), &QAction::triggered, this, [this] {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CMainFrame;
 class CSovrekDoc;
@@ -47,6 +48,9 @@ class CLinkCommands {
     // Boot" (neither): a main image file to the box.
     void OnDownloadMain();
     void OnDownloadBoot();
+    // "&Download CAS Key" and "&Download Neotion Image" (the latter for a "NEOTION" box only).
+    void OnDownloadCasKey();
+    void OnDownloadNeotion();
 
   private:
     Prompts& m_Prompts;
@@ -59,7 +63,11 @@ class CLinkCommands {
 
     bool Confirm(const QString& text, const QString& caption);
     void Refuse(const QString& text);
-    bool RunLink(const LinkPort& port, int operation, std::FILE* imageFile = nullptr);
+    bool RunLink(const LinkPort& port, int operation, std::FILE* imageFile = nullptr,
+                 const uint32_t* size = nullptr);
+    // Asks for a file and reads it whole; false (after saying why, unless cancelled) otherwise.
+    bool ChooseAndRead(const QString& filter, const QString& initialName, QString& path,
+                       std::vector<uint8_t>& bytes);
     // Asks for a main image file, reads and checks it whole, shows its STB info string;
     // nullptr (after saying why) when there is none to send.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> ChooseMainImage(struct MainImageSummary& s);
