@@ -86,6 +86,10 @@ bool CSovrekApp::InitInstance(const QString& file) {
             [this] { m_LinkCommands->OnDownloadCasKey(); });
     connect(m_Frame->Action(ID_DOWNLOAD_NEOTION), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadNeotion(); });
+    connect(m_Frame->Action(ID_MPEG_ENCODE), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnMpegEncode(m_Frame->SelectedBitRate()); });
+    connect(m_Frame->Action(ID_DOWNLOAD_PICTURE), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnDownloadPicture(m_Frame->SelectedBitRate()); });
     connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, this,
             [this] { m_LinkCommands->OnConnection(); });
     connect(m_Frame->Action(ID_SET_COM_PORT), &QAction::triggered, this, [this] {

@@ -51,6 +51,12 @@ class CLinkCommands {
     // "&Download CAS Key" and "&Download Neotion Image" (the latter for a "NEOTION" box only).
     void OnDownloadCasKey();
     void OnDownloadNeotion();
+    // "&MPEG Encode" and the conversion step of "Download &Picture": the encoder runs on a
+    // worker while a small dialog with Cancel keeps the window responsive. True when the MPEG
+    // buffer now holds the picture.
+    bool EncodePictureFile(const QString& picture, uint32_t bitRate, bool showSuccess);
+    void OnMpegEncode(uint32_t bitRate);
+    void OnDownloadPicture(uint32_t bitRate);
 
   private:
     Prompts& m_Prompts;
