@@ -68,6 +68,11 @@ class CLinkCommands {
     std::function<void()> m_Open;
 
     bool Confirm(const QString& text, const QString& caption);
+    // The start every box command shares: the question, the port, a fresh connect. The port
+    // when all went through; nothing (the user or the box said why) otherwise.
+    std::optional<LinkPort> ConfirmAndConnect(const QString& text, const QString& caption);
+    // The picture and CI-module commands need a box whose software reports "NEOTION".
+    bool RefuseWithoutFeatureTag();
     void Refuse(const QString& text);
     bool RunLink(const LinkPort& port, int operation, std::FILE* imageFile = nullptr,
                  const uint32_t* size = nullptr);
