@@ -1,16 +1,13 @@
 #include "editor/InPlaceEdit.h"
 
 #include "common/Trace.h"
+#include "editor/Cp949Text.h"
 
 #include <QKeyEvent>
-#include <QStringEncoder>
 
 namespace {
 int Cp949Bytes(const QString& text) {
-    static QStringEncoder encoder("windows-949");
-    if (!encoder.isValid())
-        return static_cast<int>(text.toLatin1().size());
-    return static_cast<int>(QByteArray(encoder.encode(text)).size());
+    return static_cast<int>(ToCp949(text).size());
 }
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "editor/ListCtrlEx.h"
 
 #include "db/FieldRules.h"
+#include "editor/Cp949Text.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/SovrekView.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStringEncoder>
 
 #include <QHeaderView>
 #include <QPainter>
@@ -152,16 +152,6 @@ int CListCtrlEx::CellHitTest(const QPoint& point, int* column) const {
     }
     return -1;
 }
-
-namespace {
-std::string ToCp949(const QString& text) {
-    static QStringEncoder encoder("windows-949");
-    if (!encoder.isValid())
-        return text.toStdString();
-    const QByteArray bytes = encoder.encode(text);
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-} // namespace
 
 QRect CListCtrlEx::EditorRect(int row, int column, int minimumWidth) {
     if (row < 0 || row >= m_Model->rowCount() || column < 0 || column >= m_Model->columnCount())

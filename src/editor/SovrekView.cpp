@@ -4,19 +4,12 @@
 #include "app/Resources.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
+#include "editor/Cp949Text.h"
 #include "editor/ListCtrlEx.h"
 
 #include <QStackedWidget>
-#include <QStringDecoder>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-QString FromCp949(const std::string& bytes) {
-    static QStringDecoder decoder("windows-949");
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     InitSovrekResources();

@@ -52,6 +52,3 @@ class CSovrekView : public QWidget {
     QStackedWidget* m_Stack;
     CListCtrlEx* m_Lists[4];
 };
-
-// A record's bytes as text for the screen (code page 949; plain ASCII passes unchanged).
-QString FromCp949(const std::string& bytes);

@@ -1,0 +1,19 @@
+#include "editor/Cp949Text.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+QString FromCp949(const std::string& bytes) {
+    QStringDecoder decoder("windows-949");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string ToCp949(const QString& text) {
+    QStringEncoder encoder("windows-949");
+    if (!encoder.isValid())
+        return text.toStdString();
+    const QByteArray bytes = encoder.encode(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
