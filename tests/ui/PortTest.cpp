@@ -24,6 +24,7 @@ struct DialogScript {
     QString caption;
     bool com1 = false, com2 = false, other = false;
     QStringList entries;
+    QString current; // the combo's text when the dialog opened
 
     int operator()(CSetupDlg& dlg) {
         ++shown;
@@ -31,6 +32,7 @@ struct DialogScript {
         com1 = dlg.Com1Button()->isChecked();
         com2 = dlg.Com2Button()->isChecked();
         other = dlg.OtherButton()->isChecked();
+        current = dlg.DeviceCombo()->currentText();
         for (int i = 0; i < dlg.DeviceCombo()->count(); ++i)
             entries << dlg.DeviceCombo()->itemText(i);
         switch (pick) {
@@ -231,6 +233,29 @@ class PortTest : public QObject {
         QCOMPARE(port.device, std::string("/dev/pts/7"));
         QCOMPARE(m_Settings->value("Port"), stored);
         QVERIFY(!m_Settings->contains("Device"));
+    }
+
+    void setupWithAnOverrideOpensOnItAndCancelKeepsIt() {
+        m_Settings->setValue("Port", 1);
+        DialogScript cancel;
+        CPortChooser chooser = Chooser(cancel);
+        chooser.SetOverride(QStringLiteral("/dev/pts/7"));
+        QVERIFY(!chooser.ChoosePort());
+        QVERIFY(cancel.other);
+        QCOMPARE(cancel.current, QStringLiteral("/dev/pts/7"));
+        QCOMPARE(chooser.ReadPortSetting().device, std::string("/dev/pts/7"));
+        QCOMPARE(m_Settings->value("Port").toInt(), 1);
+        QVERIFY(!m_Settings->contains("Device"));
+
+        // OK stores the choice and ends the override.
+        DialogScript ok;
+        ok.pick = DialogScript::Pick::Com2;
+        ok.click = DialogScript::Click::Ok;
+        CPortChooser second = Chooser(ok);
+        second.SetOverride(QStringLiteral("/dev/pts/7"));
+        QVERIFY(second.ChoosePort());
+        QCOMPARE(m_Settings->value("Port").toInt(), 2);
+        QCOMPARE(second.ReadPortSetting().number, 2);
     }
 };
 

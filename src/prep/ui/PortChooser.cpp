@@ -27,11 +27,17 @@ LinkPort CPortChooser::ReadPortSetting() {
 }
 
 bool CPortChooser::ChoosePort() {
+    // With a device given for this run the dialog opens on it, and Cancel keeps it: the
+    // run's device (a demo's pseudo-terminal, say) must not end up in the settings.
+    if (!m_Override.isEmpty())
+        m_PortNum = LinkPort{PORT_UNSET, m_Override.toStdString()};
     CSetupDlg dialog(m_Ports ? m_Ports() : QList<SerialPortEntry>{}, m_Parent);
     dialog.SetPort(m_PortNum);
     if (m_Runner)
         m_Runner(dialog);
     const SetupAnswer answer = dialog.Answer();
+    if (!answer.accepted && !m_Override.isEmpty())
+        return false;
     m_PortNum = PortAfterSetup(m_PortNum, answer);
     m_Override.clear();
     CPortStore(m_Settings).Write(m_PortNum);

@@ -28,7 +28,8 @@ class CPortChooser {
     // The stored port; with none stored (or not a number) the setup dialog decides.
     LinkPort ReadPortSetting();
     // Shows the setup dialog, stores the outcome in the port and in the settings (Cancel
-    // too); true when the user pressed OK. The choice replaces an override.
+    // too); true when the user pressed OK. OK replaces an override; Cancel keeps it and
+    // stores nothing.
     bool ChoosePort();
 
     const LinkPort& Port() const { return m_PortNum; }
