@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,6 +67,12 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int err = ok ? 0 : errno;
     if (std::fflush(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    // On disk before the rename, so a crash or power cut leaves the old file or the new one,
+    // never an empty one.
+    if (ok && ::fsync(fileno(f)) != 0 && errno != EINVAL) {
         ok = false;
         err = errno;
     }

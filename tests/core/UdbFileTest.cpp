@@ -9,6 +9,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // A file image with the given counts; every record byte, including the ones the program
@@ -315,6 +318,49 @@ TEST_F(UdbFileTest, AFailedSaveKeepsTheOldFileAndTheState) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_tmp.dir()))
         ++entries;
     EXPECT_EQ(entries, 2);
+}
+
+// A disk that fills up half way: the process may write only `bytes` more per file
+// (EFBIG on the write that crosses it, the same path as ENOSPC).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+
+  private:
+    rlimit m_Old{};
+    void (*m_OldHandler)(int) = nullptr;
+};
+
+TEST_F(UdbFileTest, ADiskThatFillsUpKeepsTheOldFileAndSaysWhy) {
+    const std::string path = m_tmp.path("db.UDB");
+    MakeSampleDatabase(SAMPLE_SMALL);
+    ASSERT_TRUE(StoreUdbFile(path).ok);
+    const std::vector<uint8_t> old = ReadBytes(path);
+    MakeSampleDatabase(SAMPLE_FULL);
+    const Snapshot before = Snapshot::Take();
+    UdbStoreResult r;
+    {
+        FileSizeLimit limit(old.size() + 4096);
+        r = StoreUdbFile(path);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("File too large"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(Snapshot::Take() == before);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_tmp.dir()))
+        ++entries;
+    EXPECT_EQ(entries, 1); // no temporary file left
 }
 
 TEST_F(UdbFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions) {
