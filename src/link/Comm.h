@@ -50,9 +50,11 @@ class CComm {
     int SetTimeouts(uint32_t readInterval, uint32_t readMultiplier, uint32_t readConstant,
                     uint32_t writeMultiplier, uint32_t writeConstant);
     // Nonzero only when exactly `length` bytes arrived; `received` counts what did.
-    int Read(uint8_t* buffer, uint32_t length, uint32_t& received);
+    // Read and Write are the only calls a transfer procedure makes on the line; they are
+    // virtual so the fuzz targets can put a scripted box in place of the port.
+    virtual int Read(uint8_t* buffer, uint32_t length, uint32_t& received);
     // Nonzero when all bytes were handed to the driver within the I/O time-out.
-    int Write(const uint8_t* buffer, uint32_t length, uint32_t& written);
+    virtual int Write(const uint8_t* buffer, uint32_t length, uint32_t& written);
     void ShowLastError();
 
     void SetErrorSink(ErrorSink sink) { m_ErrorSink = std::move(sink); }
