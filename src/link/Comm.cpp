@@ -138,6 +138,12 @@ void CComm::Fail(const char* api, int error) {
         Trace("COM%d Called API %s ERROR.\n", m_nPort, api);
 }
 
+void CComm::IoFailed(int error) {
+    if (error == EIO || error == ENXIO || error == ENODEV)
+        m_bLineLost = 1;
+    Fail(nullptr, error);
+}
+
 void CComm::ShowLastError() {
     const std::string text = PortErrorText(m_nLastError, DeviceName());
     m_nLastError = 0;
@@ -215,6 +221,7 @@ int CComm::Open() {
     ::ioctl(fd, TIOCMBIC, &lines);
     m_hComm = fd;
     m_bOpen = 1;
+    m_bLineLost = 0;
     return 1;
 }
 
@@ -253,7 +260,7 @@ int CComm::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            Fail(nullptr, errno);
+            IoFailed(errno);
             return 0;
         }
         const bool endOfFile = n == 0;
@@ -265,7 +272,7 @@ int CComm::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
         const bool hungUp = pfd.revents & (POLLHUP | POLLERR);
         if (ready > 0 && hungUp && (endOfFile || !(pfd.revents & POLLIN))) {
             // The other end is gone (adapter pulled out): say so once and stop waiting.
-            Fail(nullptr, EIO);
+            IoFailed(EIO);
             return 0;
         }
     }
@@ -284,7 +291,7 @@ int CComm::Write(const uint8_t* buffer, uint32_t length, uint32_t& written) {
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            Fail(nullptr, errno);
+            IoFailed(errno);
             return 0;
         }
         const int wait = MillisecondsUntil(deadline);

@@ -61,10 +61,16 @@ class CComm {
     // Reads wait in whole steps of this length: m_nIoTimeout / step of them.
     void SetPollStep(uint32_t milliseconds) { m_nPollStep = milliseconds; }
     bool IsOpen() const { return m_bOpen != 0; }
+    // True once a read or write found the line gone (the USB adapter pulled out, the far end
+    // of a pseudo-terminal closed): from then on every read and write fails at once, so a
+    // wait that ignores failed reads must not go on waiting. Cleared by Open.
+    bool LineLost() const { return m_bLineLost != 0; }
     uint32_t IoTimeout() const { return m_nIoTimeout; }
 
   private:
     void Fail(const char* api, int error);
+    // A read or write failed with `error`: reports it and notes a line that is gone.
+    void IoFailed(int error);
 
     uint32_t m_nOutQueue = 0;
     uint32_t m_nInQueue = 0;
@@ -77,6 +83,7 @@ class CComm {
     int m_bInitialized = 0;
     int m_hComm = -1;
     int m_bOpen = 0;
+    int m_bLineLost = 0;
     int m_nLastError = 0;
     ErrorSink m_ErrorSink;
 };

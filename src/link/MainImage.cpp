@@ -187,8 +187,13 @@ void MainViaBootThread(LinkContext& ctx) {
         if (ctx.StopCheck())
             return;
         uint8_t b = 0;
-        if (!ReadByte(ctx, b))
+        if (!ReadByte(ctx, b)) {
+            // A read time-out is the box still writing its flash; a line that is gone will
+            // never bring the 0x01, and its reads fail at once: waiting on would spin.
+            if (ctx.comm().LineLost() && ctx.Report(false))
+                return;
             continue;
+        }
         if (b == BOOT_FLASHED)
             break;
         if (b == BOOT_ASK_ACK) {
