@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package Sovrek needs to build, test and run.
 # Idempotent: when everything is present it returns at once.
+#   --fuzz   also clang and libFuzzer's runtime (libclang_rt.fuzzer), for scripts/fuzz.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,13 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick socat
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xxd
 )
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+    *) echo "usage: scripts/install-deps.sh [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,103 @@
+#include "ScriptedBox.h"
+
+#include "FuzzCheck.h"
+
+#include "link/LinkContext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+ScriptedBox::ScriptedBox(const uint8_t* script, size_t size, std::atomic<int>& stop)
+    : m_Script(script), m_Size(size), m_Stop(stop) {}
+
+void ScriptedBox::CountCall() {
+    FUZZ_CHECK(++m_Calls <= MAX_CALLS);
+    if (m_Stop.load() != 0)
+        FUZZ_CHECK(++m_CallsAfterStop <= CALLS_AFTER_STOP);
+}
+
+bool ScriptedBox::StartArrival() {
+    if (m_Size - m_Pos < LENGTH_BYTES) {
+        m_Pos = m_Size;
+        return false;
+    }
+    const uint8_t* p = m_Script + m_Pos;
+    const size_t length =
+        p[0] | (static_cast<size_t>(p[1]) << 8) | (static_cast<size_t>(p[2]) << 16);
+    m_Pos += LENGTH_BYTES;
+    m_Left = std::min(length, m_Size - m_Pos);
+    m_InArrival = true;
+    return true;
+}
+
+int ScriptedBox::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
+    received = 0;
+    CountCall();
+    if (length == 0)
+        return 1;
+    if (!m_InArrival && !StartArrival()) {
+        m_Reads.push_back({length, {}});
+        if (++m_SilentReads >= SILENT_READS_BEFORE_CANCEL && m_Stop.exchange(1) == 0)
+            m_Cancelled = true;
+        return 0;
+    }
+    const size_t n = std::min<size_t>(length, m_Left);
+    if (n)
+        std::memcpy(buffer, m_Script + m_Pos, n);
+    m_Reads.push_back({length, std::vector<uint8_t>(m_Script + m_Pos, m_Script + m_Pos + n)});
+    m_Pos += n;
+    m_Left -= n;
+    received = static_cast<uint32_t>(n);
+    if (n < length) {
+        m_InArrival = false;
+        return 0;
+    }
+    return 1;
+}
+
+int ScriptedBox::Write(const uint8_t*, uint32_t length, uint32_t& written) {
+    CountCall();
+    written = length;
+    m_BytesWritten += length;
+    return 1;
+}
+
+std::vector<uint8_t> ScriptedBox::Encode(const std::vector<std::vector<uint8_t>>& arrivals) {
+    std::vector<uint8_t> script;
+    for (const auto& a : arrivals) {
+        // A longer arrival cannot be written as one, and as two it would end a read early.
+        FUZZ_CHECK(a.size() <= MAX_ARRIVAL);
+        for (int i = 0; i < LENGTH_BYTES; ++i)
+            script.push_back(static_cast<uint8_t>(a.size() >> (8 * i)));
+        script.insert(script.end(), a.begin(), a.end());
+    }
+    return script;
+}
+
+ScriptedRun RunAgainstScript(LinkProcedure procedure, const uint8_t* script, size_t size,
+                             const ScriptedRunOptions& options) {
+    std::atomic<int> stop{0};
+    ScriptedBox box(script, size, stop);
+    ScriptedRun run;
+    LinkReports reports;
+    reports.result = [&](bool success) {
+        run.results.push_back(success);
+        if (!options.slowReceiver)
+            stop = 1;
+    };
+    reports.close = [&] { ++run.closes; };
+    LinkTiming timing;
+    for (int* ms : {&timing.ioTimeoutMs, &timing.connectIoTimeoutMs, &timing.connectPauseMs,
+                    &timing.reportPauseMs, &timing.finishPauseMs, &timing.tablePauseMs,
+                    &timing.mainCrcPauseMs})
+        *ms = 0;
+    LinkContext ctx(box, stop, timing, reports);
+    ctx.imageFile = options.imageFile;
+    ctx.size = options.size;
+    procedure(ctx);
+    run.cancelled = box.cancelled();
+    run.reads = std::move(box.reads());
+    run.bytesWritten = box.bytesWritten();
+    return run;
+}

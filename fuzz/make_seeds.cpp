@@ -1,0 +1,261 @@
+// Makes the seed corpora of the fuzz targets: `fuzz_make_seeds FOLDER` writes FOLDER/<target>/.
+// The box's side of each procedure is recorded from the simulated box's own protocol, run in
+// this process against the PC's procedure, and checked to replay to a success through the
+// scripted box before it is written; the other seeds are small files of each kind.
+
+#include "FuzzCheck.h"
+#include "PcSide.h"
+#include "ScriptedBox.h"
+
+#include "BootLoader.h"
+#include "BoxIdentity.h"
+#include "BoxProtocol.h"
+#include "common/Endian.h"
+#include "db/UdbFile.h"
+#include "link/LinkContext.h"
+#include "link/LinkOperation.h"
+#include "link/UdbTransfer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the simulated box sends, held until the PC reads it.
+class Line : public BoxOutput {
+  public:
+    void send(std::vector<uint8_t> bytes, std::chrono::milliseconds) override {
+        queued.insert(queued.end(), bytes.begin(), bytes.end());
+    }
+    std::deque<uint8_t> queued;
+};
+
+// The port of a PC wired straight to the simulated box. Every read is written down as the
+// scripted box would have to play it: a short read ends an arrival.
+class Loopback : public CComm {
+  public:
+    Loopback(BoxInput& box, Line& line) : m_Box(box), m_Line(line) {}
+
+    int Read(uint8_t* buffer, uint32_t length, uint32_t& received) override {
+        const size_t n = std::min<size_t>(length, m_Line.queued.size());
+        std::copy_n(m_Line.queued.begin(), n, buffer);
+        m_Line.queued.erase(m_Line.queued.begin(), m_Line.queued.begin() + n);
+        arrivals.back().insert(arrivals.back().end(), buffer, buffer + n);
+        received = static_cast<uint32_t>(n);
+        if (n < length) {
+            arrivals.emplace_back();
+            // The PC waits for a box that has nothing more to say: a recording ends here.
+            FUZZ_CHECK(++m_SilentReads < 64);
+            return 0;
+        }
+        return 1;
+    }
+    int Write(const uint8_t* buffer, uint32_t length, uint32_t& written) override {
+        m_Box.receive(buffer, length, SimClock::now());
+        written = length;
+        return 1;
+    }
+
+    std::vector<std::vector<uint8_t>> arrivals{{}};
+
+  private:
+    BoxInput& m_Box;
+    Line& m_Line;
+    int m_SilentReads = 0;
+};
+
+void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    FUZZ_CHECK(out.good());
+    std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+}
+
+std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The box's side of one run of the procedure against the simulated box.
+std::vector<uint8_t> Record(int index, int preset, const BoxSettings& settings) {
+    const PcSide pc = PreparePcSide(index, preset);
+    EventLog log;
+    Line line;
+    BoxProtocol protocol(settings, log, line);
+    BootLoader loader(settings, log, line);
+    BoxInput& box = settings.boot ? static_cast<BoxInput&>(loader) : protocol;
+    Loopback port(box, line);
+
+    std::atomic<int> stop{0};
+    std::vector<bool> results;
+    LinkReports reports;
+    reports.result = [&](bool success) {
+        results.push_back(success);
+        stop = 1;
+    };
+    LinkTiming timing;
+    for (int* ms : {&timing.connectPauseMs, &timing.reportPauseMs, &timing.finishPauseMs,
+                    &timing.tablePauseMs, &timing.mainCrcPauseMs})
+        *ms = 0;
+    LinkContext ctx(port, stop, timing, reports);
+    std::FILE* file = pc.imageText.empty() ? nullptr : OpenText(pc.imageText);
+    ctx.imageFile = file;
+    ctx.size = &pc.imageSize;
+    FindLinkOperation(kProcedureCodes[index])->procedure(ctx);
+    if (file)
+        std::fclose(file);
+    FUZZ_CHECK(results == std::vector<bool>{true});
+    while (!port.arrivals.empty() && port.arrivals.back().empty())
+        port.arrivals.pop_back();
+    const std::vector<uint8_t> script = ScriptedBox::Encode(port.arrivals);
+
+    // The recording plays back to the same success.
+    const PcSide again = PreparePcSide(index, preset);
+    ScriptedRunOptions options;
+    options.size = &again.imageSize;
+    if (!again.imageText.empty())
+        options.imageFile = OpenText(again.imageText);
+    const ScriptedRun run = RunAgainstScript(FindLinkOperation(kProcedureCodes[index])->procedure,
+                                             script.data(), script.size(), options);
+    if (options.imageFile)
+        std::fclose(options.imageFile);
+    FUZZ_CHECK(run.results == std::vector<bool>{true});
+    return script;
+}
+
+void BoxProcedureSeeds(const fs::path& dir) {
+    BoxSettings settings;
+    settings.featureTag = "NEOTION";
+    for (int index = 0; index < PROCEDURE_COUNT; ++index) {
+        BoxSettings box = settings;
+        box.boot = kProcedureCodes[index] == LINK_MAIN_VIA_BOOT;
+        for (int preset = 0; preset < PRESET_COUNT; ++preset) {
+            // An upload seed carries every table the box holds: keep the smallest and the
+            // largest database (9 and 30 KiB).
+            if (kProcedureCodes[index] == LINK_UPLOAD_UDB && (preset == 1 || preset == 2))
+                continue;
+            const auto byte0 = static_cast<uint8_t>(index | preset << 4);
+            const std::vector<uint8_t> seed = Cat({byte0}, Record(index, preset, box));
+            Write(dir / "box_procedures" /
+                      (std::string(ProcedureName(index)) + "-" + std::to_string(preset)),
+                  seed);
+        }
+    }
+}
+
+void UploadSeeds(const fs::path& dir) {
+    struct Seed {
+        const char* name;
+        uint8_t flags;
+        uint32_t sizes[5];
+        uint8_t faults[5];
+    };
+    const Seed seeds[] = {
+        {"small", 0, {144, 768, 5760, 1440, 4892}, {0, 0, 0, 0, 0}},
+        {"config-only", 0, {0, 0, 0, 0, 4892}, {0, 0, 0, 0, 0}},
+        {"one-each", 0x10, {24, 16, 48, 48, 4892}, {0, 0, 0, 0, 0}},
+        {"odd-sizes", 0x20, {25, 17, 4096, 4097, 100}, {0, 0, 0, 0, 0}},
+        {"image-crc", 0, {144, 768, 0, 0, 4892}, {0, 1 | 3 << 3, 0, 0, 0}},
+        {"cut-block", 0x08, {144, 768, 5760, 0, 4892}, {0, 0, 2 | 9 << 3, 0, 0}},
+        {"split", 0x30, {144, 768, 5760, 1440, 4892}, {6 | 31 << 3, 0, 3, 5, 4}},
+        {"garbage", 0, {48, 32, 96, 96, 4892}, {0, 0, 0, 7 | 2 << 3, 0}},
+        {"too-big", 1, {6097, 0, 0, 0, 4892}, {0, 0, 0, 0, 0}},
+    };
+    for (const Seed& s : seeds) {
+        std::vector<uint8_t> bytes{s.flags};
+        for (uint32_t size : s.sizes) {
+            uint8_t word[4];
+            WriteU32LE(word, size);
+            bytes.insert(bytes.end(), word, word + 4);
+        }
+        bytes.insert(bytes.end(), s.faults, s.faults + 5);
+        for (const char* text : {"Astra 1", "News 24\x01\x02\x03", "\x10\x27\xff"})
+            bytes.insert(bytes.end(), text, text + std::char_traits<char>::length(text));
+        Write(dir / "v_reply_upload" / s.name, bytes);
+    }
+}
+
+void UdbSeeds(const fs::path& dir) {
+    for (int preset = 0; preset < PRESET_COUNT; ++preset) {
+        BeforeDatabase(preset);
+        Write(dir / "udb_load" / ("sample-" + std::to_string(preset)), BuildUdbImage());
+    }
+    BeforeDatabase(1);
+    std::vector<uint8_t> cut = BuildUdbImage();
+    cut.resize(cut.size() - 100);
+    Write(dir / "udb_load" / "cut-short", cut);
+    Write(dir / "udb_load" / "mark-only", {cut.begin(), cut.begin() + UDB_MARK_SIZE});
+}
+
+std::vector<uint8_t> Text(uint8_t control, const std::string& text) {
+    std::vector<uint8_t> bytes(text.size() + 1, control);
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
+    return bytes;
+}
+
+void HexSeeds(const fs::path& dir) {
+    const std::string image = MainImageText(96);
+    Write(dir / "hex_image" / "image", Text(0, image));
+    Write(dir / "hex_image" / "image-at-chunk-end", Text(0x80 | 40, image));
+    std::string lower = image;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    Write(dir / "hex_image" / "lower-case", Text(0, lower));
+    std::string prefixed = "0x7FF00000\r\n";
+    for (int i = 0; i < 90; ++i)
+        prefixed += (i % 8 == 0 ? "0X00010000 0x" : "0x") + std::to_string(i % 10) +
+                    (i % 16 == 15 ? "\r\n" : "\t");
+    Write(dir / "hex_image" / "prefixes-and-words", Text(0, prefixed));
+    Write(dir / "hex_image" / "marker-only", Text(0, "7FE00000\n"));
+    Write(dir / "hex_image" / "broken", Text(0x80 | 3, "7FE00000 50 00 0g 12\n"));
+    Write(dir / "hex_image" / "long-number",
+          Text(0x80 | 30, "7FE00000 " + std::string(80, '0') + "5 ff 123456789ab 00\n"));
+}
+
+void ConnectSeeds(const fs::path& dir) {
+    BoxSettings settings;
+    std::vector<uint8_t> block(80);
+    const std::string image = MainImageText(88);
+    for (const char* tag : {"", "NEOTION"}) {
+        if (*tag)
+            settings.featureTag = tag;
+        Packet reply = MakeIdentityReply(settings);
+        SealPacket(reply);
+        Write(dir / "connect_reply" / (std::string("reply") + (*tag ? "-neotion" : "")),
+              std::vector<uint8_t>(reply.begin(), reply.end()));
+    }
+    settings.identity = "STX07BC1";
+    settings.dataVersion = "STSP05-2006.12.21";
+    Packet reply = MakeIdentityReply(settings);
+    SealPacket(reply);
+    std::vector<uint8_t> withBlock(reply.begin(), reply.end());
+    // The block of MainImageText: the bytes after the marker.
+    FUZZ_CHECK(image.compare(0, 9, "7FE00000\n") == 0);
+    for (size_t i = 9; i + 2 <= image.size() && withBlock.size() < PACKET_SIZE + 80; i += 3)
+        withBlock.push_back(static_cast<uint8_t>(std::stoul(image.substr(i, 2), nullptr, 16)));
+    Write(dir / "connect_reply" / "reply-and-block", withBlock);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds FOLDER\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    BoxProcedureSeeds(dir);
+    UploadSeeds(dir);
+    UdbSeeds(dir);
+    HexSeeds(dir);
+    ConnectSeeds(dir);
+    return 0;
+}
