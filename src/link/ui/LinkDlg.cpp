@@ -78,7 +78,15 @@ bool CLinkDlg::DoModal() {
     reports.status = [this](const std::string& text) {
         const QString t = QString::fromStdString(text);
         QMetaObject::invokeMethod(
-            this, [this, t] { m_Status->setText(t); }, Qt::QueuedConnection);
+            this,
+            [this, t] {
+                // Once the user has cancelled, the line keeps saying so: what the worker still
+                // writes on its way to its next stop check (or wrote before the click and is
+                // only now shown) would tell the user the transfer goes on.
+                if (!m_bCancelled)
+                    m_Status->setText(t);
+            },
+            Qt::QueuedConnection);
     };
     reports.range = [this](int low, int high) {
         QMetaObject::invokeMethod(
@@ -137,6 +145,7 @@ void CLinkDlg::OnLinkResult(bool success) {
 void CLinkDlg::OnCancel() {
     if (m_bStop.load() != 0)
         return;
+    m_bCancelled = true;
     m_Status->setText(QStringLiteral("Waiting Closing Connection..."));
     QMetaObject::invokeMethod(
         this, [this] { OnLinkResult(false); }, Qt::QueuedConnection);

@@ -54,6 +54,7 @@ class CLinkDlg : public QDialog {
     LinkTiming m_Timing;
     QThread* m_Worker = nullptr;
     bool m_bWorkerDone = false;
+    bool m_bCancelled = false; // the user's cancel took effect (UI thread only)
     bool m_bReported = false;
     bool m_bSucceeded = false;
     std::atomic<bool> m_bPortErrorShown{false};
