@@ -49,7 +49,7 @@ struct MatrixRow {
     std::string cancelText;
 
     Outcome outcome = Outcome::Success;
-    std::string lastStatus; // the status line the dialog shows at the end
+    std::string lastStatus; // the last status line the transfer writes
     bool lineLost = false;  // the port reported the line to the box lost, once
     // Upload: per table (satellites, transponders, TV, radio, configuration) 'B' for the
     // box's image, 'K' for the table kept as it was. Every other transfer keeps all five.
