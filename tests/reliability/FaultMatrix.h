@@ -56,6 +56,31 @@ struct MatrixRow {
     const char* tables = "KKKKK";
     Version version = Version::Kept;
     BoxKeeps boxKeeps = BoxKeeps::Unused;
+
+    // The expectations, for writing the rows as one line each.
+    MatrixRow& Ends(Outcome o, std::string status) {
+        outcome = o;
+        lastStatus = std::move(status);
+        return *this;
+    }
+    MatrixRow& CancelOn(CancelAt at, std::string text) {
+        cancelAt = at;
+        cancelText = std::move(text);
+        return *this;
+    }
+    MatrixRow& LosesLine() {
+        lineLost = true;
+        return *this;
+    }
+    MatrixRow& Holds(const char* t, Version v) {
+        tables = t;
+        version = v;
+        return *this;
+    }
+    MatrixRow& Keeps(BoxKeeps k) {
+        boxKeeps = k;
+        return *this;
+    }
 };
 
 const std::vector<MatrixRow>& FaultMatrixRows();

@@ -17,954 +17,445 @@ constexpr double QUICK = 100;
 // Rows whose replies must arrive within the port time-out, or that wait for the box to reach
 // a point before the user cancels: at 1/10 a port time-out is 1.2 s.
 constexpr double STEADY = 10;
-// The connect reads with a shorter time-out (800 ms at the box's timing).
+// The connect reads with a shorter time-out (800 ms at the box's timing): 200 ms at 1/4.
 constexpr double CONNECT_STEADY = 4;
 
+using O = Outcome;
 using V = Version;
 using B = BoxKeeps;
-using O = Outcome;
+
+MatrixRow Row(std::string id, Transfer transfer, std::string what, std::vector<std::string> box,
+              double scale) {
+    MatrixRow row;
+    row.id = std::move(id);
+    row.transfer = transfer;
+    row.what = std::move(what);
+    row.box = std::move(box);
+    row.scale = scale;
+    return row;
+}
+
+std::vector<std::string> Fault(const std::string& fault) {
+    return {"--fault", fault};
+}
+
+void AddConnect(std::vector<MatrixRow>& rows) {
+    // The reply carries the box's identification; any valid reply will do.
+    const Transfer T = Transfer::Connect;
+    const std::string line = "Connect with Get STB Information....";
+    std::vector<std::string> everyReplyBad;
+    for (int n = 1; n <= 7; ++n)
+        everyReplyBad.insert(everyReplyBad.end(), {"--fault", "bad-crc:" + std::to_string(n)});
+    rows.push_back(Row("Connect_None", T, "none", {}, CONNECT_STEADY)
+                       .Ends(O::Success, line)
+                       .Holds("KKKKK", V::Box));
+    rows.push_back(Row("Connect_Silence", T, "silence", Fault("silence"), QUICK)
+                       .Ends(O::Failure, line)
+                       .Holds("KKKKK", V::Dots));
+    rows.push_back(Row("Connect_BadCrcFirstReply", T,
+                       "bad-crc:1 (the first reply; P is sent again)", Fault("bad-crc:1"),
+                       CONNECT_STEADY)
+                       .Ends(O::Success, line)
+                       .Holds("KKKKK", V::Box));
+    rows.push_back(Row("Connect_BadCrcEveryReply", T, "bad-crc:1 to 7 (every reply)", everyReplyBad,
+                       CONNECT_STEADY)
+                       .Ends(O::Failure, line)
+                       .Holds("KKKKK", V::Dots));
+    rows.push_back(Row("Connect_WrongCode", T, "wrong-code:1 (any code is accepted)",
+                       Fault("wrong-code:1"), CONNECT_STEADY)
+                       .Ends(O::Success, line)
+                       .Holds("KKKKK", V::Box));
+    rows.push_back(Row("Connect_Delay", T, "delay:100 (within the 800 ms port time-out)",
+                       Fault("delay:100"), CONNECT_STEADY)
+                       .Ends(O::Success, line)
+                       .Holds("KKKKK", V::Box));
+    rows.push_back(Row("Connect_LateReply", T,
+                       "delay:300 (a reply later than the 800 ms port time-out)",
+                       Fault("delay:300"), CONNECT_STEADY)
+                       .Ends(O::Success, line)
+                       .Holds("KKKKK", V::Box));
+    rows.push_back(Row("Connect_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"),
+                       CONNECT_STEADY)
+                       .Ends(O::Failure, line)
+                       .Holds("KKKKK", V::Dots));
+    rows.push_back(Row("Connect_AdapterPulled", T, "adapter pulled (hangup:100, inside the reply)",
+                       Fault("hangup:100"), QUICK)
+                       .Ends(O::Failure, line)
+                       .LosesLine()
+                       .Holds("KKKKK", V::Dots));
+    rows.push_back(
+        Row("Connect_CancelBeforeReply", T, "cancel before the first reply", {}, CONNECT_STEADY)
+            .CancelOn(CancelAt::Status, line)
+            .Ends(O::Cancelled, line)
+            .Holds("KKKKK", V::Kept));
+    rows.push_back(Row("Connect_CancelWhileRetrying", T,
+                       "cancel while retrying (silent box, after P 2)", Fault("silence"),
+                       CONNECT_STEADY)
+                       .CancelOn(CancelAt::BoxLog, "fault silence reply 2")
+                       .Ends(O::Cancelled, line)
+                       .Holds("KKKKK", V::Kept));
+}
+
+void AddUpload(std::vector<MatrixRow>& rows) {
+    // Every table image whose CRC checks out is stored; success, and the box's data version,
+    // only when all five arrived intact.
+    const Transfer T = Transfer::Upload;
+    const std::string connecting = "Connecting...";
+    const std::string done = "System Config Image Transfer Success!";
+    const std::string tvHalf = "TV CH Image Size [5760 Byte] : 50 % Complete";
+    const std::string configHalf = "System Config Image Size [4892 Byte] : 50 % Complete";
+    rows.push_back(
+        Row("Upload_None", T, "none", {}, STEADY).Ends(O::Success, done).Holds("BBBBB", V::Box));
+    rows.push_back(Row("Upload_Silence", T, "silence", Fault("silence"), QUICK)
+                       .Ends(O::Failure, connecting)
+                       .Holds("KKKKK", V::Kept));
+    rows.push_back(
+        Row("Upload_BadCrcSizes", T, "bad-crc:1 (the sizes reply)", Fault("bad-crc:1"), QUICK)
+            .Ends(O::Failure, connecting)
+            .Holds("KKKKK", V::Kept));
+    rows.push_back(Row("Upload_WrongCodeSizes", T, "wrong-code:1 (the sizes reply)",
+                       Fault("wrong-code:1"), QUICK)
+                       .Ends(O::Failure, connecting)
+                       .Holds("KKKKK", V::Kept));
+    rows.push_back(Row("Upload_ShortBlockTv", T, "short-block:2 (TV table cut, nothing after it)",
+                       Fault("short-block:2"), QUICK)
+                       .Ends(O::Failure, tvHalf)
+                       .Holds("BBKKK", V::Zero));
+    rows.push_back(Row("Upload_ShortBlockConfig", T, "short-block:4 (configuration cut)",
+                       Fault("short-block:4"), QUICK)
+                       .Ends(O::Failure, configHalf)
+                       .Holds("BBBBK", V::Zero));
+    rows.push_back(Row("Upload_TableCrcTransponders", T, "table-crc:1 (transponder image damaged)",
+                       Fault("table-crc:1"), STEADY)
+                       .Ends(O::Failure, done)
+                       .Holds("BKBBB", V::Zero));
+    rows.push_back(Row("Upload_TableCrcConfig", T, "table-crc:4 (configuration image damaged)",
+                       Fault("table-crc:4"), STEADY)
+                       .Ends(O::Failure, "System Config Image Size [4892 Byte] : 100% Complete")
+                       .Holds("BBBBK", V::Zero));
+    rows.push_back(
+        Row("Upload_SizeAboveCapacity", T, "size:0:6120 (255 satellites announced)",
+            Fault("size:0:6120"), STEADY)
+            .Ends(O::Failure, "The box announces 6120 bytes for table 0; it holds at most 6096.")
+            .Holds("KKKKK", V::Kept));
+    rows.push_back(Row("Upload_SizeZeroRadio", T, "size:3:0 (no radio channels announced)",
+                       Fault("size:3:0"), STEADY)
+                       .Ends(O::Success, done)
+                       .Holds("BBBKB", V::Box));
+    rows.push_back(
+        Row("Upload_Delay", T, "delay:300 (within the port time-out)", Fault("delay:300"), STEADY)
+            .Ends(O::Success, done)
+            .Holds("BBBBB", V::Box));
+    rows.push_back(
+        Row("Upload_Garbage", T, "garbage:100 before the sizes reply", Fault("garbage:100"), QUICK)
+            .Ends(O::Failure, connecting)
+            .Holds("KKKKK", V::Kept));
+    rows.push_back(Row("Upload_AdapterPulled", T,
+                       "adapter pulled (hangup:13995, inside the TV table)", Fault("hangup:13995"),
+                       QUICK)
+                       .Ends(O::Failure, tvHalf)
+                       .LosesLine()
+                       .Holds("BBKKK", V::Zero));
+    rows.push_back(Row("Upload_CancelBeforeSizes", T, "cancel before the sizes reply", {}, STEADY)
+                       .CancelOn(CancelAt::Status, connecting)
+                       .Ends(O::Cancelled, connecting)
+                       .Holds("KKKKK", V::Kept));
+    rows.push_back(
+        Row("Upload_CancelBetweenTables", T, "cancel after the transponder table", {}, STEADY)
+            .CancelOn(CancelAt::Status, "TP Image Transfer Success!")
+            .Ends(O::Cancelled, "TP Image Transfer Success!")
+            .Holds("BBKKK", V::Zero));
+    rows.push_back(Row("Upload_CancelInsideTable", T, "cancel inside the TV table", {}, STEADY)
+                       .CancelOn(CancelAt::Status, tvHalf)
+                       .Ends(O::Cancelled, tvHalf)
+                       .Holds("BBKKK", V::Zero));
+    rows.push_back(Row("Upload_CancelInLastTable", T, "cancel inside the configuration", {}, STEADY)
+                       .CancelOn(CancelAt::Status, configHalf)
+                       .Ends(O::Cancelled, configHalf)
+                       .Holds("BBBBK", V::Zero));
+}
+
+void AddDownload(std::vector<MatrixRow>& rows) {
+    // The box stores the database only when all five tables arrived intact, and says so with r.
+    const Transfer T = Transfer::Download;
+    const std::string connecting = "Connecting ...";
+    const std::string flash = "Wait for writing Image to Flash...";
+    const std::string tpDone = "TP Image Size [640 Byte] : 100% Complete";
+    const std::string tvHalf = "TV CH Image Size [4800 Byte] : 50 % Complete";
+    rows.push_back(
+        Row("Download_None", T, "none", {}, STEADY).Ends(O::Success, flash).Keeps(B::Complete));
+    rows.push_back(Row("Download_Silence", T, "silence", Fault("silence"), QUICK)
+                       .Ends(O::Failure, connecting)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("Download_BadCrcFirstReady", T, "bad-crc:1 (q before the satellites)",
+                       Fault("bad-crc:1"), QUICK)
+                       .Ends(O::Failure, connecting)
+                       .Keeps(B::Nothing));
+    rows.push_back(
+        Row("Download_BadCrcStored", T, "bad-crc:6 (the final r)", Fault("bad-crc:6"), QUICK)
+            .Ends(O::Failure, flash)
+            .Keeps(B::Complete));
+    rows.push_back(Row("Download_WrongCodeReady", T, "wrong-code:3 (q before the TV table)",
+                       Fault("wrong-code:3"), QUICK)
+                       .Ends(O::Failure, tpDone)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("Download_WrongCodeStored", T, "wrong-code:6 (the final r)",
+                       Fault("wrong-code:6"), QUICK)
+                       .Ends(O::Failure, flash)
+                       .Keeps(B::Complete));
+    rows.push_back(
+        Row("Download_Delay", T, "delay:300 (within the port time-out)", Fault("delay:300"), STEADY)
+            .Ends(O::Success, flash)
+            .Keeps(B::Complete));
+    rows.push_back(
+        Row("Download_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), QUICK)
+            .Ends(O::Failure, connecting)
+            .Keeps(B::Nothing));
+    rows.push_back(Row("Download_AdapterPulled", T,
+                       "adapter pulled (hangup:526, after the q of the transponders)",
+                       Fault("hangup:526"), QUICK)
+                       .Ends(O::Failure, tpDone)
+                       .LosesLine()
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("Download_CancelBeforeReady", T, "cancel before the first q", {}, STEADY)
+                       .CancelOn(CancelAt::Status, connecting)
+                       .Ends(O::Cancelled, connecting)
+                       .Keeps(B::Nothing));
+    rows.push_back(
+        Row("Download_CancelBetweenTables", T, "cancel after the transponder table", {}, STEADY)
+            .CancelOn(CancelAt::Status, tpDone)
+            .Ends(O::Cancelled, tpDone)
+            .Keeps(B::Nothing));
+    rows.push_back(Row("Download_CancelInsideTable", T, "cancel inside the TV table", {}, STEADY)
+                       .CancelOn(CancelAt::Status, tvHalf)
+                       .Ends(O::Cancelled, tvHalf)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("Download_CancelInFinalWait", T,
+                       "cancel in the final wait (stored, r lost: wrong-code:6)",
+                       Fault("wrong-code:6"), STEADY)
+                       .CancelOn(CancelAt::BoxLog, "stored downloaded.UDB")
+                       .Ends(O::Cancelled, flash)
+                       .Keeps(B::Complete));
+}
+
+void AddViaMain(std::vector<MatrixRow>& rows) {
+    // The ready reply is looked for unchecked; the final r must be valid.
+    const Transfer T = Transfer::ViaMain;
+    const std::string start = "Main Image Size [10000 Byte] : 0  % Complete";
+    const std::string oneBlock = "Main Image Size [10000 Byte] : 33 % Complete";
+    const std::string flash = "Wait for writing Image to Flash...";
+    rows.push_back(
+        Row("ViaMain_None", T, "none", {}, STEADY).Ends(O::Success, flash).Keeps(B::Complete));
+    rows.push_back(Row("ViaMain_Silence", T, "silence", Fault("silence"), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_BadCrcReady", T, "bad-crc:1 (q; its CRC is not checked)",
+                       Fault("bad-crc:1"), STEADY)
+                       .Ends(O::Success, flash)
+                       .Keeps(B::Complete));
+    rows.push_back(
+        Row("ViaMain_BadCrcStored", T, "bad-crc:2 (the final r)", Fault("bad-crc:2"), QUICK)
+            .Ends(O::Failure, flash)
+            .Keeps(B::Complete));
+    rows.push_back(
+        Row("ViaMain_WrongCodeReady", T, "wrong-code:1 (q)", Fault("wrong-code:1"), QUICK)
+            .Ends(O::Failure, start)
+            .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_WrongCodeStored", T, "wrong-code:2 (the final r)",
+                       Fault("wrong-code:2"), QUICK)
+                       .Ends(O::Failure, flash)
+                       .Keeps(B::Complete));
+    rows.push_back(
+        Row("ViaMain_Delay", T, "delay:300 (within the port time-out)", Fault("delay:300"), STEADY)
+            .Ends(O::Success, flash)
+            .Keeps(B::Complete));
+    rows.push_back(
+        Row("ViaMain_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), QUICK)
+            .Ends(O::Failure, start)
+            .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_NoReady", T, "no-ready:S", Fault("no-ready:S"), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_NoStored", T, "no-stored:S", Fault("no-stored:S"), QUICK)
+                       .Ends(O::Failure, flash)
+                       .Keeps(B::Complete));
+    rows.push_back(
+        Row("ViaMain_OtherFinal", T, "other-final:S (ignored; no r)", Fault("other-final:S"), QUICK)
+            .Ends(O::Failure, flash)
+            .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_BadImageCrc", T, "bad-image-crc:S", Fault("bad-image-crc:S"), QUICK)
+                       .Ends(O::Failure, flash)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_AdapterPulled", T, "adapter pulled (hangup:263, after q)",
+                       Fault("hangup:263"), QUICK)
+                       .Ends(O::Failure, flash)
+                       .LosesLine()
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_CancelBeforeReady", T, "cancel before q", {}, STEADY)
+                       .CancelOn(CancelAt::Status, start)
+                       .Ends(O::Cancelled, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_CancelInsideImage", T, "cancel after the first block", {}, STEADY)
+                       .CancelOn(CancelAt::Status, oneBlock)
+                       .Ends(O::Cancelled, oneBlock)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaMain_CancelInFinalWait", T, "cancel in the final wait (no-stored:S)",
+                       Fault("no-stored:S"), STEADY)
+                       .CancelOn(CancelAt::BoxLog, "fault no-stored S")
+                       .Ends(O::Cancelled, flash)
+                       .Keeps(B::Complete));
+}
+
+void AddViaBoot(std::vector<MatrixRow>& rows) {
+    // A byte protocol driven by the box; only the flash wait has no limit of its own.
+    const Transfer T = Transfer::ViaBoot;
+    const std::string start = "Main Image Size [5000 Byte] : 0  % Complete";
+    const std::string oneChunk = "Main Image Size [5000 Byte] : 50 % Complete";
+    const std::string allChunks = "Main Image Size [5000 Byte] : 100% Complete";
+    const std::string flash = "Wait for writing Image to Flash...";
+    rows.push_back(
+        Row("ViaBoot_None", T, "none", {}, STEADY).Ends(O::Success, flash).Keeps(B::Complete));
+    rows.push_back(Row("ViaBoot_Silence", T, "silence", Fault("silence"), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaBoot_BootSilent", T, "boot-silent", Fault("boot-silent"), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(
+        Row("ViaBoot_Delay", T, "delay:300 (within the port time-out)", Fault("delay:300"), STEADY)
+            .Ends(O::Success, flash)
+            .Keeps(B::Complete));
+    rows.push_back(Row("ViaBoot_Garbage", T, "garbage:100 (a boot message) before every byte",
+                       Fault("garbage:100"), STEADY)
+                       .Ends(O::Success, flash)
+                       .Keeps(B::Complete));
+    rows.push_back(Row("ViaBoot_AdapterPulledInData", T,
+                       "adapter pulled (hangup:3, after the data request)", Fault("hangup:3"),
+                       QUICK)
+                       .Ends(O::Failure, allChunks)
+                       .LosesLine()
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaBoot_AdapterPulledInFlashWait", T,
+                       "adapter pulled (hangup:5, after the checksum request)", Fault("hangup:5"),
+                       QUICK)
+                       .Ends(O::Failure, flash)
+                       .LosesLine()
+                       .Keeps(B::Nothing));
+    rows.push_back(Row("ViaBoot_CancelInStartWait", T, "cancel in the start wait (boot-silent)",
+                       Fault("boot-silent"), STEADY)
+                       .CancelOn(CancelAt::BoxLog, "fault boot-silent")
+                       .Ends(O::Cancelled, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(
+        Row("ViaBoot_CancelInsideImage", T, "cancel after the first 2048-byte chunk", {}, STEADY)
+            .CancelOn(CancelAt::Status, oneChunk)
+            .Ends(O::Cancelled, oneChunk)
+            .Keeps(B::Nothing));
+    rows.push_back(Row("ViaBoot_CancelInFlashWait", T, "cancel in the flash wait (boot-no-flash)",
+                       Fault("boot-no-flash"), STEADY)
+                       .CancelOn(CancelAt::BoxLog, "fault boot-no-flash")
+                       .Ends(O::Cancelled, flash)
+                       .Keeps(B::Nothing));
+}
+
+// CAS key, Neotion image and background picture share one pattern and differ in their final
+// wait: the CAS key takes any valid reply as the answer, the other two wait for r only (16
+// attempts for the Neotion image, 6 for the background).
+struct ImageSend {
+    const char* id;
+    Transfer transfer;
+    std::string letter;
+    std::string line;     // progress line up to the percentage
+    std::string oneBlock; // the percentage after the first block
+    std::string storing;  // status in the final wait
+    bool otherCodeFails;  // a valid reply with another code than r ends the wait
+};
+
+void AddImage(std::vector<MatrixRow>& rows, const ImageSend& k) {
+    const std::string id = k.id;
+    const Transfer T = k.transfer;
+    const std::string& L = k.letter;
+    const std::string start = k.line + "0  % Complete";
+    const std::string oneBlock = k.line + k.oneBlock + "% Complete";
+    const std::string& storing = k.storing;
+    rows.push_back(
+        Row(id + "_None", T, "none", {}, STEADY).Ends(O::Success, storing).Keeps(B::Complete));
+    rows.push_back(Row(id + "_Silence", T, "silence", Fault("silence"), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_BadCrcReady", T, "bad-crc:1 (q)", Fault("bad-crc:1"), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(
+        Row(id + "_BadCrcStored", T, "bad-crc:2 (the final r)", Fault("bad-crc:2"), QUICK)
+            .Ends(O::Failure, storing)
+            .Keeps(B::Complete));
+    rows.push_back(Row(id + "_WrongCodeStored", T,
+                       k.otherCodeFails
+                           ? "wrong-code:2 (the final r; another code is a failure at once)"
+                           : "wrong-code:2 (the final r; other codes are ignored)",
+                       Fault("wrong-code:2"), QUICK)
+                       .Ends(O::Failure, storing)
+                       .Keeps(B::Complete));
+    rows.push_back(
+        Row(id + "_Delay", T, "delay:300 (within the port time-out)", Fault("delay:300"), STEADY)
+            .Ends(O::Success, storing)
+            .Keeps(B::Complete));
+    rows.push_back(
+        Row(id + "_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), QUICK)
+            .Ends(O::Failure, start)
+            .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_NoReady", T, "no-ready:" + L, Fault("no-ready:" + L), QUICK)
+                       .Ends(O::Failure, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_NoStored", T, "no-stored:" + L, Fault("no-stored:" + L), QUICK)
+                       .Ends(O::Failure, storing)
+                       .Keeps(B::Complete));
+    rows.push_back(
+        Row(id + "_OtherFinal", T,
+            "other-final:" + L + (k.otherCodeFails ? " (failure at once)" : " (ignored)"),
+            Fault("other-final:" + L), QUICK)
+            .Ends(O::Failure, storing)
+            .Keeps(B::Nothing));
+    rows.push_back(
+        Row(id + "_BadImageCrc", T, "bad-image-crc:" + L, Fault("bad-image-crc:" + L), QUICK)
+            .Ends(O::Failure, storing)
+            .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_AdapterPulled", T, "adapter pulled (hangup:263, after q)",
+                       Fault("hangup:263"), QUICK)
+                       .Ends(O::Failure, storing)
+                       .LosesLine()
+                       .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_CancelBeforeReady", T, "cancel before q", {}, STEADY)
+                       .CancelOn(CancelAt::Status, start)
+                       .Ends(O::Cancelled, start)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_CancelInsideImage", T, "cancel after the first block", {}, STEADY)
+                       .CancelOn(CancelAt::Status, oneBlock)
+                       .Ends(O::Cancelled, oneBlock)
+                       .Keeps(B::Nothing));
+    rows.push_back(Row(id + "_CancelInFinalWait", T,
+                       "cancel in the final wait (no-stored:" + L + ")", Fault("no-stored:" + L),
+                       STEADY)
+                       .CancelOn(CancelAt::BoxLog, "fault no-stored " + L)
+                       .Ends(O::Cancelled, storing)
+                       .Keeps(B::Complete));
+}
 
 std::vector<MatrixRow> Rows() {
-    const std::string connecting = "Connect with Get STB Information....";
-    const std::string flash = "Wait for writing Image to Flash...";
-    std::vector<MatrixRow> rows = {
-        // Connect: the reply carries the box's identification; any valid reply will do.
-        {"Connect_None",
-         "none",
-         Transfer::Connect,
-         {},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         connecting,
-         false,
-         "KKKKK",
-         V::Box},
-        {"Connect_Silence",
-         "silence",
-         Transfer::Connect,
-         {"--fault", "silence"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         connecting,
-         false,
-         "KKKKK",
-         V::Dots},
-        {"Connect_BadCrcFirstReply",
-         "bad-crc:1 (the first reply; P is sent again)",
-         Transfer::Connect,
-         {"--fault", "bad-crc:1"},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         connecting,
-         false,
-         "KKKKK",
-         V::Box},
-        {"Connect_BadCrcEveryReply",
-         "bad-crc:1 to 7 (every reply)",
-         Transfer::Connect,
-         {"--fault", "bad-crc:1", "--fault", "bad-crc:2", "--fault", "bad-crc:3", "--fault",
-          "bad-crc:4", "--fault", "bad-crc:5", "--fault", "bad-crc:6", "--fault", "bad-crc:7"},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         connecting,
-         false,
-         "KKKKK",
-         V::Dots},
-        {"Connect_WrongCode",
-         "wrong-code:1 (any code is accepted)",
-         Transfer::Connect,
-         {"--fault", "wrong-code:1"},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         connecting,
-         false,
-         "KKKKK",
-         V::Box},
-        {"Connect_Delay",
-         "delay:100 (within the 800 ms port time-out)",
-         Transfer::Connect,
-         {"--fault", "delay:100"},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         connecting,
-         false,
-         "KKKKK",
-         V::Box},
-        {"Connect_LateReply",
-         "delay:300 (a reply later than the 800 ms port time-out)",
-         Transfer::Connect,
-         {"--fault", "delay:300"},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         connecting,
-         false,
-         "KKKKK",
-         V::Box},
-        {"Connect_Garbage",
-         "garbage:100 before every reply",
-         Transfer::Connect,
-         {"--fault", "garbage:100"},
-         CONNECT_STEADY,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         connecting,
-         false,
-         "KKKKK",
-         V::Dots},
-        {"Connect_AdapterPulled",
-         "adapter pulled (hangup:100, inside the reply)",
-         Transfer::Connect,
-         {"--fault", "hangup:100"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         connecting,
-         true,
-         "KKKKK",
-         V::Dots},
-        {"Connect_CancelBeforeReply",
-         "cancel before the first reply",
-         Transfer::Connect,
-         {},
-         CONNECT_STEADY,
-         CancelAt::Status,
-         connecting,
-         O::Cancelled,
-         connecting,
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Connect_CancelWhileRetrying",
-         "cancel while retrying (silent box, after P 2)",
-         Transfer::Connect,
-         {"--fault", "silence"},
-         CONNECT_STEADY,
-         CancelAt::BoxLog,
-         "fault silence reply 2",
-         O::Cancelled,
-         connecting,
-         false,
-         "KKKKK",
-         V::Kept},
-
-        // Upload from the box: every table image whose CRC checks out is stored; success and
-        // the box's data version only when all five arrived intact.
-        {"Upload_None",
-         "none",
-         Transfer::Upload,
-         {},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         "System Config Image Transfer Success!",
-         false,
-         "BBBBB",
-         V::Box},
-        {"Upload_Silence",
-         "silence",
-         Transfer::Upload,
-         {"--fault", "silence"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting...",
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Upload_BadCrcSizes",
-         "bad-crc:1 (the sizes reply)",
-         Transfer::Upload,
-         {"--fault", "bad-crc:1"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting...",
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Upload_WrongCodeSizes",
-         "wrong-code:1 (the sizes reply)",
-         Transfer::Upload,
-         {"--fault", "wrong-code:1"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting...",
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Upload_ShortBlockTv",
-         "short-block:2 (TV table cut, nothing after it)",
-         Transfer::Upload,
-         {"--fault", "short-block:2"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "TV CH Image Size [5760 Byte] : 50 % Complete",
-         false,
-         "BBKKK",
-         V::Zero},
-        {"Upload_ShortBlockConfig",
-         "short-block:4 (configuration cut)",
-         Transfer::Upload,
-         {"--fault", "short-block:4"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "System Config Image Size [4892 Byte] : 50 % Complete",
-         false,
-         "BBBBK",
-         V::Zero},
-        {"Upload_TableCrcTransponders",
-         "table-crc:1 (transponder image damaged)",
-         Transfer::Upload,
-         {"--fault", "table-crc:1"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "System Config Image Transfer Success!",
-         false,
-         "BKBBB",
-         V::Zero},
-        {"Upload_TableCrcConfig",
-         "table-crc:4 (configuration image damaged)",
-         Transfer::Upload,
-         {"--fault", "table-crc:4"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "System Config Image Size [4892 Byte] : 100% Complete",
-         false,
-         "BBBBK",
-         V::Zero},
-        {"Upload_SizeAboveCapacity",
-         "size:0:6120 (255 satellites announced)",
-         Transfer::Upload,
-         {"--fault", "size:0:6120"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "The box announces 6120 bytes for table 0; it holds at most 6096.",
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Upload_SizeZeroRadio",
-         "size:3:0 (no radio channels announced)",
-         Transfer::Upload,
-         {"--fault", "size:3:0"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         "System Config Image Transfer Success!",
-         false,
-         "BBBKB",
-         V::Box},
-        {"Upload_Delay",
-         "delay:300 (within the port time-out)",
-         Transfer::Upload,
-         {"--fault", "delay:300"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         "System Config Image Transfer Success!",
-         false,
-         "BBBBB",
-         V::Box},
-        {"Upload_Garbage",
-         "garbage:100 before the sizes reply",
-         Transfer::Upload,
-         {"--fault", "garbage:100"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting...",
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Upload_AdapterPulled",
-         "adapter pulled (hangup:13995, inside the TV table)",
-         Transfer::Upload,
-         {"--fault", "hangup:13995"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "TV CH Image Size [5760 Byte] : 50 % Complete",
-         true,
-         "BBKKK",
-         V::Zero},
-        {"Upload_CancelBeforeSizes",
-         "cancel before the sizes reply",
-         Transfer::Upload,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "Connecting...",
-         O::Cancelled,
-         "Connecting...",
-         false,
-         "KKKKK",
-         V::Kept},
-        {"Upload_CancelBetweenTables",
-         "cancel after the transponder table",
-         Transfer::Upload,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "TP Image Transfer Success!",
-         O::Cancelled,
-         "TP Image Transfer Success!",
-         false,
-         "BBKKK",
-         V::Zero},
-        {"Upload_CancelInsideTable",
-         "cancel inside the TV table",
-         Transfer::Upload,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "TV CH Image Size [5760 Byte] : 50 % Complete",
-         O::Cancelled,
-         "TV CH Image Size [5760 Byte] : 50 % Complete",
-         false,
-         "BBKKK",
-         V::Zero},
-        {"Upload_CancelInLastTable",
-         "cancel inside the configuration",
-         Transfer::Upload,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "System Config Image Size [4892 Byte] : 50 % Complete",
-         O::Cancelled,
-         "System Config Image Size [4892 Byte] : 50 % Complete",
-         false,
-         "BBBBK",
-         V::Zero},
-
-        // Download to the box: the box stores the database only when all five tables arrived
-        // intact, and says so with r.
-        {"Download_None",
-         "none",
-         Transfer::Download,
-         {},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"Download_Silence",
-         "silence",
-         Transfer::Download,
-         {"--fault", "silence"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting ...",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_BadCrcFirstReady",
-         "bad-crc:1 (q before the satellites)",
-         Transfer::Download,
-         {"--fault", "bad-crc:1"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting ...",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_BadCrcStored",
-         "bad-crc:6 (the final r)",
-         Transfer::Download,
-         {"--fault", "bad-crc:6"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"Download_WrongCodeReady",
-         "wrong-code:3 (q before the TV table)",
-         Transfer::Download,
-         {"--fault", "wrong-code:3"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "TP Image Size [640 Byte] : 100% Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_WrongCodeStored",
-         "wrong-code:6 (the final r)",
-         Transfer::Download,
-         {"--fault", "wrong-code:6"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"Download_Delay",
-         "delay:300 (within the port time-out)",
-         Transfer::Download,
-         {"--fault", "delay:300"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"Download_Garbage",
-         "garbage:100 before every reply",
-         Transfer::Download,
-         {"--fault", "garbage:100"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Connecting ...",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_AdapterPulled",
-         "adapter pulled (hangup:526, after the q of the transponders)",
-         Transfer::Download,
-         {"--fault", "hangup:526"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "TP Image Size [640 Byte] : 100% Complete",
-         true,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_CancelBeforeReady",
-         "cancel before the first q",
-         Transfer::Download,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "Connecting ...",
-         O::Cancelled,
-         "Connecting ...",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_CancelBetweenTables",
-         "cancel after the transponder table",
-         Transfer::Download,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "TP Image Size [640 Byte] : 100% Complete",
-         O::Cancelled,
-         "TP Image Size [640 Byte] : 100% Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_CancelInsideTable",
-         "cancel inside the TV table",
-         Transfer::Download,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "TV CH Image Size [4800 Byte] : 50 % Complete",
-         O::Cancelled,
-         "TV CH Image Size [4800 Byte] : 50 % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"Download_CancelInFinalWait",
-         "cancel in the final wait (stored, r lost: wrong-code:6)",
-         Transfer::Download,
-         {"--fault", "wrong-code:6"},
-         STEADY,
-         CancelAt::BoxLog,
-         "stored downloaded.UDB",
-         O::Cancelled,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-
-        // Main image through the main software: the ready reply is looked for unchecked, the
-        // final r must be valid.
-        {"ViaMain_None",
-         "none",
-         Transfer::ViaMain,
-         {},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaMain_Silence",
-         "silence",
-         Transfer::ViaMain,
-         {"--fault", "silence"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [10000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_BadCrcReady",
-         "bad-crc:1 (q; its CRC is not checked)",
-         Transfer::ViaMain,
-         {"--fault", "bad-crc:1"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaMain_BadCrcStored",
-         "bad-crc:2 (the final r)",
-         Transfer::ViaMain,
-         {"--fault", "bad-crc:2"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaMain_WrongCodeReady",
-         "wrong-code:1 (q)",
-         Transfer::ViaMain,
-         {"--fault", "wrong-code:1"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [10000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_WrongCodeStored",
-         "wrong-code:2 (the final r)",
-         Transfer::ViaMain,
-         {"--fault", "wrong-code:2"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaMain_Delay",
-         "delay:300 (within the port time-out)",
-         Transfer::ViaMain,
-         {"--fault", "delay:300"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaMain_Garbage",
-         "garbage:100 before every reply",
-         Transfer::ViaMain,
-         {"--fault", "garbage:100"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [10000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_NoReady",
-         "no-ready:S",
-         Transfer::ViaMain,
-         {"--fault", "no-ready:S"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [10000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_NoStored",
-         "no-stored:S",
-         Transfer::ViaMain,
-         {"--fault", "no-stored:S"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaMain_OtherFinal",
-         "other-final:S (ignored; no r)",
-         Transfer::ViaMain,
-         {"--fault", "other-final:S"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_BadImageCrc",
-         "bad-image-crc:S",
-         Transfer::ViaMain,
-         {"--fault", "bad-image-crc:S"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_AdapterPulled",
-         "adapter pulled (hangup:263, after q)",
-         Transfer::ViaMain,
-         {"--fault", "hangup:263"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         true,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_CancelBeforeReady",
-         "cancel before q",
-         Transfer::ViaMain,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "Main Image Size [10000 Byte] : 0  % Complete",
-         O::Cancelled,
-         "Main Image Size [10000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_CancelInsideImage",
-         "cancel after the first block",
-         Transfer::ViaMain,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "Main Image Size [10000 Byte] : 33 % Complete",
-         O::Cancelled,
-         "Main Image Size [10000 Byte] : 33 % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaMain_CancelInFinalWait",
-         "cancel in the final wait (no-stored:S)",
-         Transfer::ViaMain,
-         {"--fault", "no-stored:S"},
-         STEADY,
-         CancelAt::BoxLog,
-         "fault no-stored S",
-         O::Cancelled,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-
-        // Main image through the boot loader: a byte protocol driven by the box; only the
-        // flash wait has no limit of its own.
-        {"ViaBoot_None",
-         "none",
-         Transfer::ViaBoot,
-         {},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaBoot_Silence",
-         "silence",
-         Transfer::ViaBoot,
-         {"--fault", "silence"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [5000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaBoot_BootSilent",
-         "boot-silent",
-         Transfer::ViaBoot,
-         {"--fault", "boot-silent"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [5000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaBoot_Delay",
-         "delay:300 (within the port time-out)",
-         Transfer::ViaBoot,
-         {"--fault", "delay:300"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaBoot_Garbage",
-         "garbage:100 (a boot message) before every byte",
-         Transfer::ViaBoot,
-         {"--fault", "garbage:100"},
-         STEADY,
-         CancelAt::Never,
-         "",
-         O::Success,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Complete},
-        {"ViaBoot_AdapterPulledInData",
-         "adapter pulled (hangup:3, after the data request)",
-         Transfer::ViaBoot,
-         {"--fault", "hangup:3"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         "Main Image Size [5000 Byte] : 100% Complete",
-         true,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaBoot_AdapterPulledInFlashWait",
-         "adapter pulled (hangup:5, after the checksum request)",
-         Transfer::ViaBoot,
-         {"--fault", "hangup:5"},
-         QUICK,
-         CancelAt::Never,
-         "",
-         O::Failure,
-         flash,
-         true,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaBoot_CancelInStartWait",
-         "cancel in the start wait (boot-silent)",
-         Transfer::ViaBoot,
-         {"--fault", "boot-silent"},
-         STEADY,
-         CancelAt::BoxLog,
-         "fault boot-silent",
-         O::Cancelled,
-         "Main Image Size [5000 Byte] : 0  % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaBoot_CancelInsideImage",
-         "cancel after the first 2048-byte chunk",
-         Transfer::ViaBoot,
-         {},
-         STEADY,
-         CancelAt::Status,
-         "Main Image Size [5000 Byte] : 50 % Complete",
-         O::Cancelled,
-         "Main Image Size [5000 Byte] : 50 % Complete",
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-        {"ViaBoot_CancelInFlashWait",
-         "cancel in the flash wait (boot-no-flash)",
-         Transfer::ViaBoot,
-         {"--fault", "boot-no-flash"},
-         STEADY,
-         CancelAt::BoxLog,
-         "fault boot-no-flash",
-         O::Cancelled,
-         flash,
-         false,
-         "KKKKK",
-         V::Kept,
-         B::Nothing},
-    };
-
-    // CAS key, Neotion image and background picture share one pattern and differ in their
-    // final wait: the CAS key takes any valid reply as the answer, the other two wait for r
-    // only (16 attempts for the Neotion image, 6 for the background).
-    struct ImageKind {
-        const char* id;
-        Transfer transfer;
-        char letter;
-        const char* line;      // progress line up to the percentage
-        const char* oneBlock;  // the percentage after the first block
-        const char* storing;   // status in the final wait
-        bool otherCodeAnswers; // a valid reply with another code than r ends the wait
-    };
-    const ImageKind kinds[] = {
-        {"CasKey", Transfer::CasKey, 'U', "CAS Key Image Size [10000 Byte] : ", "33 ",
-         "Wait for write to CAS Key Image...", true},
-        {"Neotion", Transfer::Neotion, '^', "NEOTION Image Size [12000 Byte] : ", "33 ",
-         "Wait for write to NEOTION Image...", false},
-        {"Background", Transfer::Background, '_', "User Background Image Size [30000 Byte] : ",
-         "12 ", "Wait for write to User Background Image...", false},
-    };
-    for (const ImageKind& k : kinds) {
-        const std::string id = k.id;
-        const std::string letter(1, k.letter);
-        const std::string start = std::string(k.line) + "0  % Complete";
-        const std::string oneBlock = std::string(k.line) + k.oneBlock + "% Complete";
-        const std::string storing = k.storing;
-        auto add = [&](std::string suffix, std::string what, std::vector<std::string> box,
-                       double scale, Outcome outcome, const std::string& status, bool lineLost,
-                       BoxKeeps keeps, CancelAt cancelAt = CancelAt::Never,
-                       std::string cancelText = "") {
-            MatrixRow r;
-            r.id = id + "_" + suffix;
-            r.what = std::move(what);
-            r.transfer = k.transfer;
-            r.box = std::move(box);
-            r.scale = scale;
-            r.cancelAt = cancelAt;
-            r.cancelText = std::move(cancelText);
-            r.outcome = outcome;
-            r.lastStatus = status;
-            r.lineLost = lineLost;
-            r.boxKeeps = keeps;
-            rows.push_back(std::move(r));
-        };
-        add("None", "none", {}, STEADY, O::Success, storing, false, B::Complete);
-        add("Silence", "silence", {"--fault", "silence"}, QUICK, O::Failure, start, false,
-            B::Nothing);
-        add("BadCrcReady", "bad-crc:1 (q)", {"--fault", "bad-crc:1"}, QUICK, O::Failure, start,
-            false, B::Nothing);
-        add("BadCrcStored", "bad-crc:2 (the final r)", {"--fault", "bad-crc:2"}, QUICK, O::Failure,
-            storing, false, B::Complete);
-        add("WrongCodeStored",
-            k.otherCodeAnswers ? "wrong-code:2 (the final r; another code is a failure at once)"
-                               : "wrong-code:2 (the final r; other codes are ignored)",
-            {"--fault", "wrong-code:2"}, QUICK, O::Failure, storing, false, B::Complete);
-        add("Delay", "delay:300 (within the port time-out)", {"--fault", "delay:300"}, STEADY,
-            O::Success, storing, false, B::Complete);
-        add("Garbage", "garbage:100 before every reply", {"--fault", "garbage:100"}, QUICK,
-            O::Failure, start, false, B::Nothing);
-        add("NoReady", "no-ready:" + letter, {"--fault", "no-ready:" + letter}, QUICK, O::Failure,
-            start, false, B::Nothing);
-        add("NoStored", "no-stored:" + letter, {"--fault", "no-stored:" + letter}, QUICK,
-            O::Failure, storing, false, B::Complete);
-        add("OtherFinal",
-            "other-final:" + letter + (k.otherCodeAnswers ? " (failure at once)" : " (ignored)"),
-            {"--fault", "other-final:" + letter}, QUICK, O::Failure, storing, false, B::Nothing);
-        add("BadImageCrc", "bad-image-crc:" + letter, {"--fault", "bad-image-crc:" + letter}, QUICK,
-            O::Failure, storing, false, B::Nothing);
-        add("AdapterPulled", "adapter pulled (hangup:263, after q)", {"--fault", "hangup:263"},
-            QUICK, O::Failure, storing, true, B::Nothing);
-        add("CancelBeforeReady", "cancel before q", {}, STEADY, O::Cancelled, start, false,
-            B::Nothing, CancelAt::Status, start);
-        add("CancelInsideImage", "cancel after the first block", {}, STEADY, O::Cancelled, oneBlock,
-            false, B::Nothing, CancelAt::Status, oneBlock);
-        add("CancelInFinalWait", "cancel in the final wait (no-stored:" + letter + ")",
-            {"--fault", "no-stored:" + letter}, STEADY, O::Cancelled, storing, false, B::Complete,
-            CancelAt::BoxLog, "fault no-stored " + letter);
-    }
+    std::vector<MatrixRow> rows;
+    AddConnect(rows);
+    AddUpload(rows);
+    AddDownload(rows);
+    AddViaMain(rows);
+    AddViaBoot(rows);
+    AddImage(rows, {"CasKey", Transfer::CasKey, "U", "CAS Key Image Size [10000 Byte] : ", "33 ",
+                    "Wait for write to CAS Key Image...", true});
+    AddImage(rows, {"Neotion", Transfer::Neotion, "^", "NEOTION Image Size [12000 Byte] : ", "33 ",
+                    "Wait for write to NEOTION Image...", false});
+    AddImage(rows, {"Background", Transfer::Background, "_",
+                    "User Background Image Size [30000 Byte] : ", "12 ",
+                    "Wait for write to User Background Image...", false});
     return rows;
 }
 
