@@ -12,11 +12,16 @@
 
 namespace {
 
-// Rows that give up wait out their time-outs: at 1/100 a port time-out is 120 ms.
+// Rows that give up wait out their time-outs: at 1/100 a port time-out is 120 ms, the time
+// each block of an upload has to arrive in.
 constexpr double QUICK = 100;
-// Rows whose replies must arrive within the port time-out, or that wait for the box to reach
-// a point before the user cancels: at 1/10 a port time-out is 1.2 s.
-constexpr double STEADY = 10;
+// Rows that give up where every reply the PC needs has several attempts to arrive in (six
+// port time-outs for a q): at 1/400 a port time-out is 30 ms.
+constexpr double RETRIED = 400;
+// Rows whose replies must arrive within one port time-out even when the box delays them by
+// 300 ms, or that wait for the box to reach a point before the user cancels: at 1/20 a port
+// time-out is 600 ms.
+constexpr double STEADY = 20;
 // The connect reads with a shorter time-out (800 ms at the box's timing): 200 ms at 1/4.
 constexpr double CONNECT_STEADY = 4;
 
@@ -184,23 +189,23 @@ void AddDownload(std::vector<MatrixRow>& rows) {
     const std::string tvHalf = "TV CH Image Size [4800 Byte] : 50 % Complete";
     rows.push_back(
         Row("Download_None", T, "none", {}, STEADY).Ends(O::Success, flash).Keeps(B::Complete));
-    rows.push_back(Row("Download_Silence", T, "silence", Fault("silence"), QUICK)
+    rows.push_back(Row("Download_Silence", T, "silence", Fault("silence"), RETRIED)
                        .Ends(O::Failure, connecting)
                        .Keeps(B::Nothing));
     rows.push_back(Row("Download_BadCrcFirstReady", T, "bad-crc:1 (q before the satellites)",
-                       Fault("bad-crc:1"), QUICK)
+                       Fault("bad-crc:1"), RETRIED)
                        .Ends(O::Failure, connecting)
                        .Keeps(B::Nothing));
     rows.push_back(
-        Row("Download_BadCrcStored", T, "bad-crc:6 (the final r)", Fault("bad-crc:6"), QUICK)
+        Row("Download_BadCrcStored", T, "bad-crc:6 (the final r)", Fault("bad-crc:6"), RETRIED)
             .Ends(O::Failure, flash)
             .Keeps(B::Complete));
     rows.push_back(Row("Download_WrongCodeReady", T, "wrong-code:3 (q before the TV table)",
-                       Fault("wrong-code:3"), QUICK)
+                       Fault("wrong-code:3"), RETRIED)
                        .Ends(O::Failure, tpDone)
                        .Keeps(B::Nothing));
     rows.push_back(Row("Download_WrongCodeStored", T, "wrong-code:6 (the final r)",
-                       Fault("wrong-code:6"), QUICK)
+                       Fault("wrong-code:6"), RETRIED)
                        .Ends(O::Failure, flash)
                        .Keeps(B::Complete));
     rows.push_back(
@@ -208,12 +213,12 @@ void AddDownload(std::vector<MatrixRow>& rows) {
             .Ends(O::Success, flash)
             .Keeps(B::Complete));
     rows.push_back(
-        Row("Download_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), QUICK)
+        Row("Download_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), RETRIED)
             .Ends(O::Failure, connecting)
             .Keeps(B::Nothing));
     rows.push_back(Row("Download_AdapterPulled", T,
                        "adapter pulled (hangup:526, after the q of the transponders)",
-                       Fault("hangup:526"), QUICK)
+                       Fault("hangup:526"), RETRIED)
                        .Ends(O::Failure, tpDone)
                        .LosesLine()
                        .Keeps(B::Nothing));
@@ -246,7 +251,7 @@ void AddViaMain(std::vector<MatrixRow>& rows) {
     const std::string flash = "Wait for writing Image to Flash...";
     rows.push_back(
         Row("ViaMain_None", T, "none", {}, STEADY).Ends(O::Success, flash).Keeps(B::Complete));
-    rows.push_back(Row("ViaMain_Silence", T, "silence", Fault("silence"), QUICK)
+    rows.push_back(Row("ViaMain_Silence", T, "silence", Fault("silence"), RETRIED)
                        .Ends(O::Failure, start)
                        .Keeps(B::Nothing));
     rows.push_back(Row("ViaMain_BadCrcReady", T, "bad-crc:1 (q; its CRC is not checked)",
@@ -254,15 +259,15 @@ void AddViaMain(std::vector<MatrixRow>& rows) {
                        .Ends(O::Success, flash)
                        .Keeps(B::Complete));
     rows.push_back(
-        Row("ViaMain_BadCrcStored", T, "bad-crc:2 (the final r)", Fault("bad-crc:2"), QUICK)
+        Row("ViaMain_BadCrcStored", T, "bad-crc:2 (the final r)", Fault("bad-crc:2"), RETRIED)
             .Ends(O::Failure, flash)
             .Keeps(B::Complete));
     rows.push_back(
-        Row("ViaMain_WrongCodeReady", T, "wrong-code:1 (q)", Fault("wrong-code:1"), QUICK)
+        Row("ViaMain_WrongCodeReady", T, "wrong-code:1 (q)", Fault("wrong-code:1"), RETRIED)
             .Ends(O::Failure, start)
             .Keeps(B::Nothing));
     rows.push_back(Row("ViaMain_WrongCodeStored", T, "wrong-code:2 (the final r)",
-                       Fault("wrong-code:2"), QUICK)
+                       Fault("wrong-code:2"), RETRIED)
                        .Ends(O::Failure, flash)
                        .Keeps(B::Complete));
     rows.push_back(
@@ -270,24 +275,25 @@ void AddViaMain(std::vector<MatrixRow>& rows) {
             .Ends(O::Success, flash)
             .Keeps(B::Complete));
     rows.push_back(
-        Row("ViaMain_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), QUICK)
+        Row("ViaMain_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), RETRIED)
             .Ends(O::Failure, start)
             .Keeps(B::Nothing));
-    rows.push_back(Row("ViaMain_NoReady", T, "no-ready:S", Fault("no-ready:S"), QUICK)
+    rows.push_back(Row("ViaMain_NoReady", T, "no-ready:S", Fault("no-ready:S"), RETRIED)
                        .Ends(O::Failure, start)
                        .Keeps(B::Nothing));
-    rows.push_back(Row("ViaMain_NoStored", T, "no-stored:S", Fault("no-stored:S"), QUICK)
+    rows.push_back(Row("ViaMain_NoStored", T, "no-stored:S", Fault("no-stored:S"), RETRIED)
                        .Ends(O::Failure, flash)
                        .Keeps(B::Complete));
-    rows.push_back(
-        Row("ViaMain_OtherFinal", T, "other-final:S (ignored; no r)", Fault("other-final:S"), QUICK)
-            .Ends(O::Failure, flash)
-            .Keeps(B::Nothing));
-    rows.push_back(Row("ViaMain_BadImageCrc", T, "bad-image-crc:S", Fault("bad-image-crc:S"), QUICK)
+    rows.push_back(Row("ViaMain_OtherFinal", T, "other-final:S (ignored; no r)",
+                       Fault("other-final:S"), RETRIED)
                        .Ends(O::Failure, flash)
                        .Keeps(B::Nothing));
+    rows.push_back(
+        Row("ViaMain_BadImageCrc", T, "bad-image-crc:S", Fault("bad-image-crc:S"), RETRIED)
+            .Ends(O::Failure, flash)
+            .Keeps(B::Nothing));
     rows.push_back(Row("ViaMain_AdapterPulled", T, "adapter pulled (hangup:263, after q)",
-                       Fault("hangup:263"), QUICK)
+                       Fault("hangup:263"), RETRIED)
                        .Ends(O::Failure, flash)
                        .LosesLine()
                        .Keeps(B::Nothing));
@@ -380,21 +386,21 @@ void AddImage(std::vector<MatrixRow>& rows, const ImageSend& k) {
     const std::string& storing = k.storing;
     rows.push_back(
         Row(id + "_None", T, "none", {}, STEADY).Ends(O::Success, storing).Keeps(B::Complete));
-    rows.push_back(Row(id + "_Silence", T, "silence", Fault("silence"), QUICK)
+    rows.push_back(Row(id + "_Silence", T, "silence", Fault("silence"), RETRIED)
                        .Ends(O::Failure, start)
                        .Keeps(B::Nothing));
-    rows.push_back(Row(id + "_BadCrcReady", T, "bad-crc:1 (q)", Fault("bad-crc:1"), QUICK)
+    rows.push_back(Row(id + "_BadCrcReady", T, "bad-crc:1 (q)", Fault("bad-crc:1"), RETRIED)
                        .Ends(O::Failure, start)
                        .Keeps(B::Nothing));
     rows.push_back(
-        Row(id + "_BadCrcStored", T, "bad-crc:2 (the final r)", Fault("bad-crc:2"), QUICK)
+        Row(id + "_BadCrcStored", T, "bad-crc:2 (the final r)", Fault("bad-crc:2"), RETRIED)
             .Ends(O::Failure, storing)
             .Keeps(B::Complete));
     rows.push_back(Row(id + "_WrongCodeStored", T,
                        k.otherCodeFails
                            ? "wrong-code:2 (the final r; another code is a failure at once)"
                            : "wrong-code:2 (the final r; other codes are ignored)",
-                       Fault("wrong-code:2"), QUICK)
+                       Fault("wrong-code:2"), RETRIED)
                        .Ends(O::Failure, storing)
                        .Keeps(B::Complete));
     rows.push_back(
@@ -402,27 +408,27 @@ void AddImage(std::vector<MatrixRow>& rows, const ImageSend& k) {
             .Ends(O::Success, storing)
             .Keeps(B::Complete));
     rows.push_back(
-        Row(id + "_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), QUICK)
+        Row(id + "_Garbage", T, "garbage:100 before every reply", Fault("garbage:100"), RETRIED)
             .Ends(O::Failure, start)
             .Keeps(B::Nothing));
-    rows.push_back(Row(id + "_NoReady", T, "no-ready:" + L, Fault("no-ready:" + L), QUICK)
+    rows.push_back(Row(id + "_NoReady", T, "no-ready:" + L, Fault("no-ready:" + L), RETRIED)
                        .Ends(O::Failure, start)
                        .Keeps(B::Nothing));
-    rows.push_back(Row(id + "_NoStored", T, "no-stored:" + L, Fault("no-stored:" + L), QUICK)
+    rows.push_back(Row(id + "_NoStored", T, "no-stored:" + L, Fault("no-stored:" + L), RETRIED)
                        .Ends(O::Failure, storing)
                        .Keeps(B::Complete));
     rows.push_back(
         Row(id + "_OtherFinal", T,
             "other-final:" + L + (k.otherCodeFails ? " (failure at once)" : " (ignored)"),
-            Fault("other-final:" + L), QUICK)
+            Fault("other-final:" + L), RETRIED)
             .Ends(O::Failure, storing)
             .Keeps(B::Nothing));
     rows.push_back(
-        Row(id + "_BadImageCrc", T, "bad-image-crc:" + L, Fault("bad-image-crc:" + L), QUICK)
+        Row(id + "_BadImageCrc", T, "bad-image-crc:" + L, Fault("bad-image-crc:" + L), RETRIED)
             .Ends(O::Failure, storing)
             .Keeps(B::Nothing));
     rows.push_back(Row(id + "_AdapterPulled", T, "adapter pulled (hangup:263, after q)",
-                       Fault("hangup:263"), QUICK)
+                       Fault("hangup:263"), RETRIED)
                        .Ends(O::Failure, storing)
                        .LosesLine()
                        .Keeps(B::Nothing));

@@ -59,7 +59,7 @@ class LinkDlgFaultTest : public QObject {
         case LINK_MAIN_VIA_MAIN:
         case LINK_MAIN_VIA_BOOT: {
             const std::string path = m_Tmp.path("image.hex");
-            WriteHexFile(path, MakeMainImage({}, large ? 300000 : 10000), 0x7FE00000u, 16);
+            WriteHexFile(path, MakeMainImage({}, large ? 100000 : 10000), 0x7FE00000u, 16);
             m_ImageFile.reset(std::fopen(path.c_str(), "r"));
             if (operation == LINK_MAIN_VIA_BOOT)
                 args << "--boot";
@@ -110,7 +110,7 @@ class LinkDlgFaultTest : public QObject {
     void endsWithTheBoxesTheUserIsOwed_data() {
         QTest::addColumn<int>("operation");
         QTest::addColumn<QStringList>("faults");
-        QTest::addColumn<bool>("large"); // a full database, or a 300000-byte boot image
+        QTest::addColumn<bool>("large"); // a full database, or a 100000-byte boot image
         QTest::addColumn<double>("scale");
         QTest::addColumn<CancelBy>("cancelBy");
         QTest::addColumn<CancelWhen>("cancelWhen");
@@ -134,46 +134,46 @@ class LinkDlgFaultTest : public QObject {
             << QString() << false << false;
         row("upload: short block") << LINK_UPLOAD_UDB << fault("short-block:2") << false << 100.0
                                    << NoCancel << OnStatus << QString() << false << false;
-        row("upload: damaged table") << LINK_UPLOAD_UDB << fault("table-crc:1") << false << 10.0
+        row("upload: damaged table") << LINK_UPLOAD_UDB << fault("table-crc:1") << false << 20.0
                                      << NoCancel << OnStatus << QString() << false << false;
         row("upload: size above capacity")
-            << LINK_UPLOAD_UDB << fault("size:0:6120") << false << 10.0 << NoCancel << OnStatus
+            << LINK_UPLOAD_UDB << fault("size:0:6120") << false << 20.0 << NoCancel << OnStatus
             << QString() << false << false;
-        row("upload: delay") << LINK_UPLOAD_UDB << fault("delay:200") << false << 10.0 << NoCancel
+        row("upload: delay") << LINK_UPLOAD_UDB << fault("delay:200") << false << 20.0 << NoCancel
                              << OnStatus << QString() << true << false;
         row("upload: garbage") << LINK_UPLOAD_UDB << fault("garbage:100") << false << 100.0
                                << NoCancel << OnStatus << QString() << false << false;
         row("upload: adapter pulled") << LINK_UPLOAD_UDB << fault("hangup:13995") << false << 100.0
                                       << NoCancel << OnStatus << QString() << false << true;
         row("upload: cancel inside the TV table")
-            << LINK_UPLOAD_UDB << QStringList{"--baud", "115200"} << true << 4.0 << ByButton
+            << LINK_UPLOAD_UDB << QStringList{"--baud", "460800"} << true << 4.0 << ByButton
             << OnStatus << QString("TV CH Image Size [192000 Byte]") << false << false;
         row("download: Escape before the first ready reply")
-            << LINK_DOWNLOAD_UDB << fault("silence") << false << 10.0 << ByEscape << OnStatus
+            << LINK_DOWNLOAD_UDB << fault("silence") << false << 20.0 << ByEscape << OnStatus
             << QString("Connecting ...") << false << false;
         row("download: window closed inside the TV table")
-            << LINK_DOWNLOAD_UDB << QStringList{"--baud", "115200"} << true << 4.0 << ByClose
+            << LINK_DOWNLOAD_UDB << QStringList{"--baud", "460800"} << true << 4.0 << ByClose
             << OnStatus << QString("TV CH Image Size [192000 Byte]") << false << false;
         row("download: cancel in the final wait")
-            << LINK_DOWNLOAD_UDB << fault("wrong-code:6") << false << 10.0 << ByButton << OnBoxLog
+            << LINK_DOWNLOAD_UDB << fault("wrong-code:6") << false << 20.0 << ByButton << OnBoxLog
             << QString("stored downloaded.UDB") << false << false;
         row("via main: cancel before the ready reply")
-            << LINK_MAIN_VIA_MAIN << fault("no-ready:S") << false << 10.0 << ByButton << OnStatus
+            << LINK_MAIN_VIA_MAIN << fault("no-ready:S") << false << 20.0 << ByButton << OnStatus
             << QString("Main Image Size [10000 Byte] : 0  % Complete") << false << false;
         row("via main: damaged image")
-            << LINK_MAIN_VIA_MAIN << fault("bad-image-crc:S") << false << 100.0 << NoCancel
+            << LINK_MAIN_VIA_MAIN << fault("bad-image-crc:S") << false << 400.0 << NoCancel
             << OnStatus << QString() << false << false;
         row("via main: cancel in the final wait")
-            << LINK_MAIN_VIA_MAIN << fault("no-stored:S") << false << 10.0 << ByButton << OnBoxLog
+            << LINK_MAIN_VIA_MAIN << fault("no-stored:S") << false << 20.0 << ByButton << OnBoxLog
             << QString("fault no-stored S") << false << false;
         row("via boot: silent boot loader")
             << LINK_MAIN_VIA_BOOT << fault("boot-silent") << false << 100.0 << NoCancel << OnStatus
             << QString() << false << false;
         row("via boot: cancel inside the image")
-            << LINK_MAIN_VIA_BOOT << QStringList{"--baud", "115200"} << true << 4.0 << ByButton
+            << LINK_MAIN_VIA_BOOT << QStringList{"--baud", "460800"} << true << 4.0 << ByButton
             << OnBoxLog << QString("boot send 04") << false << false;
         row("via boot: cancel in the flash wait")
-            << LINK_MAIN_VIA_BOOT << fault("boot-no-flash") << false << 10.0 << ByButton << OnBoxLog
+            << LINK_MAIN_VIA_BOOT << fault("boot-no-flash") << false << 20.0 << ByButton << OnBoxLog
             << QString("fault boot-no-flash") << false << false;
         row("via boot: adapter pulled in the flash wait")
             << LINK_MAIN_VIA_BOOT << fault("hangup:5") << false << 100.0 << NoCancel << OnStatus
@@ -181,15 +181,15 @@ class LinkDlgFaultTest : public QObject {
         row("CAS key: another final code")
             << LINK_CAS_KEY << fault("other-final:U") << false << 100.0 << NoCancel << OnStatus
             << QString() << false << false;
-        row("CAS key: no confirmation") << LINK_CAS_KEY << fault("no-stored:U") << false << 100.0
+        row("CAS key: no confirmation") << LINK_CAS_KEY << fault("no-stored:U") << false << 400.0
                                         << NoCancel << OnStatus << QString() << false << false;
         row("Neotion: another final code ignored")
-            << LINK_NEOTION << fault("other-final:^") << false << 100.0 << NoCancel << OnStatus
+            << LINK_NEOTION << fault("other-final:^") << false << 400.0 << NoCancel << OnStatus
             << QString() << false << false;
-        row("background: delay") << LINK_BACKGROUND << fault("delay:200") << false << 10.0
+        row("background: delay") << LINK_BACKGROUND << fault("delay:200") << false << 20.0
                                  << NoCancel << OnStatus << QString() << true << false;
         row("background: cancel before the ready reply")
-            << LINK_BACKGROUND << fault("no-ready:_") << false << 10.0 << ByButton << OnStatus
+            << LINK_BACKGROUND << fault("no-ready:_") << false << 20.0 << ByButton << OnStatus
             << QString("User Background Image Size [30000 Byte] : 0  % Complete") << false << false;
         row("background: adapter pulled")
             << LINK_BACKGROUND << fault("hangup:263") << false << 100.0 << NoCancel << OnStatus
