@@ -26,6 +26,24 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
     layout->addWidget(m_Progress);
     layout->addWidget(m_Cancel, 0, Qt::AlignHCenter);
     connect(m_Cancel, &QPushButton::clicked, this, &CLinkDlg::OnCancel);
+
+    connect(
+        this, &CLinkDlg::StatusReported, this,
+        [this](const QString& text) {
+            // Once the user has cancelled, the line keeps saying so: what the worker still
+            // writes on its way to its next stop check (or wrote before the click and is only
+            // now shown) would tell the user the transfer goes on.
+            if (!m_bCancelled)
+                m_Status->setText(text);
+        },
+        Qt::QueuedConnection);
+    connect(this, &CLinkDlg::RangeReported, m_Progress, &QProgressBar::setRange,
+            Qt::QueuedConnection);
+    connect(this, &CLinkDlg::PositionReported, m_Progress, &QProgressBar::setValue,
+            Qt::QueuedConnection);
+    connect(this, &CLinkDlg::ResultReported, this, &CLinkDlg::OnLinkResult, Qt::QueuedConnection);
+    connect(this, &CLinkDlg::PortErrorReported, this, &CLinkDlg::ShowPortError,
+            Qt::QueuedConnection);
 }
 
 CLinkDlg::~CLinkDlg() {
@@ -67,39 +85,18 @@ bool CLinkDlg::DoModal() {
     m_Comm.SetErrorSink([this](const std::string& text, const std::string& caption) {
         if (m_bPortErrorShown.exchange(true))
             return;
-        const QString t = QString::fromStdString(text), c = QString::fromStdString(caption);
-        QMetaObject::invokeMethod(
-            this, [this, t, c] { ShowPortError(t, c); }, Qt::QueuedConnection);
+        emit PortErrorReported(QString::fromStdString(text), QString::fromStdString(caption));
     });
     m_bStop = 0;
     setWindowTitle(QString::fromLatin1(op->title));
 
     LinkReports reports;
     reports.status = [this](const std::string& text) {
-        const QString t = QString::fromStdString(text);
-        QMetaObject::invokeMethod(
-            this,
-            [this, t] {
-                // Once the user has cancelled, the line keeps saying so: what the worker still
-                // writes on its way to its next stop check (or wrote before the click and is
-                // only now shown) would tell the user the transfer goes on.
-                if (!m_bCancelled)
-                    m_Status->setText(t);
-            },
-            Qt::QueuedConnection);
+        emit StatusReported(QString::fromStdString(text));
     };
-    reports.range = [this](int low, int high) {
-        QMetaObject::invokeMethod(
-            this, [this, low, high] { m_Progress->setRange(low, high); }, Qt::QueuedConnection);
-    };
-    reports.position = [this](int position) {
-        QMetaObject::invokeMethod(
-            this, [this, position] { m_Progress->setValue(position); }, Qt::QueuedConnection);
-    };
-    reports.result = [this](bool success) {
-        QMetaObject::invokeMethod(
-            this, [this, success] { OnLinkResult(success); }, Qt::QueuedConnection);
-    };
+    reports.range = [this](int low, int high) { emit RangeReported(low, high); };
+    reports.position = [this](int position) { emit PositionReported(position); };
+    reports.result = [this](bool success) { emit ResultReported(success); };
     reports.close = [] {}; // the dialog closes when the worker has ended, whatever it reported
 
     const LinkProcedure procedure = op->procedure;

@@ -35,6 +35,16 @@ class CLinkDlg : public QDialog {
     bool Succeeded() const { return m_bSucceeded; }
     QString StatusText() const;
 
+  signals:
+    // The worker's reports: emitted on the worker thread and delivered on the dialog's thread
+    // through the queued connections the constructor makes (Qt copies the values into the event
+    // it queues, so the worker hands over nothing it still uses).
+    void StatusReported(const QString& text);
+    void RangeReported(int low, int high);
+    void PositionReported(int position);
+    void ResultReported(bool success);
+    void PortErrorReported(const QString& text, const QString& caption);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Cancel button and Escape
