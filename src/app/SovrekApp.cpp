@@ -15,6 +15,7 @@
 #include "prep/ui/PortStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -98,9 +99,13 @@ bool CSovrekApp::InitInstance(const QString& file) {
     });
     connect(m_Frame, &CMainFrame::FileDropped, this, &CSovrekApp::OpenDocumentFile);
     connect(m_Frame, &CMainFrame::RecentFileChosen, this, &CSovrekApp::OpenDocumentFile);
-    // Command availability follows the database; refresh it whenever the loop is idle.
+    // Command availability follows the database; refresh it whenever the loop is idle. Not
+    // while a modal dialog runs its loop: behind the link dialog a worker thread is filling the
+    // tables this reads. The first refresh after the dialog has closed shows what changed.
     auto* idle = new QTimer(m_Frame);
     connect(idle, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget())
+            return;
         m_Frame->UpdateCommandUi();
         RefreshTitle();
     });

@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -129,6 +131,25 @@ class ShellTest : public QObject {
         g_SatCount = 1; // one of the two counts is enough to enable Save
         Frame()->UpdateCommandUi();
         QVERIFY(Frame()->Action(ID_FILE_SAVE)->isEnabled());
+    }
+
+    void theIdleRefreshWaitsWhileAModalDialogRuns() {
+        // Behind a link dialog a worker thread writes the tables; the refresh must not read
+        // them until the dialog has closed.
+        g_SatCount = 1;
+        Frame()->UpdateCommandUi();
+        QVERIFY(Frame()->Action(ID_FILE_SAVE)->isEnabled());
+        QDialog dlg(Frame());
+        bool keptDuringDialog = false;
+        QTimer::singleShot(0, &dlg, [&] {
+            g_SatCount = 0;    // as an upload's worker clears the tables
+            QTest::qWait(600); // three periods of the idle refresh
+            keptDuringDialog = Frame()->Action(ID_FILE_SAVE)->isEnabled();
+            dlg.accept();
+        });
+        dlg.exec();
+        QVERIFY(keptDuringDialog);
+        QTRY_VERIFY(!Frame()->Action(ID_FILE_SAVE)->isEnabled()); // refreshed once it closed
     }
 
     void openingAGoodFileShowsIt() {
