@@ -143,11 +143,11 @@ void CheckUploadOutcome(const ScriptedRun& run, const DatabaseSnapshot& before, 
     for (int t = 0; t < 5; ++t) {
         FUZZ_CHECK(std::memcmp(TableNow(t) + sizes[t], TableBefore(before, t) + sizes[t],
                                UDB_TABLE_CAPACITY[t] - sizes[t]) == 0);
-        if (kRecordSize[t]) {
-            const int count = CountNow(t);
-            FUZZ_CHECK(count == CountBefore(before, t) ||
-                       count == static_cast<int>(sizes[t] / kRecordSize[t]));
-        }
+        // A table that took an image has the image's count; one that did not is as it was.
+        const bool changed = std::memcmp(TableNow(t), TableBefore(before, t), sizes[t]) != 0 ||
+                             (kRecordSize[t] && CountNow(t) != CountBefore(before, t));
+        if (changed && kRecordSize[t])
+            FUZZ_CHECK(CountNow(t) == static_cast<int>(sizes[t] / kRecordSize[t]));
     }
     FUZZ_CHECK(std::strcmp(g_CurDataVer, success ? boxDataVersion : "0") == 0);
     if (success && !slowReceiver)

@@ -4,8 +4,9 @@
 // says what every reader must find, so a chunk or window edge that loses, splits or
 // misplaces a number shows.
 //
-// Input: byte 0: bit 7 set puts (bits 0-6) + 1 bytes of the text before the end of the
-// scanner's first 64 KiB chunk (white space in front); the rest is the file's text.
+// Input: byte 0: bits 6 and 7 both set put (bits 0-5) + 1 bytes of the text before the end of
+// the scanner's first 64 KiB chunk (white space in front); the rest is the file's text. (Only
+// a quarter of the inputs pay for the 64 KiB.)
 
 #include "FuzzCheck.h"
 #include "PcSide.h"
@@ -126,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     std::string text;
-    if (data[0] & 0x80) {
-        const size_t before = (data[0] & 0x7F) + 1u;
+    if ((data[0] & 0xC0) == 0xC0) {
+        const size_t before = (data[0] & 0x3F) + 1u;
         text.assign(kChunk - before, ' ');
     }
     text.append(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,15 +39,37 @@ enum Fault : uint8_t {
     GarbageBefore = 7,     // argument + 1 bytes of noise before the table
 };
 
+// The tables' bytes: the input's rest, taken in turn and repeated as needed.
 struct Source {
     const uint8_t* data;
     size_t size;
     size_t pos = 0;
+
+    void Fill(uint8_t* out, size_t n) {
+        if (n == 0)
+            return;
+        static const uint8_t kNone[] = {0x5A};
+        const uint8_t* from = size ? data : kNone;
+        const size_t period = size ? size : 1;
+        // One period from where the last table stopped, then copies of what is there: the
+        // bytes repeat with the period, at a few copies per table instead of one step a byte.
+        size_t done = 0;
+        while (done < std::min(n, period)) {
+            const size_t at = (pos + done) % period;
+            const size_t k = std::min(std::min(n, period) - done, period - at);
+            std::memcpy(out + done, from + at, k);
+            done += k;
+        }
+        while (done < n) {
+            const size_t k = std::min(done, n - done);
+            std::memcpy(out + done, out, k);
+            done += k;
+        }
+        pos += n;
+    }
     uint8_t Next() {
-        if (size == 0)
-            return static_cast<uint8_t>(pos++ * 7);
-        const uint8_t b = data[pos % size];
-        ++pos;
+        uint8_t b = 0;
+        Fill(&b, 1);
         return b;
     }
 };
@@ -81,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t fault = data[21 + t] & 7;
         const uint32_t argument = data[21 + t] >> 3;
         std::vector<uint8_t> image(sizes[t]);
-        for (uint8_t& b : image)
-            b = content.Next();
+        content.Fill(image.data(), image.size());
         std::vector<uint8_t> frames;
         if (fault == GarbageBefore)
             for (uint32_t i = 0; i <= argument; ++i)

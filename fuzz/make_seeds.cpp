@@ -205,7 +205,7 @@ std::vector<uint8_t> Text(uint8_t control, const std::string& text) {
 void HexSeeds(const fs::path& dir) {
     const std::string image = MainImageText(96);
     Write(dir / "hex_image" / "image", Text(0, image));
-    Write(dir / "hex_image" / "image-at-chunk-end", Text(0x80 | 40, image));
+    Write(dir / "hex_image" / "image-at-chunk-end", Text(0xC0 | 40, image));
     std::string lower = image;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     Write(dir / "hex_image" / "lower-case", Text(0, lower));
@@ -215,9 +215,9 @@ void HexSeeds(const fs::path& dir) {
                     (i % 16 == 15 ? "\r\n" : "\t");
     Write(dir / "hex_image" / "prefixes-and-words", Text(0, prefixed));
     Write(dir / "hex_image" / "marker-only", Text(0, "7FE00000\n"));
-    Write(dir / "hex_image" / "broken", Text(0x80 | 3, "7FE00000 50 00 0g 12\n"));
+    Write(dir / "hex_image" / "broken", Text(0xC0 | 3, "7FE00000 50 00 0g 12\n"));
     Write(dir / "hex_image" / "long-number",
-          Text(0x80 | 30, "7FE00000 " + std::string(80, '0') + "5 ff 123456789ab 00\n"));
+          Text(0xC0 | 30, "7FE00000 " + std::string(80, '0') + "5 ff 123456789ab 00\n"));
 }
 
 void ConnectSeeds(const fs::path& dir) {
