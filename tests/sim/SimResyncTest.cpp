@@ -161,8 +161,12 @@ TEST(SimResync, MegabytesOfGarbageAreDroppedAsTheyArrive) {
     ASSERT_TRUE(pc.write(ConnectCommand()));
     EXPECT_TRUE(IsReply(pc.read(PACKET_SIZE), 's'));
     EXPECT_TRUE(box.waitForLog(Format("skip %d bytes", 8 << 20)));
-    // 8 MB went through; the box kept none of it.
+#if !defined(__SANITIZE_ADDRESS__)
+    // 8 MB went through; the box kept none of it. (Not under AddressSanitizer: it holds freed
+    // blocks back in its quarantine, so there the resident size grows with every buffer the box
+    // frees.)
     EXPECT_LT(PeakMemoryKb(box.pid()) - before, 2048);
+#endif
 }
 
 } // namespace
