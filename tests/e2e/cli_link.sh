@@ -57,6 +57,14 @@ start_box --loader "02.1a"
 grep -q 'Need to Sovrek Loader Version : 02.2i' "$TMP/err" || fail "loader text: $(cat "$TMP/err")"
 [ ! -e "$TMP/x.UDB" ] || fail "a refused upload wrote a file"
 
+# An upload whose TV table arrives damaged: failure, and no file (an old one stays as it was).
+start_box --udb "$TMP/box.UDB" --fault table-crc:2
+printf 'old file' >"$TMP/old.UDB"
+"$CLI" upload --port "$PORT" -o "$TMP/old.UDB" --timing-scale 4 >/dev/null 2>"$TMP/err"; rc=$?
+[ "$rc" -eq 1 ] || fail "damaged upload exit $rc"
+grep -q 'Nothing was saved.' "$TMP/err" || fail "damaged upload text: $(cat "$TMP/err")"
+[ "$(cat "$TMP/old.UDB")" = "old file" ] || fail "a failed upload changed the output file"
+
 # A silent box: the connect fails with its text.
 start_box --fault silence
 "$CLI" connect --port "$PORT" --timing-scale 40 >/dev/null 2>"$TMP/err"; rc=$?
