@@ -84,7 +84,7 @@ void AddConnect(std::vector<MatrixRow>& rows) {
                        .Ends(O::Failure, line)
                        .Holds("KKKKK", V::Dots));
     rows.push_back(Row("Connect_AdapterPulled", T, "adapter pulled (hangup:100, inside the reply)",
-                       Fault("hangup:100"), QUICK)
+                       Fault("hangup:100"), CONNECT_STEADY)
                        .Ends(O::Failure, line)
                        .LosesLine()
                        .Holds("KKKKK", V::Dots));
