@@ -191,13 +191,20 @@ void CMainFrame::CreateFilterBar() {
     m_BitRateCombo->setCurrentIndex(21);
 }
 
+void CMainFrame::SetField(int control, const QString& text) {
+    QLabel* field = m_Fields[control];
+    field->setText(text);
+    // A narrow window clips the field; its tooltip still shows the whole text.
+    field->setToolTip(text);
+}
+
 QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QString& label,
                              int control, const QString& initial, bool rightAligned) {
     grid->addWidget(new QLabel(label), row, column);
     auto* field = new QLabel(initial);
     field->setFrameShape(QFrame::StyledPanel);
-    // Room for the widest text the field takes: a 16-character data version, a 14-character
-    // identity, a channel count.
+    // Room for a typical text (a data version, a version string, a channel count); a longer
+    // one is clipped by a narrow window and shown whole by the field's tooltip.
     const char* widest = control == 1015 || control == 1018   ? "UDB-2006-12-21"
                          : control == 1016 || control == 1017 ? "4000"
                                                               : "MAIN-1.00.0";
@@ -241,38 +248,36 @@ void CMainFrame::CreateInfoBar() {
 }
 
 void CMainFrame::SetStbInfo(const QString& hardware, const QString& software, bool connected) {
-    m_Fields[1012]->setText(hardware);
-    m_Fields[1013]->setText(software);
+    SetField(1012, hardware);
+    SetField(1013, software);
     if (connected) {
-        m_Fields[1014]->setText(QStringLiteral("Connec"));
-        m_Fields[1018]->setText(QString::fromLatin1(g_StbInfo.dataVersion));
+        SetField(1014, QStringLiteral("Connec"));
+        SetField(1018, QString::fromLatin1(g_StbInfo.dataVersion));
     } else {
-        m_Fields[1014]->setText(QStringLiteral("Disconnec"));
-        m_Fields[1018]->setText(QStringLiteral("..."));
+        SetField(1014, QStringLiteral("Disconnec"));
+        SetField(1018, QStringLiteral("..."));
     }
     ShowChannelCounts(true);
 }
 
 void CMainFrame::ShowInfoString(int selector) {
     if (selector == INFO_BOX) {
-        m_Fields[1020]->setText(QString::fromLatin1(g_StbInfo.identity));
+        SetField(1020, QString::fromLatin1(g_StbInfo.identity));
     } else if (selector == INFO_FILE) {
-        m_Fields[1024]->setText(m_FileStbInfo);
+        SetField(1024, m_FileStbInfo);
     } else {
-        m_Fields[1020]->setText(QStringLiteral("..."));
-        m_Fields[1024]->setText(QStringLiteral("..."));
+        SetField(1020, QStringLiteral("..."));
+        SetField(1024, QStringLiteral("..."));
     }
 }
 
 void CMainFrame::ShowChannelCounts(bool show) {
-    m_Fields[1016]->setText(show ? QString::number(g_ChCount[ID_CH_TV_SERVICE])
-                                 : QStringLiteral("0"));
-    m_Fields[1017]->setText(show ? QString::number(g_ChCount[ID_CH_RADIO_SERVICE])
-                                 : QStringLiteral("0"));
+    SetField(1016, show ? QString::number(g_ChCount[ID_CH_TV_SERVICE]) : QStringLiteral("0"));
+    SetField(1017, show ? QString::number(g_ChCount[ID_CH_RADIO_SERVICE]) : QStringLiteral("0"));
 }
 
 void CMainFrame::ShowDataVersion(bool show) {
-    m_Fields[1015]->setText(show ? QString::fromLatin1(g_FileDataVer) : QStringLiteral("..."));
+    SetField(1015, show ? QString::fromLatin1(g_FileDataVer) : QStringLiteral("..."));
 }
 
 QString CMainFrame::FieldText(int control) const {

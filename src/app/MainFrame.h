@@ -68,6 +68,7 @@ class CMainFrame : public QMainWindow {
     void CreateToolBar();
     void CreateFilterBar();
     void CreateInfoBar();
+    void SetField(int control, const QString& text);
     QLabel* AddField(class QGridLayout* grid, int row, int column, const QString& label,
                      int control, const QString& initial, bool rightAligned = false);
 

@@ -5,6 +5,7 @@
 #include "link/StbInfo.h"
 #include "prep/ui/LinkCommands.h"
 
+#include <QLabel>
 #include <QtTest>
 
 class ConnectCommandTest : public QObject {
@@ -48,6 +49,12 @@ class ConnectCommandTest : public QObject {
         QCOMPARE(frame.FieldText(1012), QString("HW-C3"));
         QCOMPARE(frame.FieldText(1020), QString("SOVREK-STB-01"));
         QCOMPARE(frame.FieldText(1018), QString("UDB-2006-12-21.1"));
+        // A field too narrow for its text still shows it whole as its tooltip.
+        int shown = 0;
+        for (const QLabel* field : frame.findChildren<QLabel*>())
+            if (field->text() == "SOVREK-STB-01" && field->toolTip() == field->text())
+                ++shown;
+        QCOMPARE(shown, 1);
     }
 
     void noDoesNotEvenReadThePort() {
