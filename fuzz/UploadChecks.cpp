@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 
 #include "db/UdbFile.h"
+#include "link/Command.h"
 #include "link/Crc.h"
 #include "link/Packet.h"
 #include "link/UdbTransfer.h"
@@ -16,21 +17,6 @@ namespace {
 
 constexpr uint32_t kRecordSize[5] = {SAT_RECORD_SIZE, TP_RECORD_SIZE, CH_RECORD_SIZE,
                                      CH_RECORD_SIZE, 0};
-
-const uint8_t* TableNow(int t) {
-    switch (t) {
-    case 0:
-        return g_SatTable[0].bytes.data();
-    case 1:
-        return g_TpTable[0].bytes.data();
-    case 2:
-        return g_ChListHead[ID_CH_TV_SERVICE][0].bytes.data();
-    case 3:
-        return g_ChListHead[ID_CH_RADIO_SERVICE][0].bytes.data();
-    default:
-        return g_SysConfig;
-    }
-}
 
 const uint8_t* TableBefore(const DatabaseSnapshot& s, int t) {
     switch (t) {
@@ -95,7 +81,7 @@ void CheckTablesAreTheBlocks(const ScriptedRun& run, size_t next, const uint32_t
         const auto& end = run.reads[next++];
         FUZZ_CHECK(IsWhole(end, PACKET_SIZE));
         FUZZ_CHECK(CalcCrc(image.data(), sizes[t]) == GetU32(end.bytes.data(), 3));
-        FUZZ_CHECK(std::memcmp(TableNow(t), image.data(), sizes[t]) == 0);
+        FUZZ_CHECK(std::memcmp(DatabaseImage(t), image.data(), sizes[t]) == 0);
         if (kRecordSize[t])
             FUZZ_CHECK(CountNow(t) == static_cast<int>(sizes[t] / kRecordSize[t]));
     }
@@ -141,10 +127,10 @@ void CheckUploadOutcome(const ScriptedRun& run, const DatabaseSnapshot& before, 
     FUZZ_CHECK(g_DataVerSource == before.dataVerSource);
     FUZZ_CHECK(std::memcmp(g_SatTpIndex, before.index, sizeof g_SatTpIndex) == 0);
     for (int t = 0; t < 5; ++t) {
-        FUZZ_CHECK(std::memcmp(TableNow(t) + sizes[t], TableBefore(before, t) + sizes[t],
+        FUZZ_CHECK(std::memcmp(DatabaseImage(t) + sizes[t], TableBefore(before, t) + sizes[t],
                                UDB_TABLE_CAPACITY[t] - sizes[t]) == 0);
         // A table that took an image has the image's count; one that did not is as it was.
-        const bool changed = std::memcmp(TableNow(t), TableBefore(before, t), sizes[t]) != 0 ||
+        const bool changed = std::memcmp(DatabaseImage(t), TableBefore(before, t), sizes[t]) != 0 ||
                              (kRecordSize[t] && CountNow(t) != CountBefore(before, t));
         if (changed && kRecordSize[t])
             FUZZ_CHECK(CountNow(t) == static_cast<int>(sizes[t] / kRecordSize[t]));

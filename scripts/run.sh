@@ -18,13 +18,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   trap 'kill "$SIM_PID" 2>/dev/null; rm -rf "$TMP"' EXIT
   build/tools/stb-sim/stb-sim --udb "$SAMPLE" --baud 115200 --out-dir "$TMP" >"$TMP/sim.out" &
   SIM_PID=$!
-  PORT=""
-  for _ in $(seq 100); do
-    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
-    [ -n "$PORT" ] && break
-    sleep 0.05
-  done
-  [ -n "$PORT" ] || { echo "the simulated box did not start" >&2; exit 1; }
+  . scripts/sim-port.sh
+  PORT=$(sim_port "$TMP/sim.out")
   echo "== a simulated box on $PORT" >&2
   "$CLI" connect --port "$PORT"
   "$CLI" upload --port "$PORT" -o "$TMP/uploaded.UDB"

@@ -28,13 +28,8 @@ sleep 1
 "$BUILD/tools/stb-sim/stb-sim" --udb "$TMP/Full.UDB" --baud 115200 --out-dir "$TMP" \
   >"$TMP/sim.out" &
 PIDS+=($!)
-PORT=""
-for _ in $(seq 100); do
-  PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
-  [ -n "$PORT" ] && break
-  sleep 0.05
-done
-[ -n "$PORT" ] || { echo "the simulated box did not start" >&2; exit 1; }
+. scripts/sim-port.sh
+PORT=$(sim_port "$TMP/sim.out")
 
 HOME="$TMP" "$BUILD/src/sovrek" --port "$PORT" "$TMP/Sample.UDB" >"$TMP/app.log" 2>&1 &
 PIDS+=($!)

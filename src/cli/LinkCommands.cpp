@@ -4,8 +4,8 @@
 #include "cli/LinkSession.h"
 #include "common/Trace.h"
 #include "db/Database.h"
-#include "db/TransponderIndex.h"
 #include "db/UdbFile.h"
+#include "link/UdbTransfer.h"
 #include "prep/TransferChecks.h"
 
 #include <cstdio>
@@ -37,8 +37,7 @@ int RunUpload(const std::vector<std::string>& words) {
     }
     ClearDatabase();
     const bool ok = session.Run(LINK_UPLOAD_UDB);
-    g_DataVerSource = 2;
-    RebuildTransponderIndex(g_SatCount);
+    AdoptUploadedDatabase();
     if (!ok) {
         std::fprintf(stderr, "Nothing was saved.\n");
         return EXIT_FAILED;

@@ -15,6 +15,21 @@ void DatabaseImageSizes(uint32_t sizes[5]) {
     sizes[4] = SYS_CONFIG_SIZE;
 }
 
+uint8_t* DatabaseImage(int table) {
+    switch (table) {
+    case 0:
+        return g_SatTable[0].bytes.data();
+    case 1:
+        return g_TpTable[0].bytes.data();
+    case 2:
+        return g_ChListHead[ID_CH_TV_SERVICE][0].bytes.data();
+    case 3:
+        return g_ChListHead[ID_CH_RADIO_SERVICE][0].bytes.data();
+    default:
+        return g_SysConfig;
+    }
+}
+
 Packet BuildCommand(uint8_t header0, uint8_t header1, uint8_t letter, uint32_t value32,
                     uint16_t value16) {
     Packet p = MakePacket(header0, header1, letter);

@@ -18,3 +18,6 @@ void SendCommand(CComm& port, uint8_t header0, uint8_t header1, uint8_t letter, 
 
 // The five table image sizes of the database in memory, in table order.
 void DatabaseImageSizes(uint32_t sizes[5]);
+// Where table image `table` (0 satellites, 1 transponders, 2 TV, 3 radio, 4 configuration)
+// starts in memory.
+uint8_t* DatabaseImage(int table);

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "db/Database.h"
+#include "db/TransponderIndex.h"
 #include "link/Command.h"
 #include "link/Crc.h"
 #include "link/LinkContext.h"
@@ -32,21 +33,6 @@ const TableInfo kTables[5] = {
     {ImageKind::SystemConfig, "System Config Image Transfer Success!", 0},
 };
 
-uint8_t* TableBytes(int t) {
-    switch (t) {
-    case 0:
-        return g_SatTable[0].bytes.data();
-    case 1:
-        return g_TpTable[0].bytes.data();
-    case 2:
-        return g_ChListHead[ID_CH_TV_SERVICE][0].bytes.data();
-    case 3:
-        return g_ChListHead[ID_CH_RADIO_SERVICE][0].bytes.data();
-    default:
-        return g_SysConfig;
-    }
-}
-
 void SetTableCount(int t, uint32_t size) {
     if (kTables[t].recordSize == 0)
         return;
@@ -68,6 +54,11 @@ void SetTableCount(int t, uint32_t size) {
 }
 
 } // namespace
+
+void AdoptUploadedDatabase() {
+    g_DataVerSource = 2;
+    RebuildTransponderIndex(g_SatCount);
+}
 
 void UploadUdbThread(LinkContext& ctx) {
     ctx.Status("Connecting...");
@@ -128,7 +119,7 @@ void UploadUdbThread(LinkContext& ctx) {
                 return;
         }
         if (whole && CalcCrc(buffer.data(), size) == GetU32(end.data(), 3)) {
-            std::memcpy(TableBytes(t), buffer.data(), size);
+            std::memcpy(DatabaseImage(t), buffer.data(), size);
             SetTableCount(t, size);
             ctx.Status(kTables[t].successLine);
             if (t == 4 && allIntact) {
@@ -155,7 +146,7 @@ void DownloadUdbThread(LinkContext& ctx) {
         const uint32_t size = sizes[t];
         if ((t == 2 || t == 3) && size == 0)
             continue;
-        const uint8_t* image = TableBytes(t);
+        const uint8_t* image = DatabaseImage(t);
         const uint32_t blocks = BlockCount(size);
         ctx.StartImage(kTables[t].kind, size);
         for (uint32_t k = 0; k < blocks; ++k) {

@@ -8,6 +8,10 @@ class LinkContext;
 // capacity fail the whole transfer before anything is stored.
 void UploadUdbThread(LinkContext& ctx);
 
+// After an upload, whatever its result: what arrived is the database now (data version
+// source 2) and the satellites' transponder index is rebuilt for it.
+void AdoptUploadedDatabase();
+
 // Sends the five table images of the database in memory, each after the box's ready reply,
 // then waits until the box has stored them.
 void DownloadUdbThread(LinkContext& ctx);

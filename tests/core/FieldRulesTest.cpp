@@ -58,6 +58,14 @@ class FieldRulesTest : public DatabaseTest {
     static ChRecord& Tv(int i) { return g_ChListHead[ID_CH_TV_SERVICE][i]; }
 };
 
+// A code written into `field` and the text its list cell must show in `column`.
+struct CodeCell {
+    BitField field;
+    uint32_t code;
+    int column;
+    std::string text;
+};
+
 // --- columns ---------------------------------------------------------------------------
 
 TEST(FieldColumns, TablesHaveTheirColumnsInOrder) {
@@ -111,13 +119,7 @@ TEST(FieldCellText, SatInformationFormat) {
 }
 
 TEST(FieldCellText, SatelliteCodesIncludingOnesWithoutText) {
-    struct Case {
-        BitField field;
-        uint32_t code;
-        int column;
-        std::string text;
-    };
-    const Case cases[] = {
+    const CodeCell cases[] = {
         {SatFields::lnbType, 3, 3, "Wideband"}, {SatFields::lnbSet, 1, 4, "On"},
         {SatFields::diseqc, 4, 7, "D"},         {SatFields::diseqc, 5, 7, "5"},
         {SatFields::diseqc, 7, 7, "7"},         {SatFields::polarity, 2, 8, "0/22KHz"},
@@ -125,7 +127,7 @@ TEST(FieldCellText, SatelliteCodesIncludingOnesWithoutText) {
         {SatFields::switch22k, 2, 10, "22KHz"}, {SatFields::switch22k, 3, 10, "3"},
         {SatFields::linkSearch, 0, 11, "Off"},
     };
-    for (const Case& c : cases) {
+    for (const CodeCell& c : cases) {
         SatRecord sat;
         sat.set(c.field, c.code);
         EXPECT_EQ(SatCellText(sat, c.column), c.text) << c.column << " " << c.code;
@@ -172,20 +174,14 @@ TEST(FieldCellText, ChannelCells) {
     ch.setChId(12);
     ch.setTpIndex(4);
     ch.set(ChFields::subtitlePid, 65535);
-    struct Case {
-        BitField field;
-        uint32_t code;
-        int column;
-        std::string text;
-    };
-    const Case cases[] = {
+    const CodeCell cases[] = {
         {ChFields::favorite, 0, 11, "None"},   {ChFields::favorite, 0x80, 11, "Fav"},
         {ChFields::ca, 1, 10, "CA"},           {ChFields::audioMode, 3, 12, "None"},
         {ChFields::audioMode, 2, 12, "Right"}, {ChFields::serviceType, 1, 13, "RADIO"},
         {ChFields::lock, 1, 14, "Lock"},       {ChFields::hide, 1, 15, "On"},
         {ChFields::hide, 0, 15, "Off"},
     };
-    for (const Case& c : cases) {
+    for (const CodeCell& c : cases) {
         ChRecord rec = ch;
         rec.set(c.field, c.code);
         EXPECT_EQ(ChCellText(rec, c.column), c.text) << c.column;

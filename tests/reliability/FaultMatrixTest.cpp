@@ -56,16 +56,9 @@ const char* const TABLE_NAMES[5] = {"satellites", "transponders", "TV", "radio",
 Tables TablesNow() {
     uint32_t sizes[5];
     DatabaseImageSizes(sizes);
-    const uint8_t* bytes[5] = {
-        g_SatTable[0].bytes.data(),
-        g_TpTable[0].bytes.data(),
-        g_ChListHead[ID_CH_TV_SERVICE][0].bytes.data(),
-        g_ChListHead[ID_CH_RADIO_SERVICE][0].bytes.data(),
-        g_SysConfig,
-    };
     Tables tables;
     for (int t = 0; t < 5; ++t)
-        tables[t].assign(bytes[t], bytes[t] + sizes[t]);
+        tables[t].assign(DatabaseImage(t), DatabaseImage(t) + sizes[t]);
     return tables;
 }
 

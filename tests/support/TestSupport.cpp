@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "db/UdbFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -68,4 +70,13 @@ std::string ShellQuote(const std::string& text) {
             out += c;
     }
     return out + "'";
+}
+
+bool WriteSampleUdb(const std::string& path, const SampleSize& size, unsigned seed) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    MakeSampleDatabase(size, seed);
+    const bool ok = StoreUdbFile(path).ok;
+    ResetDatabaseState();
+    return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/SampleDatabase.h"
 #include "link/StbInfo.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ class TempDir {
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string ReadText(const std::string& path);
+
+// Writes the sample database of `size` and `seed` to `path` (making its folder) and leaves the
+// database in memory in its start-of-run state; false when the file could not be written.
+bool WriteSampleUdb(const std::string& path, const SampleSize& size, unsigned seed = 1);
 
 // Fills `count` bytes with a pattern that differs per position and per seed.
 void FillPattern(void* data, size_t count, unsigned seed);

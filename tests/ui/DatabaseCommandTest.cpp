@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 #include "app/MainFrame.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
@@ -35,10 +36,8 @@ class DatabaseCommandTest : public QObject {
         m_Commands->Attach(m_Doc.get(), m_View, nullptr);
     }
     QString SampleFile(const SampleSize& size, unsigned seed = 1) {
-        MakeSampleDatabase(size, seed);
         const QString path = m_Tmp.filePath(QStringLiteral("db%1.UDB").arg(seed));
-        StoreUdbFile(path.toStdString());
-        ResetDatabaseState();
+        WriteSampleUdb(path.toStdString(), size, seed);
         return path;
     }
 

@@ -4,6 +4,7 @@
 
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
@@ -57,11 +58,8 @@ class NothingLostTest : public QObject {
     std::unique_ptr<CSovrekApp> m_App;
 
     QString SampleFile(const QString& name, const SampleSize& size, unsigned seed = 1) {
-        MakeSampleDatabase(size, seed);
         const QString path = m_Tmp.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        StoreUdbFile(path.toStdString());
-        ResetDatabaseState();
+        WriteSampleUdb(path.toStdString(), size, seed);
         return path;
     }
     void StartApp(const QString& port = QString()) {

@@ -1,4 +1,5 @@
 #include "ScriptedPrompts.h"
+#include "TestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -33,10 +34,8 @@ class ShellTest : public QObject {
     std::unique_ptr<CSovrekApp> m_App;
 
     QString SampleFile(const QString& name, const SampleSize& size, unsigned seed = 1) {
-        MakeSampleDatabase(size, seed);
         const QString path = m_Tmp.filePath(name);
-        StoreUdbFile(path.toStdString());
-        ResetDatabaseState();
+        WriteSampleUdb(path.toStdString(), size, seed);
         return path;
     }
     QString WriteFile(const QString& name, const QByteArray& bytes) {
