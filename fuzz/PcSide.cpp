@@ -6,9 +6,9 @@
 #include "common/Format.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "db/TransponderIndex.h"
 #include "link/LinkOperation.h"
-#include "link/StbInfo.h"
 #include "link/TransferBuffers.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "DatabaseSnapshot.h"
 #include "FuzzCheck.h"
 
+#include "db/DatabaseImage.h"
 #include "db/UdbFile.h"
 #include "link/Command.h"
 #include "link/Crc.h"
@@ -65,8 +66,9 @@ bool IsWhole(const ScriptedBox::ReadCall& r, uint32_t length) {
 
 // On a clean success the reads after the size reply are exactly each announced table's
 // blocks and end packet, in table order.
-void CheckTablesAreTheBlocks(const ScriptedRun& run, size_t next, const uint32_t sizes[5]) {
-    for (int t = 0; t < 5; ++t) {
+void CheckTablesAreTheBlocks(const ScriptedRun& run, size_t next,
+                             const uint32_t sizes[TABLE_IMAGE_COUNT]) {
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t) {
         if (sizes[t] == 0)
             continue;
         std::vector<uint8_t> image;
@@ -81,7 +83,7 @@ void CheckTablesAreTheBlocks(const ScriptedRun& run, size_t next, const uint32_t
         const auto& end = run.reads[next++];
         FUZZ_CHECK(IsWhole(end, PACKET_SIZE));
         FUZZ_CHECK(CalcCrc(image.data(), sizes[t]) == GetU32(end.bytes.data(), 3));
-        FUZZ_CHECK(std::memcmp(DatabaseImage(t), image.data(), sizes[t]) == 0);
+        FUZZ_CHECK(std::memcmp(DatabaseImage(kTableImages[t]), image.data(), sizes[t]) == 0);
         if (kRecordSize[t])
             FUZZ_CHECK(CountNow(t) == static_cast<int>(sizes[t] / kRecordSize[t]));
     }
@@ -111,11 +113,11 @@ void CheckUploadOutcome(const ScriptedRun& run, const DatabaseSnapshot& before, 
         FUZZ_CHECK(before.Matches());
         return;
     }
-    uint32_t sizes[5];
+    uint32_t sizes[TABLE_IMAGE_COUNT];
     bool fits = true;
-    for (int t = 0; t < 5; ++t) {
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t) {
         sizes[t] = GetU32(sizeReply->bytes.data(), 3 + 4 * t);
-        fits = fits && sizes[t] <= UDB_TABLE_CAPACITY[t];
+        fits = fits && sizes[t] <= TABLE_IMAGE_CAPACITY[t];
     }
     if (!fits) {
         FUZZ_CHECK(!success);
@@ -126,12 +128,14 @@ void CheckUploadOutcome(const ScriptedRun& run, const DatabaseSnapshot& before, 
     FUZZ_CHECK(std::memcmp(g_FileDataVer, before.fileDataVer, sizeof g_FileDataVer) == 0);
     FUZZ_CHECK(g_DataVerSource == before.dataVerSource);
     FUZZ_CHECK(std::memcmp(g_SatTpIndex, before.index, sizeof g_SatTpIndex) == 0);
-    for (int t = 0; t < 5; ++t) {
-        FUZZ_CHECK(std::memcmp(DatabaseImage(t) + sizes[t], TableBefore(before, t) + sizes[t],
-                               UDB_TABLE_CAPACITY[t] - sizes[t]) == 0);
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t) {
+        FUZZ_CHECK(std::memcmp(DatabaseImage(kTableImages[t]) + sizes[t],
+                               TableBefore(before, t) + sizes[t],
+                               TABLE_IMAGE_CAPACITY[t] - sizes[t]) == 0);
         // A table that took an image has the image's count; one that did not is as it was.
-        const bool changed = std::memcmp(DatabaseImage(t), TableBefore(before, t), sizes[t]) != 0 ||
-                             (kRecordSize[t] && CountNow(t) != CountBefore(before, t));
+        const bool changed =
+            std::memcmp(DatabaseImage(kTableImages[t]), TableBefore(before, t), sizes[t]) != 0 ||
+            (kRecordSize[t] && CountNow(t) != CountBefore(before, t));
         if (changed && kRecordSize[t])
             FUZZ_CHECK(CountNow(t) == static_cast<int>(sizes[t] / kRecordSize[t]));
     }

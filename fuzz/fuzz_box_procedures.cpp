@@ -15,11 +15,12 @@
 #include "ScriptedBox.h"
 #include "UploadChecks.h"
 
+#include "db/DatabaseImage.h"
+#include "db/StbInfo.h"
 #include "link/Command.h"
 #include "link/LinkOperation.h"
 #include "link/MainImage.h"
 #include "link/Packet.h"
-#include "link/StbInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,10 +37,10 @@ uint64_t LeastWritten(int code, uint32_t imageBytes) {
     const uint64_t blocks = BlockCount(imageBytes);
     switch (code) {
     case LINK_DOWNLOAD_UDB: {
-        uint32_t sizes[5];
+        uint32_t sizes[TABLE_IMAGE_COUNT];
         DatabaseImageSizes(sizes);
         uint64_t total = PACKET_SIZE;
-        for (int t = 0; t < 5; ++t) {
+        for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t) {
             if ((t == 2 || t == 3) && sizes[t] == 0)
                 continue;
             total += BlockCount(sizes[t]) * BLOCK_SIZE + PACKET_SIZE;

@@ -11,9 +11,9 @@
 #include "ScriptedBox.h"
 
 #include "db/Database.h"
+#include "db/StbInfo.h"
 #include "link/Connect.h"
 #include "link/Packet.h"
-#include "link/StbInfo.h"
 #include "prep/MainImageFile.h"
 #include "prep/TransferChecks.h"
 

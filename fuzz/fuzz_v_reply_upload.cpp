@@ -16,6 +16,7 @@
 #include "UploadChecks.h"
 
 #include "common/Endian.h"
+#include "db/DatabaseImage.h"
 #include "link/Crc.h"
 #include "link/Packet.h"
 #include "link/UdbTransfer.h"
@@ -83,23 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool slowReceiver = (data[0] & 8) != 0;
     const int preset = (data[0] >> 4) & 3;
 
-    uint32_t sizes[5];
-    for (int t = 0; t < 5; ++t) {
+    uint32_t sizes[TABLE_IMAGE_COUNT];
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t) {
         sizes[t] = ReadU32LE(data + 1 + 4 * t);
         if (!rawSizes)
-            sizes[t] %= UDB_TABLE_CAPACITY[t] + 1;
+            sizes[t] %= TABLE_IMAGE_CAPACITY[t] + 1;
     }
     Source content{data + 26, size - 26};
 
     std::vector<std::vector<uint8_t>> arrivals;
     Packet reply = MakePacket(0x01, 0x22, REPLY_SIZES);
-    for (int t = 0; t < 5; ++t)
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t)
         PutU32(reply, 3 + 4 * t, sizes[t]);
     SealPacket(reply);
     arrivals.emplace_back(reply.begin(), reply.end());
 
-    for (int t = 0; t < 5; ++t) {
-        if (sizes[t] == 0 || sizes[t] > UDB_TABLE_CAPACITY[t])
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t) {
+        if (sizes[t] == 0 || sizes[t] > TABLE_IMAGE_CAPACITY[t])
             continue;
         const uint8_t fault = data[21 + t] & 7;
         const uint32_t argument = data[21 + t] >> 3;
@@ -163,9 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(run.results.size() <= 1);
     // A box that sent every announced table intact gets a success.
     bool allIntact = true;
-    for (int t = 0; t < 5; ++t)
+    for (int t = 0; t < static_cast<int>(TABLE_IMAGE_COUNT); ++t)
         allIntact =
-            allIntact && sizes[t] <= UDB_TABLE_CAPACITY[t] &&
+            allIntact && sizes[t] <= TABLE_IMAGE_CAPACITY[t] &&
             (sizes[t] == 0 || (data[21 + t] & 7) == Intact ||
              (data[21 + t] & 7) == EndPacketUnsealed || (data[21 + t] & 7) == BlockHeaderWrong);
     if (allIntact && sizes[4] != 0 && !slowReceiver)

@@ -11,6 +11,7 @@
 #include "BoxIdentity.h"
 #include "BoxProtocol.h"
 #include "common/Endian.h"
+#include "db/DatabaseImage.h"
 #include "db/UdbFile.h"
 #include "link/LinkContext.h"
 #include "link/LinkOperation.h"
@@ -156,7 +157,7 @@ void UploadSeeds(const fs::path& dir) {
     struct Seed {
         const char* name;
         uint8_t flags;
-        uint32_t sizes[5];
+        uint32_t sizes[TABLE_IMAGE_COUNT];
         uint8_t faults[5];
     };
     const Seed seeds[] = {

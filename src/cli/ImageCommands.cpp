@@ -4,7 +4,7 @@
 #include "cli/LinkSession.h"
 #include "cli/MpegCommands.h"
 #include "common/FileIo.h"
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 #include "link/TransferBuffers.h"
 #include "prep/MainImageFile.h"
 #include "prep/TransferChecks.h"

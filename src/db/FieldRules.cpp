@@ -364,8 +364,8 @@ Store StoreCh(ChRecord& ch, int column, std::string_view text) {
     return ChoiceRule(ch, *choice, text);
 }
 
-bool ValidIndex(int table, int recordIndex) {
-    return recordIndex >= 0 && recordIndex < TableRecordCount(table);
+bool ValidIndex(int list, int recordIndex) {
+    return recordIndex >= 0 && recordIndex < ListRecordCount(list);
 }
 
 char Lower(char c) {
@@ -425,31 +425,31 @@ std::vector<int> FillChannels(int kind, int satFilter, unsigned favoriteMask) {
 
 } // namespace
 
-std::span<const ColumnDef> TableColumns(int table) {
-    switch (table) {
-    case TABLE_SAT:
+std::span<const ColumnDef> ListColumns(int list) {
+    switch (list) {
+    case LIST_SAT:
         return SAT_COLUMNS;
-    case TABLE_TP:
+    case LIST_TP:
         return TP_COLUMNS;
-    case TABLE_TV:
-    case TABLE_RADIO:
+    case LIST_TV:
+    case LIST_RADIO:
         return CH_COLUMNS;
     default:
         return {};
     }
 }
 
-int TableRecordCount(int table) {
+int ListRecordCount(int list) {
     // A count from a file or the box may exceed the capacity; never reach past the table.
     const auto clip = [](int count, int capacity) { return count < capacity ? count : capacity; };
-    switch (table) {
-    case TABLE_SAT:
+    switch (list) {
+    case LIST_SAT:
         return clip(g_SatCount, MAX_SAT);
-    case TABLE_TP:
+    case LIST_TP:
         return clip(g_TpCount, MAX_TP);
-    case TABLE_TV:
+    case LIST_TV:
         return clip(g_ChCount[ID_CH_TV_SERVICE], MAX_CH);
-    case TABLE_RADIO:
+    case LIST_RADIO:
         return clip(g_ChCount[ID_CH_RADIO_SERVICE], MAX_CH);
     default:
         return 0;
@@ -544,28 +544,28 @@ std::string ChCellText(const ChRecord& ch, int column) {
 
 std::optional<std::string> SatelliteNameOf(const TpRecord& tp) {
     const uint32_t s = tp.satIndex();
-    if (s == NO_SAT || static_cast<int>(s) >= TableRecordCount(TABLE_SAT)) {
+    if (s == NO_SAT || static_cast<int>(s) >= ListRecordCount(LIST_SAT)) {
         return std::nullopt;
     }
     return g_SatTable[s].name();
 }
 
-std::string CellText(int table, int recordIndex, int column) {
-    if (!ValidIndex(table, recordIndex)) {
+std::string CellText(int list, int recordIndex, int column) {
+    if (!ValidIndex(list, recordIndex)) {
         return {};
     }
-    switch (table) {
-    case TABLE_SAT:
+    switch (list) {
+    case LIST_SAT:
         // The satellite list numbers its rows itself.
         return column == 0 ? std::to_string(recordIndex + 1)
                            : SatCellText(g_SatTable[recordIndex], column);
-    case TABLE_TP: {
+    case LIST_TP: {
         const TpRecord& tp = g_TpTable[recordIndex];
         return TpCellText(tp, column, SatelliteNameOf(tp));
     }
-    case TABLE_TV:
+    case LIST_TV:
         return ChCellText(g_ChListHead[ID_CH_TV_SERVICE][recordIndex], column);
-    case TABLE_RADIO:
+    case LIST_RADIO:
         return ChCellText(g_ChListHead[ID_CH_RADIO_SERVICE][recordIndex], column);
     default:
         return {};
@@ -628,25 +628,25 @@ void StoreName(uint8_t* field, std::string_view text) {
     }
 }
 
-CellEditor ClickRule(int table, int recordIndex, int column) {
-    if (!ValidIndex(table, recordIndex)) {
+CellEditor ClickRule(int list, int recordIndex, int column) {
+    if (!ValidIndex(list, recordIndex)) {
         return {};
     }
-    switch (table) {
-    case TABLE_SAT:
+    switch (list) {
+    case LIST_SAT:
         return SatClick(g_SatTable[recordIndex], column);
-    case TABLE_TP:
+    case LIST_TP:
         return TpClick(g_TpTable[recordIndex], column);
-    case TABLE_TV:
+    case LIST_TV:
         return ChClick(g_ChListHead[ID_CH_TV_SERVICE][recordIndex], column);
-    case TABLE_RADIO:
+    case LIST_RADIO:
         return ChClick(g_ChListHead[ID_CH_RADIO_SERVICE][recordIndex], column);
     default:
         return {};
     }
 }
 
-EditResult EndOfEdit(int table, std::string_view firstColumnText, int column,
+EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
                      const std::optional<std::string>& delivered,
                      std::string_view currentCellText) {
     EditResult result;
@@ -660,22 +660,22 @@ EditResult EndOfEdit(int table, std::string_view firstColumnText, int column,
     }
     const int recordIndex = RecordIndexFromRowText(firstColumnText);
     // A row whose number names no record stands for nothing we could store into.
-    if (!ValidIndex(table, recordIndex)) {
+    if (!ValidIndex(list, recordIndex)) {
         return result;
     }
     result.modified = true;
     Store store;
-    switch (table) {
-    case TABLE_SAT:
+    switch (list) {
+    case LIST_SAT:
         store = StoreSat(g_SatTable[recordIndex], column, *delivered);
         break;
-    case TABLE_TP:
+    case LIST_TP:
         store = StoreTp(g_TpTable[recordIndex], column, *delivered);
         break;
-    case TABLE_TV:
+    case LIST_TV:
         store = StoreCh(g_ChListHead[ID_CH_TV_SERVICE][recordIndex], column, *delivered);
         break;
-    case TABLE_RADIO:
+    case LIST_RADIO:
         store = StoreCh(g_ChListHead[ID_CH_RADIO_SERVICE][recordIndex], column, *delivered);
         break;
     default:
@@ -691,7 +691,7 @@ EditResult EndOfEdit(int table, std::string_view firstColumnText, int column,
 
 std::vector<int> FillSatList(std::string_view text) {
     std::vector<int> rows;
-    const int count = TableRecordCount(TABLE_SAT);
+    const int count = ListRecordCount(LIST_SAT);
     for (int i = 0; i < count; ++i) {
         if (ContainsNoCase(g_SatTable[i].name(), text)) {
             rows.push_back(i);
@@ -702,7 +702,7 @@ std::vector<int> FillSatList(std::string_view text) {
 
 std::vector<int> FillTpList(int satFilter, std::string_view text) {
     std::vector<int> rows;
-    const int count = TableRecordCount(TABLE_TP);
+    const int count = ListRecordCount(LIST_TP);
     for (int i = 0; i < count; ++i) {
         TpRecord& tp = g_TpTable[i];
         const uint32_t satIndex = tp.satIndex();

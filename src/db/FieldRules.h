@@ -13,10 +13,12 @@
 // record. The list control only asks these functions; it keeps no rules of its own.
 // Every text here is in code page 949 bytes, as the box and its names use them.
 
-constexpr int TABLE_SAT = 0;
-constexpr int TABLE_TP = 1;
-constexpr int TABLE_TV = 2;
-constexpr int TABLE_RADIO = 3;
+// The four lists of the editor, in tab order. (The five byte images a database travels to
+// the box in are another thing: TableImage in db/DatabaseImage.h.)
+constexpr int LIST_SAT = 0;
+constexpr int LIST_TP = 1;
+constexpr int LIST_TV = 2;
+constexpr int LIST_RADIO = 3;
 
 // Satellite filter values besides a satellite index.
 constexpr int ALL_SATELLITES = 0x7FFFFFFF;
@@ -69,11 +71,11 @@ constexpr std::array<ColumnDef, 16> CH_COLUMNS{{{"CH ID", 50},
                                                 {"Lock", 60},
                                                 {"Hide CH", 70}}};
 
-// Columns of a table number; empty for an unknown table.
-std::span<const ColumnDef> TableColumns(int table);
+// Columns of a list; empty for an unknown list.
+std::span<const ColumnDef> ListColumns(int list);
 
-// Number of valid records of a table number (its global count), 0 for an unknown table.
-int TableRecordCount(int table);
+// Number of valid records behind a list (its table's global count), 0 for an unknown list.
+int ListRecordCount(int list);
 
 // Cell texts. A column outside the table gives an empty text. Codes without a text of
 // their own (diseqc 5-7, polarity 3, switch22k 3) are shown as their decimal code, so an
@@ -84,8 +86,9 @@ std::string SatCellText(const SatRecord& sat, int column);
 std::string TpCellText(const TpRecord& tp, int column, const std::optional<std::string>& satName);
 std::string ChCellText(const ChRecord& ch, int column);
 
-// Cell text of a record in the global tables; empty when the index is outside the table.
-std::string CellText(int table, int recordIndex, int column);
+// Cell text of a list's record in the global tables; empty when the index is outside the
+// table.
+std::string CellText(int list, int recordIndex, int column);
 
 // Name of the satellite a transponder belongs to, nullopt for NO_SAT or an index not below
 // the satellite count.
@@ -103,7 +106,7 @@ struct CellEditor {
 };
 
 // What a click on a cell of the focused row opens. An index outside the table opens nothing.
-CellEditor ClickRule(int table, int recordIndex, int column);
+CellEditor ClickRule(int list, int recordIndex, int column);
 
 struct EditResult {
     bool stored = false;   // a field of the record was written
@@ -116,7 +119,7 @@ struct EditResult {
 // End of an in-place edit. `delivered` is nullopt when the editor was cancelled.
 // A delivered text equal to the cell's current text changes nothing (no store, no flag),
 // so merely opening and leaving an editor never rewrites a record.
-EditResult EndOfEdit(int table, std::string_view firstColumnText, int column,
+EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
                      const std::optional<std::string>& delivered, std::string_view currentCellText);
 
 // Value of the decimal number at the start of a text (leading blanks and a sign allowed,
@@ -143,3 +146,12 @@ std::vector<int> FillSatList(std::string_view text);
 std::vector<int> FillTpList(int satFilter, std::string_view text);
 std::vector<int> FillTvList(int satFilter, unsigned favoriteMask);
 std::vector<int> FillRadioList(int satFilter, unsigned favoriteMask);
+
+// Until the view follows the list names.
+constexpr int TABLE_SAT = LIST_SAT;
+constexpr int TABLE_TP = LIST_TP;
+constexpr int TABLE_TV = LIST_TV;
+constexpr int TABLE_RADIO = LIST_RADIO;
+inline std::span<const ColumnDef> TableColumns(int list) {
+    return ListColumns(list);
+}

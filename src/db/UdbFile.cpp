@@ -4,8 +4,8 @@
 #include "common/FileIo.h"
 #include "common/Format.h"
 #include "db/Database.h"
+#include "db/StbInfo.h"
 #include "db/TransponderIndex.h"
-#include "link/StbInfo.h"
 
 #include <cstdio>
 #include <cstring>

@@ -45,16 +45,16 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
         m_bCancel = true;
-        Trace("------------> CInPlaceEdit::OnChar ");
+        Trace("CInPlaceEdit::keyPressEvent: Escape, the edit is dropped\n");
         parentWidget()->setFocus();
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Trace("------------> CInPlaceEdit::OnChar ");
+        Trace("CInPlaceEdit::keyPressEvent: Return, the edit is stored\n");
         parentWidget()->setFocus();
         return;
     }
-    Trace("m_CurTab= %d, wParam = 0x%x\n", m_CurTab, key);
+    Trace("CInPlaceEdit::keyPressEvent: list %d, key 0x%x\n", m_CurTab, key);
     const bool control = event->modifiers() & Qt::ControlModifier;
     if (m_nInputCol > 1 && !control && key != Qt::Key_Delete) {
         const bool keypad = event->modifiers() & Qt::KeypadModifier;

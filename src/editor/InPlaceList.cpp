@@ -16,12 +16,12 @@ CInPlaceList::CInPlaceList(int row, int column, const QStringList& choices, int 
 void CInPlaceList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         m_bCancel = true;
-        Trace("------------> CInPlaceEdit::OnChar ");
+        Trace("CInPlaceList::keyPressEvent: Escape, the edit is dropped\n");
         parentWidget()->setFocus();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Trace("------------> CInPlaceEdit::OnChar ");
+        Trace("CInPlaceList::keyPressEvent: Return, the edit is stored\n");
         parentWidget()->setFocus();
         return;
     }

@@ -131,11 +131,11 @@ std::string CComm::DeviceName() const {
     return Format("/dev/ttyS%d", m_nPort - 1);
 }
 
-void CComm::Fail(const char* api, int error) {
+void CComm::Fail(const char* call, int error) {
     m_nLastError = error;
     ShowLastError();
-    if (api)
-        Trace("COM%d Called API %s ERROR.\n", m_nPort, api);
+    if (call)
+        Trace("%s: %s failed.\n", DeviceName().c_str(), call);
 }
 
 void CComm::IoFailed(int error) {
@@ -156,7 +156,7 @@ int CComm::BuildDcb(const char* mode) {
     if (!m_bInitialized || m_bOpen)
         return 0;
     if (!mode || !ParseModeString(mode, m_Settings)) {
-        Fail("BuildCommDCB", EINVAL);
+        Fail("mode string", EINVAL);
         return 0;
     }
     return 1;
@@ -178,7 +178,7 @@ int CComm::Open() {
     const std::string device = DeviceName();
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        Fail("CreateFile", errno);
+        Fail("open", errno);
         return 0;
     }
     // No sharing: another program (or another Sovrek) must not talk to the box at the same
@@ -186,14 +186,14 @@ int CComm::Open() {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = (errno == EWOULDBLOCK) ? EBUSY : errno;
         ::close(fd);
-        Fail("CreateFile", err);
+        Fail("flock", err);
         return 0;
     }
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         const int err = errno;
         ::close(fd);
-        Fail("SetCommState", err);
+        Fail("tcgetattr", err);
         return 0;
     }
     // The box speaks 115200 8N1 without flow control whatever the mode string said.
@@ -210,7 +210,7 @@ int CComm::Open() {
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         const int err = errno;
         ::close(fd);
-        Fail("SetCommState", err);
+        Fail("tcsetattr", err);
         return 0;
     }
     // A fresh transfer starts on a clean line: nothing left over from an earlier one.
@@ -233,7 +233,7 @@ int CComm::Close() {
     const int fd = m_hComm;
     m_hComm = -1;
     if (::close(fd) != 0) {
-        Fail("CloseHandle", errno);
+        Fail("close", errno);
         return 0;
     }
     return 1;
@@ -301,12 +301,10 @@ int CComm::Write(const uint8_t* buffer, uint32_t length, uint32_t& written) {
             // Drop what the driver still holds of this frame, so the next call starts on a
             // clean line instead of behind a half-sent one.
             ::tcflush(m_hComm, TCOFLUSH);
-            Trace("COM%d OVERLAPP WAIT_TIMEOUT.\n", m_nPort);
-            Trace("Write Operation FAIL.\n");
+            Trace("COM%d write: the line took no more within the time-out.\n", m_nPort);
             return 0;
         }
     }
-    Trace("COM%d OVERLAPP WAIT_OBJECT_0.\n", m_nPort);
-    Trace("Write Operation SUCCESS.\n");
+    Trace("COM%d write: all %u bytes written.\n", m_nPort, length);
     return 1;
 }

@@ -68,7 +68,7 @@ class CComm {
     uint32_t IoTimeout() const { return m_nIoTimeout; }
 
   private:
-    void Fail(const char* api, int error);
+    void Fail(const char* call, int error);
     // A read or write failed with `error`: reports it and notes a line that is gone.
     void IoFailed(int error);
 

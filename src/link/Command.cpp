@@ -1,34 +1,11 @@
 #include "link/Command.h"
 
-#include "db/Database.h"
+#include "db/DatabaseImage.h"
+#include "db/StbInfo.h"
 #include "link/Comm.h"
-#include "link/StbInfo.h"
 #include "link/TransferBuffers.h"
 
 #include <cstring>
-
-void DatabaseImageSizes(uint32_t sizes[5]) {
-    sizes[0] = static_cast<uint32_t>(g_SatCount) * SAT_RECORD_SIZE;
-    sizes[1] = static_cast<uint32_t>(g_TpCount) * TP_RECORD_SIZE;
-    sizes[2] = static_cast<uint32_t>(g_ChCount[ID_CH_TV_SERVICE]) * CH_RECORD_SIZE;
-    sizes[3] = static_cast<uint32_t>(g_ChCount[ID_CH_RADIO_SERVICE]) * CH_RECORD_SIZE;
-    sizes[4] = SYS_CONFIG_SIZE;
-}
-
-uint8_t* DatabaseImage(int table) {
-    switch (table) {
-    case 0:
-        return g_SatTable[0].bytes.data();
-    case 1:
-        return g_TpTable[0].bytes.data();
-    case 2:
-        return g_ChListHead[ID_CH_TV_SERVICE][0].bytes.data();
-    case 3:
-        return g_ChListHead[ID_CH_RADIO_SERVICE][0].bytes.data();
-    default:
-        return g_SysConfig;
-    }
-}
 
 Packet BuildCommand(uint8_t header0, uint8_t header1, uint8_t letter, uint32_t value32,
                     uint16_t value16) {
@@ -38,9 +15,9 @@ Packet BuildCommand(uint8_t header0, uint8_t header1, uint8_t letter, uint32_t v
         std::memcpy(p.data() + 3, LOADER_VERSION, 5);
         break;
     case CMD_DOWNLOAD_UDB: {
-        uint32_t sizes[5];
+        uint32_t sizes[TABLE_IMAGE_COUNT];
         DatabaseImageSizes(sizes);
-        for (int t = 0; t < 5; ++t)
+        for (size_t t = 0; t < TABLE_IMAGE_COUNT; ++t)
             PutU32(p, 3 + 4 * t, sizes[t]);
         break;
     }

@@ -16,8 +16,8 @@ Packet BuildCommand(uint8_t header0, uint8_t header1, uint8_t letter, uint32_t v
 void SendCommand(CComm& port, uint8_t header0, uint8_t header1, uint8_t letter, uint32_t value32,
                  uint16_t value16);
 
-// The five table image sizes of the database in memory, in table order.
-void DatabaseImageSizes(uint32_t sizes[5]);
-// Where table image `table` (0 satellites, 1 transponders, 2 TV, 3 radio, 4 configuration)
-// starts in memory.
-uint8_t* DatabaseImage(int table);
+// Until the tests and tools that index the images by number follow the named images.
+#include "db/DatabaseImage.h"
+inline uint8_t* DatabaseImage(int image) {
+    return DatabaseImage(static_cast<TableImage>(image));
+}

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/StbInfo.h"
 #include "link/Packet.h"
-#include "link/StbInfo.h"
 
 class LinkContext;
 

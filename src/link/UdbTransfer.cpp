@@ -2,55 +2,35 @@
 
 #include "common/Format.h"
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
+#include "db/StbInfo.h"
 #include "db/TransponderIndex.h"
 #include "link/Command.h"
 #include "link/Crc.h"
 #include "link/LinkContext.h"
-#include "link/StbInfo.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-const unsigned UDB_TABLE_CAPACITY[5] = {
-    MAX_SAT * SAT_RECORD_SIZE, MAX_TP* TP_RECORD_SIZE, MAX_CH* CH_RECORD_SIZE,
-    MAX_CH* CH_RECORD_SIZE,    SYS_CONFIG_SIZE,
-};
-
 namespace {
 
-struct TableInfo {
+struct ImageInfo {
     ImageKind kind;
     const char* successLine;
-    int recordSize; // 0: no count
 };
 
-const TableInfo kTables[5] = {
-    {ImageKind::Satellite, "Satellite Image Transfer Success!", SAT_RECORD_SIZE},
-    {ImageKind::Transponder, "TP Image Transfer Success!", TP_RECORD_SIZE},
-    {ImageKind::TvChannel, "TV CH Image Transfer Success!", CH_RECORD_SIZE},
-    {ImageKind::RadioChannel, "Radio CH Image Transfer Success!", CH_RECORD_SIZE},
-    {ImageKind::SystemConfig, "System Config Image Transfer Success!", 0},
+// Indexed by ImageIndex(), in transfer order.
+const ImageInfo kImages[TABLE_IMAGE_COUNT] = {
+    {ImageKind::Satellite, "Satellite Image Transfer Success!"},
+    {ImageKind::Transponder, "TP Image Transfer Success!"},
+    {ImageKind::TvChannel, "TV CH Image Transfer Success!"},
+    {ImageKind::RadioChannel, "Radio CH Image Transfer Success!"},
+    {ImageKind::SystemConfig, "System Config Image Transfer Success!"},
 };
 
-void SetTableCount(int t, uint32_t size) {
-    if (kTables[t].recordSize == 0)
-        return;
-    const auto count = static_cast<uint16_t>(size / static_cast<uint32_t>(kTables[t].recordSize));
-    switch (t) {
-    case 0:
-        g_SatCount = count;
-        break;
-    case 1:
-        g_TpCount = count;
-        break;
-    case 2:
-        g_ChCount[ID_CH_TV_SERVICE] = count;
-        break;
-    default:
-        g_ChCount[ID_CH_RADIO_SERVICE] = count;
-        break;
-    }
+const ImageInfo& Info(TableImage image) {
+    return kImages[ImageIndex(image)];
 }
 
 } // namespace
@@ -66,12 +46,13 @@ void UploadUdbThread(LinkContext& ctx) {
     Packet reply{};
     if (!ctx.AwaitReply(REPLY_SIZES, ctx.timing().readyLimit, reply))
         return;
-    uint32_t sizes[5];
-    for (int t = 0; t < 5; ++t) {
-        sizes[t] = GetU32(reply.data(), 3 + 4 * t);
-        if (sizes[t] > UDB_TABLE_CAPACITY[t]) {
+    uint32_t sizes[TABLE_IMAGE_COUNT];
+    for (const TableImage image : kTableImages) {
+        const size_t t = ImageIndex(image);
+        sizes[t] = GetU32(reply.data(), static_cast<int>(3 + 4 * t));
+        if (sizes[t] > TABLE_IMAGE_CAPACITY[t]) {
             ctx.Status(Format("The box announces %u bytes for table %d; it holds at most %u.",
-                              sizes[t], t, UDB_TABLE_CAPACITY[t]));
+                              sizes[t], static_cast<int>(t), TABLE_IMAGE_CAPACITY[t]));
             ctx.Report(false);
             return;
         }
@@ -81,15 +62,15 @@ void UploadUdbThread(LinkContext& ctx) {
     SetFixedText(g_CurDataVer, "0");
 
     bool allIntact = true;
-    for (int t = 0; t < 5; ++t) {
+    for (const TableImage image : kTableImages) {
         if (ctx.StopCheck())
             return;
-        const uint32_t size = sizes[t];
+        const uint32_t size = sizes[ImageIndex(image)];
         if (size == 0)
             continue;
         const uint32_t blocks = BlockCount(size);
         std::vector<uint8_t> buffer(static_cast<size_t>(blocks) * BLOCK_DATA_SIZE, 0);
-        ctx.StartImage(kTables[t].kind, size);
+        ctx.StartImage(Info(image).kind, size);
         bool whole = true;
         for (uint32_t k = 0; k < blocks; ++k) {
             if (ctx.StopCheck())
@@ -119,10 +100,10 @@ void UploadUdbThread(LinkContext& ctx) {
                 return;
         }
         if (whole && CalcCrc(buffer.data(), size) == GetU32(end.data(), 3)) {
-            std::memcpy(DatabaseImage(t), buffer.data(), size);
-            SetTableCount(t, size);
-            ctx.Status(kTables[t].successLine);
-            if (t == 4 && allIntact) {
+            std::memcpy(DatabaseImage(image), buffer.data(), size);
+            SetImageRecordCount(image, size);
+            ctx.Status(Info(image).successLine);
+            if (image == TableImage::SystemConfig && allIntact) {
                 SetFixedText(g_CurDataVer, g_StbInfo.dataVersion);
                 ctx.Report(true);
                 return;
@@ -137,27 +118,28 @@ void UploadUdbThread(LinkContext& ctx) {
 void DownloadUdbThread(LinkContext& ctx) {
     ctx.Status("Connecting ...");
     SendCommand(ctx.comm(), HDR_COMMAND, HDR_ACTION, CMD_DOWNLOAD_UDB, 0, 0);
-    uint32_t sizes[5];
+    uint32_t sizes[TABLE_IMAGE_COUNT];
     DatabaseImageSizes(sizes);
-    for (int t = 0; t < 5; ++t) {
+    for (const TableImage image : kTableImages) {
         Packet reply{};
         if (!ctx.AwaitReply(REPLY_READY, ctx.timing().readyLimit, reply))
             return;
-        const uint32_t size = sizes[t];
-        if ((t == 2 || t == 3) && size == 0)
+        const uint32_t size = sizes[ImageIndex(image)];
+        if (IsChannelImage(image) && size == 0)
             continue;
-        const uint8_t* image = DatabaseImage(t);
+        const uint8_t* bytes = DatabaseImage(image);
+        const auto wireTable = static_cast<uint8_t>(image);
         const uint32_t blocks = BlockCount(size);
-        ctx.StartImage(kTables[t].kind, size);
+        ctx.StartImage(Info(image).kind, size);
         for (uint32_t k = 0; k < blocks; ++k) {
             if (ctx.StopCheck())
                 return;
-            const DataBlock block = MakeDataBlock(static_cast<uint8_t>(t), image, size, k);
+            const DataBlock block = MakeDataBlock(wireTable, bytes, size, k);
             uint32_t written = 0;
             ctx.comm().Write(block.data(), BLOCK_SIZE, written);
             ctx.BlockDone(k + 1);
         }
-        const Packet end = MakeEndPacket(static_cast<uint8_t>(t), CalcCrc(image, size));
+        const Packet end = MakeEndPacket(wireTable, CalcCrc(bytes, size));
         uint32_t written = 0;
         ctx.comm().Write(end.data(), PACKET_SIZE, written);
         ctx.Sleep(ctx.timing().tablePauseMs);

@@ -15,6 +15,3 @@ void AdoptUploadedDatabase();
 // Sends the five table images of the database in memory, each after the box's ready reply,
 // then waits until the box has stored them.
 void DownloadUdbThread(LinkContext& ctx);
-
-// Table image capacities in bytes, in table order.
-extern const unsigned UDB_TABLE_CAPACITY[5];

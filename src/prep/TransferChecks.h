@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 
 #include <string>
 

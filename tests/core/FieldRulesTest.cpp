@@ -77,23 +77,23 @@ TEST(FieldColumns, TablesHaveTheirColumnsInOrder) {
         int width;
     };
     const Case cases[] = {
-        {TABLE_SAT, 14, 0, "No", 30},
-        {TABLE_SAT, 14, 2, "Sat Information", 120},
-        {TABLE_SAT, 14, 10, "0/22KHz Switch", 103},
-        {TABLE_SAT, 14, 13, "Moter State", 85},
-        {TABLE_TP, 8, 0, "TP ID", 50},
-        {TABLE_TP, 8, 7, "FineTune", 80},
-        {TABLE_TV, 16, 8, "data PID", 70},
-        {TABLE_RADIO, 16, 15, "Hide CH", 70},
-        {TABLE_RADIO, 16, 10, "Free/CA Mode", 100},
+        {LIST_SAT, 14, 0, "No", 30},
+        {LIST_SAT, 14, 2, "Sat Information", 120},
+        {LIST_SAT, 14, 10, "0/22KHz Switch", 103},
+        {LIST_SAT, 14, 13, "Moter State", 85},
+        {LIST_TP, 8, 0, "TP ID", 50},
+        {LIST_TP, 8, 7, "FineTune", 80},
+        {LIST_TV, 16, 8, "data PID", 70},
+        {LIST_RADIO, 16, 15, "Hide CH", 70},
+        {LIST_RADIO, 16, 10, "Free/CA Mode", 100},
     };
     for (const Case& c : cases) {
-        std::span<const ColumnDef> cols = TableColumns(c.table);
+        std::span<const ColumnDef> cols = ListColumns(c.table);
         ASSERT_EQ(cols.size(), c.count) << c.table;
         EXPECT_EQ(cols[c.column].header, c.header);
         EXPECT_EQ(cols[c.column].width, c.width) << c.header;
     }
-    EXPECT_TRUE(TableColumns(4).empty());
+    EXPECT_TRUE(ListColumns(4).empty());
 }
 
 // --- cell texts ------------------------------------------------------------------------
@@ -192,12 +192,12 @@ TEST(FieldCellText, ChannelCells) {
 }
 
 TEST_F(FieldRulesTest, SatNameCellOfTransponderNeverReadsPastTheSatelliteTable) {
-    EXPECT_EQ(CellText(TABLE_TP, 1, 1), "Hotbird");
-    EXPECT_EQ(CellText(TABLE_TP, 3, 1), ""); // NO_SAT
-    EXPECT_EQ(CellText(TABLE_TP, 5, 1), ""); // satIndex 9, only 3 satellites
-    EXPECT_EQ(CellText(TABLE_SAT, 2, 0), "3");
-    EXPECT_EQ(CellText(TABLE_SAT, 3, 1), ""); // beyond the count
-    EXPECT_EQ(CellText(TABLE_TV, -1, 1), "");
+    EXPECT_EQ(CellText(LIST_TP, 1, 1), "Hotbird");
+    EXPECT_EQ(CellText(LIST_TP, 3, 1), ""); // NO_SAT
+    EXPECT_EQ(CellText(LIST_TP, 5, 1), ""); // satIndex 9, only 3 satellites
+    EXPECT_EQ(CellText(LIST_SAT, 2, 0), "3");
+    EXPECT_EQ(CellText(LIST_SAT, 3, 1), ""); // beyond the count
+    EXPECT_EQ(CellText(LIST_TV, -1, 1), "");
 }
 
 // --- click rule ------------------------------------------------------------------------
@@ -209,16 +209,16 @@ TEST_F(FieldRulesTest, ClickOpensEditorsByColumn) {
         K kind;
     };
     const Case cases[] = {
-        {TABLE_SAT, 0, K::None},    {TABLE_SAT, 1, K::Edit},       {TABLE_SAT, 2, K::None},
-        {TABLE_SAT, 3, K::Choices}, {TABLE_SAT, 5, K::Edit},       {TABLE_SAT, 6, K::Edit},
-        {TABLE_SAT, 12, K::Edit},   {TABLE_SAT, 13, K::Edit},      {TABLE_SAT, 14, K::None},
-        {TABLE_TP, 0, K::None},     {TABLE_TP, 1, K::None},        {TABLE_TP, 2, K::Edit},
-        {TABLE_TP, 3, K::Edit},     {TABLE_TP, 4, K::None},        {TABLE_TP, 5, K::Choices},
-        {TABLE_TP, 6, K::Choices},  {TABLE_TP, 7, K::Edit},        {TABLE_TV, 0, K::None},
-        {TABLE_TV, 1, K::Edit},     {TABLE_TV, 2, K::None},        {TABLE_TV, 4, K::None},
-        {TABLE_RADIO, 5, K::Edit},  {TABLE_RADIO, 7, K::Edit},     {TABLE_RADIO, 8, K::None},
-        {TABLE_RADIO, 10, K::None}, {TABLE_RADIO, 11, K::Choices}, {TABLE_TV, 13, K::None},
-        {TABLE_TV, 15, K::Choices},
+        {LIST_SAT, 0, K::None},    {LIST_SAT, 1, K::Edit},       {LIST_SAT, 2, K::None},
+        {LIST_SAT, 3, K::Choices}, {LIST_SAT, 5, K::Edit},       {LIST_SAT, 6, K::Edit},
+        {LIST_SAT, 12, K::Edit},   {LIST_SAT, 13, K::Edit},      {LIST_SAT, 14, K::None},
+        {LIST_TP, 0, K::None},     {LIST_TP, 1, K::None},        {LIST_TP, 2, K::Edit},
+        {LIST_TP, 3, K::Edit},     {LIST_TP, 4, K::None},        {LIST_TP, 5, K::Choices},
+        {LIST_TP, 6, K::Choices},  {LIST_TP, 7, K::Edit},        {LIST_TV, 0, K::None},
+        {LIST_TV, 1, K::Edit},     {LIST_TV, 2, K::None},        {LIST_TV, 4, K::None},
+        {LIST_RADIO, 5, K::Edit},  {LIST_RADIO, 7, K::Edit},     {LIST_RADIO, 8, K::None},
+        {LIST_RADIO, 10, K::None}, {LIST_RADIO, 11, K::Choices}, {LIST_TV, 13, K::None},
+        {LIST_TV, 15, K::Choices},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClickRule(c.table, 0, c.column).kind, c.kind) << c.table << "/" << c.column;
@@ -229,13 +229,13 @@ TEST_F(FieldRulesTest, ClickConditionsReadTheRowsRecord) {
     using K = CellEditor::Kind;
     g_SatTable[1].set(SatFields::lnbType, 1);
     g_SatTable[2].set(SatFields::polarity, 1);
-    EXPECT_EQ(ClickRule(TABLE_SAT, 1, 6).kind, K::None);
-    EXPECT_EQ(ClickRule(TABLE_SAT, 0, 6).kind, K::Edit);
-    EXPECT_EQ(ClickRule(TABLE_SAT, 2, 9).kind, K::None);
-    EXPECT_EQ(ClickRule(TABLE_SAT, 2, 10).kind, K::Choices);
+    EXPECT_EQ(ClickRule(LIST_SAT, 1, 6).kind, K::None);
+    EXPECT_EQ(ClickRule(LIST_SAT, 0, 6).kind, K::Edit);
+    EXPECT_EQ(ClickRule(LIST_SAT, 2, 9).kind, K::None);
+    EXPECT_EQ(ClickRule(LIST_SAT, 2, 10).kind, K::Choices);
     g_SatTable[2].set(SatFields::polarity, 2);
-    EXPECT_EQ(ClickRule(TABLE_SAT, 2, 9).kind, K::Choices);
-    EXPECT_EQ(ClickRule(TABLE_SAT, 2, 10).kind, K::None);
+    EXPECT_EQ(ClickRule(LIST_SAT, 2, 9).kind, K::Choices);
+    EXPECT_EQ(ClickRule(LIST_SAT, 2, 10).kind, K::None);
 }
 
 TEST_F(FieldRulesTest, DropDownEntriesAndPreselection) {
@@ -250,26 +250,26 @@ TEST_F(FieldRulesTest, DropDownEntriesAndPreselection) {
     const std::vector<std::string> polar{"Vertical", "Horizon", "Auto"};
     const std::vector<std::string> audio{"Surround", "Left", "Right"};
     const Case cases[] = {
-        {TABLE_SAT, 3, SatFields::lnbType, 2, lnb, 2},
-        {TABLE_SAT, 7, SatFields::diseqc, 4, {"None", "A", "B", "C", "D"}, 4},
-        {TABLE_SAT, 7, SatFields::diseqc, 6, {"None", "A", "B", "C", "D"}, -1},
-        {TABLE_SAT, 8, SatFields::polarity, 3, {"14/18V", "0/12V", "0/22KHz"}, -1},
-        {TABLE_SAT, 10, SatFields::switch22k, 1, {"Auto", "0KHz", "22KHz"}, 1},
-        {TABLE_SAT, 11, SatFields::linkSearch, 1, {"Off", "On"}, 1},
-        {TABLE_TP, 5, TpFields::polar, 1, polar, 1},
-        {TABLE_TP, 5, TpFields::polar, 3, polar, -1},
-        {TABLE_TV, 12, ChFields::audioMode, 0, audio, 0},
-        {TABLE_TV, 12, ChFields::audioMode, 3, audio, -1},
-        {TABLE_TV, 14, ChFields::lock, 1, {"Unlock", "Lock"}, 1},
-        {TABLE_RADIO, 15, ChFields::hide, 0, {"Off", "On"}, 0},
+        {LIST_SAT, 3, SatFields::lnbType, 2, lnb, 2},
+        {LIST_SAT, 7, SatFields::diseqc, 4, {"None", "A", "B", "C", "D"}, 4},
+        {LIST_SAT, 7, SatFields::diseqc, 6, {"None", "A", "B", "C", "D"}, -1},
+        {LIST_SAT, 8, SatFields::polarity, 3, {"14/18V", "0/12V", "0/22KHz"}, -1},
+        {LIST_SAT, 10, SatFields::switch22k, 1, {"Auto", "0KHz", "22KHz"}, 1},
+        {LIST_SAT, 11, SatFields::linkSearch, 1, {"Off", "On"}, 1},
+        {LIST_TP, 5, TpFields::polar, 1, polar, 1},
+        {LIST_TP, 5, TpFields::polar, 3, polar, -1},
+        {LIST_TV, 12, ChFields::audioMode, 0, audio, 0},
+        {LIST_TV, 12, ChFields::audioMode, 3, audio, -1},
+        {LIST_TV, 14, ChFields::lock, 1, {"Unlock", "Lock"}, 1},
+        {LIST_RADIO, 15, ChFields::hide, 0, {"Off", "On"}, 0},
     };
     for (const Case& c : cases) {
-        if (c.table == TABLE_SAT) {
+        if (c.table == LIST_SAT) {
             g_SatTable[0].set(c.field, c.code);
-        } else if (c.table == TABLE_TP) {
+        } else if (c.table == LIST_TP) {
             g_TpTable[0].set(c.field, c.code);
         } else {
-            g_ChListHead[c.table - TABLE_TV][0].set(c.field, c.code);
+            g_ChListHead[c.table - LIST_TV][0].set(c.field, c.code);
         }
         CellEditor e = ClickRule(c.table, 0, c.column);
         EXPECT_EQ(e.entries, c.entries) << c.table << "/" << c.column;
@@ -288,7 +288,7 @@ TEST_F(FieldRulesTest, FecListInItsOwnOrderPreselectsByText) {
                           {0x80, 5}, {0xFF, 8}, {0x00, -1}, {0x03, -1}};
     for (const Case& c : cases) {
         g_TpTable[2].set(TpFields::fec, c.fec);
-        CellEditor e = ClickRule(TABLE_TP, 2, 6);
+        CellEditor e = ClickRule(LIST_TP, 2, 6);
         EXPECT_EQ(e.kind, CellEditor::Kind::Choices);
         EXPECT_EQ(e.entries, entries);
         EXPECT_EQ(e.preselect, c.preselect) << c.fec;
@@ -297,22 +297,22 @@ TEST_F(FieldRulesTest, FecListInItsOwnOrderPreselectsByText) {
 
 TEST_F(FieldRulesTest, FavouritesListMarksMemberGroups) {
     Tv(0).set(ChFields::favorite, 0x03); // Movie and News
-    CellEditor e = ClickRule(TABLE_TV, 0, 11);
+    CellEditor e = ClickRule(LIST_TV, 0, 11);
     const std::vector<std::string> expected{"   None",  "*  Movie",    "*  News",  "   Sports",
                                             "   Music", "   Children", "   Drama", "   Family",
                                             "   Misc",  "   Fav"};
     EXPECT_EQ(e.entries, expected);
     EXPECT_EQ(e.preselect, 9);
     Tv(0).set(ChFields::favorite, 0);
-    EXPECT_EQ(ClickRule(TABLE_TV, 0, 11).preselect, 0);
+    EXPECT_EQ(ClickRule(LIST_TV, 0, 11).preselect, 0);
 }
 
 TEST_F(FieldRulesTest, ClickOutsideTheTableOpensNothing) {
     struct Case {
         int table, index;
     };
-    const Case cases[] = {{TABLE_SAT, -1},  {TABLE_SAT, 3},   {TABLE_TP, 6}, {TABLE_TV, -1},
-                          {TABLE_RADIO, 5}, {TABLE_TV, 4000}, {7, 0}};
+    const Case cases[] = {{LIST_SAT, -1},  {LIST_SAT, 3},   {LIST_TP, 6}, {LIST_TV, -1},
+                          {LIST_RADIO, 5}, {LIST_TV, 4000}, {7, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(ClickRule(c.table, c.index, 1).kind, CellEditor::Kind::None)
             << c.table << "/" << c.index;
@@ -361,7 +361,7 @@ TEST_F(FieldRulesTest, NumberRulesStoreOrWarnAtTheirBounds) {
         int expected;        // value read back (the old value when refused)
     };
     auto read = [](int table, int column) -> int {
-        if (table == TABLE_SAT) {
+        if (table == LIST_SAT) {
             const SatRecord& s = g_SatTable[0];
             switch (column) {
             case 5:
@@ -374,40 +374,40 @@ TEST_F(FieldRulesTest, NumberRulesStoreOrWarnAtTheirBounds) {
                 return s.motorState();
             }
         }
-        if (table == TABLE_TP) {
+        if (table == LIST_TP) {
             const TpRecord& t = g_TpTable[0];
             return column == 2   ? t.freq()
                    : column == 3 ? t.symbol()
                                  : static_cast<int>(t.fineTune());
         }
-        const ChRecord& c = g_ChListHead[table - TABLE_TV][0];
+        const ChRecord& c = g_ChListHead[table - LIST_TV][0];
         return column == 5 ? c.videoPid() : column == 6 ? c.audioPid() : c.pcrPid();
     };
     const Case cases[] = {
-        {TABLE_SAT, 5, "29999", "", 29999},
-        {TABLE_SAT, 5, "30000", W29999, 29999},
-        {TABLE_SAT, 6, "0", "", 0},
-        {TABLE_SAT, 6, "-1", W29999, 0},
-        {TABLE_SAT, 12, "6000", "", 6000},
-        {TABLE_SAT, 12, "6001", W6000, 6000},
-        {TABLE_SAT, 13, "255", "", 255},
-        {TABLE_SAT, 13, "17", "", 17},
-        {TABLE_SAT, 13, "256", "", 255},
-        {TABLE_SAT, 13, "6000", "", 255},
-        {TABLE_SAT, 13, "6001", W6000, 255},
-        {TABLE_TP, 2, "29999", "", 29999},
-        {TABLE_TP, 2, "30000", W29999, 29999},
-        {TABLE_TP, 3, "59999", "", 59999},
-        {TABLE_TP, 3, "60000", W29999, 59999},
-        {TABLE_TP, 3, "", "", 0},
-        {TABLE_TP, 7, "63", "", 63},
-        {TABLE_TP, 7, "64", W63, 63},
-        {TABLE_TV, 5, "8191", "", 8191},
-        {TABLE_TV, 5, "8192", W8191, 8191},
-        {TABLE_TV, 6, "12abc", "", 12},
-        {TABLE_RADIO, 7, "8191", "", 8191},
-        {TABLE_RADIO, 7, "99999999999", W8191, 8191},
-        {TABLE_TP, 2, "4294967297", W29999, 29999},
+        {LIST_SAT, 5, "29999", "", 29999},
+        {LIST_SAT, 5, "30000", W29999, 29999},
+        {LIST_SAT, 6, "0", "", 0},
+        {LIST_SAT, 6, "-1", W29999, 0},
+        {LIST_SAT, 12, "6000", "", 6000},
+        {LIST_SAT, 12, "6001", W6000, 6000},
+        {LIST_SAT, 13, "255", "", 255},
+        {LIST_SAT, 13, "17", "", 17},
+        {LIST_SAT, 13, "256", "", 255},
+        {LIST_SAT, 13, "6000", "", 255},
+        {LIST_SAT, 13, "6001", W6000, 255},
+        {LIST_TP, 2, "29999", "", 29999},
+        {LIST_TP, 2, "30000", W29999, 29999},
+        {LIST_TP, 3, "59999", "", 59999},
+        {LIST_TP, 3, "60000", W29999, 59999},
+        {LIST_TP, 3, "", "", 0},
+        {LIST_TP, 7, "63", "", 63},
+        {LIST_TP, 7, "64", W63, 63},
+        {LIST_TV, 5, "8191", "", 8191},
+        {LIST_TV, 5, "8192", W8191, 8191},
+        {LIST_TV, 6, "12abc", "", 12},
+        {LIST_RADIO, 7, "8191", "", 8191},
+        {LIST_RADIO, 7, "99999999999", W8191, 8191},
+        {LIST_TP, 2, "4294967297", W29999, 29999},
     };
     for (const Case& c : cases) {
         EditResult r = EndOfEdit(c.table, "1", c.column, c.text, "old");
@@ -428,7 +428,7 @@ TEST_F(FieldRulesTest, FineTuneLeavesSkewAndPolarisation) {
     g_TpTable[1].set(TpFields::skew, 0xAB);
     g_TpTable[1].set(TpFields::polar, 1);
     const uint32_t before = g_TpTable[1].param();
-    EndOfEdit(TABLE_TP, "2", 7, std::string("63"), "0");
+    EndOfEdit(LIST_TP, "2", 7, std::string("63"), "0");
     EXPECT_EQ(g_TpTable[1].fineTune(), 63u);
     EXPECT_EQ(g_TpTable[1].param() & ~(0x3Fu << 10), before & ~(0x3Fu << 10));
 }
@@ -442,28 +442,28 @@ TEST_F(FieldRulesTest, ChoiceRuleStoresCodeOrMaskAndLeavesOtherBits) {
         bool stored;
     };
     const Case cases[] = {
-        {TABLE_SAT, 3, "Wideband", SatFields::lnbType, 3, true},
-        {TABLE_SAT, 4, "On", SatFields::lnbSet, 1, true},
-        {TABLE_SAT, 7, "C", SatFields::diseqc, 3, true},
-        {TABLE_SAT, 8, "0/22KHz", SatFields::polarity, 2, true},
-        {TABLE_SAT, 9, "12V", SatFields::switch12V, 1, true},
-        {TABLE_SAT, 10, "22KHz", SatFields::switch22k, 2, true},
-        {TABLE_SAT, 11, "On", SatFields::linkSearch, 1, true},
-        {TABLE_SAT, 3, "single", SatFields::lnbType, 3, false},
-        {TABLE_TP, 5, "Horizon", TpFields::polar, 1, true},
-        {TABLE_TP, 5, "None", TpFields::polar, 1, false},
-        {TABLE_TP, 6, "5/6", TpFields::fec, 0x10, true},
-        {TABLE_TP, 6, "8/9", TpFields::fec, 0x80, true},
-        {TABLE_TP, 6, "Auto", TpFields::fec, 0xFF, true},
-        {TABLE_TP, 6, "9/10", TpFields::fec, 0xFF, false},
-        {TABLE_TV, 12, "Right", ChFields::audioMode, 2, true},
-        {TABLE_TV, 14, "Lock", ChFields::lock, 1, true},
-        {TABLE_RADIO, 15, "On", ChFields::hide, 1, true},
+        {LIST_SAT, 3, "Wideband", SatFields::lnbType, 3, true},
+        {LIST_SAT, 4, "On", SatFields::lnbSet, 1, true},
+        {LIST_SAT, 7, "C", SatFields::diseqc, 3, true},
+        {LIST_SAT, 8, "0/22KHz", SatFields::polarity, 2, true},
+        {LIST_SAT, 9, "12V", SatFields::switch12V, 1, true},
+        {LIST_SAT, 10, "22KHz", SatFields::switch22k, 2, true},
+        {LIST_SAT, 11, "On", SatFields::linkSearch, 1, true},
+        {LIST_SAT, 3, "single", SatFields::lnbType, 3, false},
+        {LIST_TP, 5, "Horizon", TpFields::polar, 1, true},
+        {LIST_TP, 5, "None", TpFields::polar, 1, false},
+        {LIST_TP, 6, "5/6", TpFields::fec, 0x10, true},
+        {LIST_TP, 6, "8/9", TpFields::fec, 0x80, true},
+        {LIST_TP, 6, "Auto", TpFields::fec, 0xFF, true},
+        {LIST_TP, 6, "9/10", TpFields::fec, 0xFF, false},
+        {LIST_TV, 12, "Right", ChFields::audioMode, 2, true},
+        {LIST_TV, 14, "Lock", ChFields::lock, 1, true},
+        {LIST_RADIO, 15, "On", ChFields::hide, 1, true},
     };
     for (const Case& c : cases) {
-        uint8_t* bytes = c.table == TABLE_SAT  ? g_SatTable[0].bytes.data()
-                         : c.table == TABLE_TP ? g_TpTable[0].bytes.data()
-                                               : g_ChListHead[c.table - TABLE_TV][0].bytes.data();
+        uint8_t* bytes = c.table == LIST_SAT  ? g_SatTable[0].bytes.data()
+                         : c.table == LIST_TP ? g_TpTable[0].bytes.data()
+                                              : g_ChListHead[c.table - LIST_TV][0].bytes.data();
         const uint32_t others =
             ReadU32LE(bytes + c.field.wordOffset) & ~(c.field.mask() << c.field.shift);
         EditResult r = EndOfEdit(c.table, "1", c.column, c.text, "x");
@@ -491,7 +491,7 @@ TEST_F(FieldRulesTest, NameRuleCutsAtElevenBytesWithoutSplittingACharacter) {
     };
     for (const Case& c : cases) {
         std::memset(g_SatTable[0].bytes.data(), 0x5A, SatFields::NAME_SIZE);
-        EditResult r = EndOfEdit(TABLE_SAT, "1", 1, c.text, "something else");
+        EditResult r = EndOfEdit(LIST_SAT, "1", 1, c.text, "something else");
         EXPECT_TRUE(r.stored);
         EXPECT_EQ(g_SatTable[0].name(), c.stored) << c.text;
         for (size_t i = c.stored.size(); i < 12; ++i) {
@@ -503,7 +503,7 @@ TEST_F(FieldRulesTest, NameRuleCutsAtElevenBytesWithoutSplittingACharacter) {
 TEST_F(FieldRulesTest, ChannelNameWritesNulAtByte44AndKeepsTheRest) {
     ChRecord& ch = Tv(2);
     std::memset(ch.nameField(), 'x', ChFields::NAME_SIZE);
-    EditResult r = EndOfEdit(TABLE_TV, "3", 1, std::string("News 24 Channel"), "xxx");
+    EditResult r = EndOfEdit(LIST_TV, "3", 1, std::string("News 24 Channel"), "xxx");
     EXPECT_TRUE(r.stored);
     EXPECT_EQ(ch.name(), "News 24 Cha");
     EXPECT_EQ(ch.bytes[44], 0);
@@ -518,7 +518,7 @@ TEST_F(FieldRulesTest, UnchangedTextStoresNothing) {
     std::memcpy(ch.nameField(), "ABCDEFGHIJKLMN", 14);
     ch.nameField()[14] = 0;
     const auto before = ch.bytes;
-    EditResult r = EndOfEdit(TABLE_TV, "1", 1, std::string("ABCDEFGHIJKLMN"), "ABCDEFGHIJKLMN");
+    EditResult r = EndOfEdit(LIST_TV, "1", 1, std::string("ABCDEFGHIJKLMN"), "ABCDEFGHIJKLMN");
     EXPECT_FALSE(r.stored);
     EXPECT_FALSE(r.modified);
     EXPECT_FALSE(r.cellText.has_value());
@@ -533,11 +533,11 @@ TEST_F(FieldRulesTest, CancelColumnZeroAndBadRowsChangeNothing) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {TABLE_SAT, "1", 1, std::nullopt},          {TABLE_SAT, "1", 0, std::string("9")},
-        {TABLE_TV, "0", 1, std::string("New")}, // chId 0 gives index -1
-        {TABLE_TV, "6", 1, std::string("New")}, // past the TV count
-        {TABLE_TP, "7", 2, std::string("100")},     {TABLE_SAT, "", 1, std::string("New")},
-        {TABLE_RADIO, "4001", 5, std::string("1")},
+        {LIST_SAT, "1", 1, std::nullopt},          {LIST_SAT, "1", 0, std::string("9")},
+        {LIST_TV, "0", 1, std::string("New")}, // chId 0 gives index -1
+        {LIST_TV, "6", 1, std::string("New")}, // past the TV count
+        {LIST_TP, "7", 2, std::string("100")},     {LIST_SAT, "", 1, std::string("New")},
+        {LIST_RADIO, "4001", 5, std::string("1")},
     };
     const auto satBefore = g_SatTable[0].bytes;
     const auto tvBefore = Tv(4).bytes;
@@ -554,7 +554,7 @@ TEST_F(FieldRulesTest, CancelColumnZeroAndBadRowsChangeNothing) {
 
 TEST_F(FieldRulesTest, ColumnsWithoutStoreRuleOnlySetTheCell) {
     const auto before = Tv(0).bytes;
-    EditResult r = EndOfEdit(TABLE_TV, "1", 3, std::string("77"), "0");
+    EditResult r = EndOfEdit(LIST_TV, "1", 3, std::string("77"), "0");
     EXPECT_FALSE(r.stored);
     EXPECT_TRUE(r.modified);
     EXPECT_EQ(r.cellText, "77");
@@ -576,7 +576,7 @@ TEST_F(FieldRulesTest, FavouritesRuleTogglesOneGroup) {
     };
     for (const Case& c : cases) {
         Tv(1).set(ChFields::favorite, c.before);
-        EditResult r = EndOfEdit(TABLE_TV, "2", 11, c.chosen, "Fav");
+        EditResult r = EndOfEdit(LIST_TV, "2", 11, c.chosen, "Fav");
         EXPECT_TRUE(r.modified);
         EXPECT_EQ(Tv(1).favorite(), c.after) << c.chosen;
         EXPECT_EQ(r.cellText, c.cell) << c.chosen;
@@ -672,7 +672,7 @@ TEST_F(FieldRulesTest, FillsStopAtTheTableCapacity) {
     EXPECT_EQ(FillSatList("").size(), static_cast<size_t>(MAX_SAT));
     EXPECT_EQ(FillTpList(ALL_SATELLITES, "").size(), static_cast<size_t>(MAX_TP));
     EXPECT_EQ(FillTvList(ALL_SATELLITES, 0xFF).size(), static_cast<size_t>(MAX_CH));
-    EXPECT_EQ(ClickRule(TABLE_SAT, MAX_SAT, 1).kind, CellEditor::Kind::None);
+    EXPECT_EQ(ClickRule(LIST_SAT, MAX_SAT, 1).kind, CellEditor::Kind::None);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 
 #include <gtest/gtest.h>
 

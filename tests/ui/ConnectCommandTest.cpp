@@ -2,7 +2,7 @@
 #include "SimProcess.h"
 #include "app/MainFrame.h"
 #include "db/Database.h"
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 #include "prep/ui/LinkCommands.h"
 
 #include <QLabel>

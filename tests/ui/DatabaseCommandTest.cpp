@@ -2,14 +2,15 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 #include "app/MainFrame.h"
+#include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
-#include "link/StbInfo.h"
 #include "prep/ui/LinkCommands.h"
 
 #include <QTabBar>
@@ -33,7 +34,7 @@ class DatabaseCommandTest : public QObject {
                                                          return LinkPort{0, m_Device};
                                                      });
         m_Commands->SetTiming(LinkTiming{}.Scaled(5));
-        m_Commands->Attach(m_Doc.get(), m_View, nullptr);
+        m_Commands->Attach(m_Doc.get(), nullptr);
     }
     QString SampleFile(const SampleSize& size, unsigned seed = 1) {
         const QString path = m_Tmp.filePath(QStringLiteral("db%1.UDB").arg(seed));
@@ -49,10 +50,8 @@ class DatabaseCommandTest : public QObject {
         m_Frame = std::make_unique<CMainFrame>();
         m_View = new CSovrekView(m_Frame.get());
         m_Frame->setCentralWidget(m_View);
-        m_Frame->SetView(m_View);
-        m_View->SetFrame(m_Frame.get());
         m_Doc = std::make_unique<CSovrekDoc>(m_Prompts);
-        m_Doc->Attach(m_Frame.get(), m_View);
+        CSovrekApp::ConnectWindow(*m_Doc, *m_Frame, *m_View);
         m_Frame->resize(1400, 600);
         m_Frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_Frame.get()));

@@ -46,7 +46,7 @@ class EditorTest : public QObject {
         m_View = new CSovrekView(m_Frame.get());
         m_Frame->setCentralWidget(m_View);
         m_Frame->SetView(m_View);
-        m_View->SetFrame(m_Frame.get());
+        connect(m_View, &CSovrekView::TabChanged, m_Frame.get(), &CMainFrame::FillFilterCombos);
         m_Warnings.clear();
         m_View->SetWarningSink([this](const QString& w) { m_Warnings << w; });
         m_Frame->resize(1600, 700);
@@ -61,7 +61,7 @@ class EditorTest : public QObject {
     }
 
     void returnStoresAName() {
-        CListCtrlEx* list = Show(TABLE_SAT);
+        CListCtrlEx* list = Show(LIST_SAT);
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 1, 1));
         QVERIFY(edit);
         QCOMPARE(edit->text(), QString("Hotbird"));
@@ -74,7 +74,7 @@ class EditorTest : public QObject {
     }
 
     void escapeKeepsTheOldValue() {
-        CListCtrlEx* list = Show(TABLE_SAT);
+        CListCtrlEx* list = Show(LIST_SAT);
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 5));
         QVERIFY(edit);
         QTest::keyClicks(edit, "1234");
@@ -85,7 +85,7 @@ class EditorTest : public QObject {
     }
 
     void digitsOnlyAndElevenBytes() {
-        CListCtrlEx* list = Show(TABLE_TP);
+        CListCtrlEx* list = Show(LIST_TP);
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 2));
         QVERIFY(edit);
         edit->clear();
@@ -94,7 +94,7 @@ class EditorTest : public QObject {
         QCOMPARE(edit->text(), QString("123"));
         QTest::keyClick(edit, Qt::Key_Escape);
 
-        auto* name = qobject_cast<CInPlaceEdit*>(OpenEditor(Show(TABLE_SAT), 0, 1));
+        auto* name = qobject_cast<CInPlaceEdit*>(OpenEditor(Show(LIST_SAT), 0, 1));
         QVERIFY(name);
         name->clear();
         QTest::keyClicks(name, "ABCDEFGHIJKLMNOP");
@@ -103,7 +103,7 @@ class EditorTest : public QObject {
     }
 
     void anOutOfRangeNumberWarnsAndChangesNothing() {
-        CListCtrlEx* list = Show(TABLE_TP);
+        CListCtrlEx* list = Show(LIST_TP);
         const uint16_t before = g_TpTable[0].freq();
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 2));
         QVERIFY(edit);
@@ -118,7 +118,7 @@ class EditorTest : public QObject {
     }
 
     void aChoiceIsStored() {
-        CListCtrlEx* list = Show(TABLE_SAT);
+        CListCtrlEx* list = Show(LIST_SAT);
         auto* choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 3));
         QVERIFY(choices);
         QCOMPARE(choices->count(), 4);
@@ -129,22 +129,22 @@ class EditorTest : public QObject {
     }
 
     void aTabSwitchCommitsAnOpenEditor() {
-        CListCtrlEx* list = Show(TABLE_SAT);
+        CListCtrlEx* list = Show(LIST_SAT);
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 2, 1));
         QVERIFY(edit);
         edit->selectAll();
         QTest::keyClicks(edit, "Eutelsat 9");
-        m_View->findChild<QTabBar*>()->setCurrentIndex(TABLE_TP);
+        m_View->findChild<QTabBar*>()->setCurrentIndex(LIST_TP);
         QCOMPARE(QString::fromStdString(g_SatTable[2].name()), QString("Eutelsat 9"));
         // The transponder list was refilled with the new satellite name.
         bool seen = false;
-        for (int r = 0; r < m_View->List(TABLE_TP)->TextModel()->rowCount(); ++r)
-            seen = seen || m_View->List(TABLE_TP)->TextModel()->Text(r, 1) == "Eutelsat 9";
+        for (int r = 0; r < m_View->List(LIST_TP)->TextModel()->rowCount(); ++r)
+            seen = seen || m_View->List(LIST_TP)->TextModel()->Text(r, 1) == "Eutelsat 9";
         QVERIFY(seen);
     }
 
     void anOpenEditorIsCommittedBeforeTheDocumentActs() {
-        CListCtrlEx* list = Show(TABLE_SAT);
+        CListCtrlEx* list = Show(LIST_SAT);
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 3, 1));
         QVERIFY(edit);
         edit->selectAll();
@@ -157,7 +157,7 @@ class EditorTest : public QObject {
     void onlyAClickOnTheFocusedRowOpensAnEditor() {
         // A list that just got the focus has no focused row of the user's: the first click
         // focuses the row, the second opens the editor, and only one editor exists.
-        CListCtrlEx* list = Show(TABLE_TV);
+        CListCtrlEx* list = Show(LIST_TV);
         int x = 0;
         for (int c = 0; c < 12; ++c)
             x += list->columnWidth(c);
@@ -171,7 +171,7 @@ class EditorTest : public QObject {
     }
 
     void favouritesToggleGroupByGroup() {
-        CListCtrlEx* list = Show(TABLE_TV);
+        CListCtrlEx* list = Show(LIST_TV);
         g_ChListHead[0][0].set(ChFields::favorite, 0x03); // Movie and News
         auto* choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 11));
         QVERIFY(choices);
@@ -194,10 +194,10 @@ class EditorTest : public QObject {
     }
 
     void typingInTheSatelliteComboFiltersTransponders() {
-        Show(TABLE_TP);
+        Show(LIST_TP);
         QComboBox* sat = m_Frame->SatelliteCombo();
         sat->setEditText("hot");
-        const ListTextModel* model = m_View->List(TABLE_TP)->TextModel();
+        const ListTextModel* model = m_View->List(LIST_TP)->TextModel();
         QVERIFY(model->rowCount() > 0);
         for (int r = 0; r < model->rowCount(); ++r)
             QCOMPARE(model->Text(r, 1), QString("Hotbird"));
@@ -208,26 +208,26 @@ class EditorTest : public QObject {
     void theFavouriteFilterIsRememberedPerTab() {
         for (int i = 0; i < g_ChCount[1]; ++i)
             g_ChListHead[1][i].set(ChFields::favorite, i % 3 == 0 ? 0x02 : 0);
-        Show(TABLE_RADIO);
+        Show(LIST_RADIO);
         QComboBox* fav = m_Frame->FavoriteCombo();
         fav->setCurrentIndex(2); // "News"
         emit fav->activated(2);
-        const ListTextModel* model = m_View->List(TABLE_RADIO)->TextModel();
+        const ListTextModel* model = m_View->List(LIST_RADIO)->TextModel();
         QCOMPARE(model->rowCount(), (g_ChCount[1] + 2) / 3);
-        Show(TABLE_SAT);
-        Show(TABLE_RADIO);
+        Show(LIST_SAT);
+        Show(LIST_RADIO);
         QCOMPARE(fav->currentIndex(), 2);
     }
 
     void theSatelliteFilterSelectsItsChannels() {
-        Show(TABLE_TV);
+        Show(LIST_TV);
         QComboBox* sat = m_Frame->SatelliteCombo();
         QCOMPARE(sat->itemText(0), QString("All"));
         QVERIFY(sat->count() > 2);
         sat->setCurrentIndex(2);
         emit sat->activated(2);
         const int satellite = sat->itemText(2).left(3).trimmed().toInt() - 1;
-        const ListTextModel* model = m_View->List(TABLE_TV)->TextModel();
+        const ListTextModel* model = m_View->List(LIST_TV)->TextModel();
         QVERIFY(model->rowCount() > 0);
         for (int r = 0; r < model->rowCount(); ++r) {
             const int ch = model->Text(r, 0).toInt() - 1;

@@ -1,11 +1,11 @@
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
-#include "link/StbInfo.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -21,18 +21,18 @@ class ListTest : public QObject {
         MakeSampleDatabase(SAMPLE_SMALL);
         CSovrekView view;
         view.ReloadLists();
-        QCOMPARE(view.List(TABLE_SAT)->TextModel()->rowCount(), 6);
-        QCOMPARE(view.List(TABLE_TP)->TextModel()->rowCount(), 48);
-        QCOMPARE(view.List(TABLE_TV)->TextModel()->rowCount(), 120);
-        QCOMPARE(view.List(TABLE_RADIO)->TextModel()->rowCount(), 30);
-        QCOMPARE(view.List(TABLE_SAT)->TextModel()->columnCount(), 14);
-        QCOMPARE(view.List(TABLE_TV)->TextModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole),
+        QCOMPARE(view.List(LIST_SAT)->TextModel()->rowCount(), 6);
+        QCOMPARE(view.List(LIST_TP)->TextModel()->rowCount(), 48);
+        QCOMPARE(view.List(LIST_TV)->TextModel()->rowCount(), 120);
+        QCOMPARE(view.List(LIST_RADIO)->TextModel()->rowCount(), 30);
+        QCOMPARE(view.List(LIST_SAT)->TextModel()->columnCount(), 14);
+        QCOMPARE(view.List(LIST_TV)->TextModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole),
                  QVariant("Hide CH"));
-        QCOMPARE(view.List(TABLE_SAT)->columnWidth(2), 120);
-        QCOMPARE(view.List(TABLE_SAT)->TextModel()->Text(0, 0), QString("1"));
-        QCOMPARE(view.List(TABLE_SAT)->TextModel()->Text(0, 1), QString("Astra 1"));
+        QCOMPARE(view.List(LIST_SAT)->columnWidth(2), 120);
+        QCOMPARE(view.List(LIST_SAT)->TextModel()->Text(0, 0), QString("1"));
+        QCOMPARE(view.List(LIST_SAT)->TextModel()->Text(0, 1), QString("Astra 1"));
         // The degree sign comes from code page 949 bytes A2 AA.
-        QVERIFY(view.List(TABLE_SAT)->TextModel()->Text(0, 2).contains(QChar(0x02DA)));
+        QVERIFY(view.List(LIST_SAT)->TextModel()->Text(0, 2).contains(QChar(0x02DA)));
         QCOMPARE(view.CurrentTab(), 0);
     }
 
@@ -40,9 +40,9 @@ class ListTest : public QObject {
         MakeSampleDatabase({2, 4, 0, 3});
         CSovrekView view;
         view.ReloadLists();
-        QCOMPARE(view.List(TABLE_TV)->TextModel()->rowCount(), 0);
+        QCOMPARE(view.List(LIST_TV)->TextModel()->rowCount(), 0);
         view.ClearLists();
-        QCOMPARE(view.List(TABLE_SAT)->TextModel()->rowCount(), 0);
+        QCOMPARE(view.List(LIST_SAT)->TextModel()->rowCount(), 0);
     }
 
     void cellHitTestGivesBoundariesToTheLeftColumn() {
@@ -51,7 +51,7 @@ class ListTest : public QObject {
         view.resize(3000, 400);
         view.show();
         view.ReloadLists();
-        CListCtrlEx* list = view.List(TABLE_SAT);
+        CListCtrlEx* list = view.List(LIST_SAT);
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         const int y = list->rowViewportPosition(1) + 2;
         int column = -1;
@@ -75,7 +75,7 @@ class ListTest : public QObject {
         view.show();
         view.ReloadLists();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        CListCtrlEx* list = view.List(TABLE_SAT);
+        CListCtrlEx* list = view.List(LIST_SAT);
         list->setColumnWidth(1, 4);
         QVERIFY(!list->EditCell(0, 1));
         list->setColumnWidth(1, 5);
@@ -96,7 +96,7 @@ class ListTest : public QObject {
         view.show();
         view.ReloadLists();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        CListCtrlEx* list = view.List(TABLE_SAT);
+        CListCtrlEx* list = view.List(LIST_SAT);
         QWidget* editor = list->EditCell(0, 12); // "Moter Position", far to the right
         QVERIFY(editor);
         // Scrolled as far as the list goes; the editor sits on the cell, inside the list.
@@ -110,7 +110,7 @@ class ListTest : public QObject {
         MakeSampleDatabase(SAMPLE_SMALL);
         CSovrekView view;
         view.ReloadLists();
-        CListCtrlEx* list = view.List(TABLE_SAT);
+        CListCtrlEx* list = view.List(LIST_SAT);
         QVERIFY(!list->isSortingEnabled());
         QVERIFY(!list->horizontalHeader()->sectionsClickable());
     }

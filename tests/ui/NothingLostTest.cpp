@@ -10,12 +10,12 @@
 #include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
-#include "link/StbInfo.h"
 #include "prep/ui/LinkCommands.h"
 
 #include <QAction>

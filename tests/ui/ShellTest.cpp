@@ -7,10 +7,10 @@
 #include "app/WindowPlacement.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/SovrekView.h"
-#include "link/StbInfo.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 
 #include <cstring>
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The database travels to and from the box as five images, one per table, in this order; the
+// order is also the table number the blocks of each image carry on the wire. ("List" is the
+// editor's word for the four lists on screen; "image" is the byte image of one table.)
+enum class TableImage : uint8_t {
+    Satellites = 0,
+    Transponders = 1,
+    TvChannels = 2,
+    RadioChannels = 3,
+    SystemConfig = 4,
+};
+
+constexpr size_t TABLE_IMAGE_COUNT = 5;
+
+constexpr std::array<TableImage, TABLE_IMAGE_COUNT> kTableImages = {
+    TableImage::Satellites, TableImage::Transponders, TableImage::TvChannels,
+    TableImage::RadioChannels, TableImage::SystemConfig};
+
+// Position of an image in the transfer order (and in arrays of sizes).
+constexpr size_t ImageIndex(TableImage image) {
+    return static_cast<size_t>(image);
+}
+
+// The channel images may be left out when they are empty; the others always travel.
+constexpr bool IsChannelImage(TableImage image) {
+    return image == TableImage::TvChannels || image == TableImage::RadioChannels;
+}
+
+// Image capacities in bytes (a full table), in transfer order.
+extern const std::array<uint32_t, TABLE_IMAGE_COUNT> TABLE_IMAGE_CAPACITY;
+
+// The size in bytes of one record of the image's table; 0 for the configuration block, which
+// has no records.
+uint32_t ImageRecordSize(TableImage image);
+
+// The five image sizes of the database in memory, in transfer order.
+void DatabaseImageSizes(uint32_t sizes[TABLE_IMAGE_COUNT]);
+
+// Where image `image` starts in memory.
+uint8_t* DatabaseImage(TableImage image);
+
+// After `size` bytes of an image have been stored at DatabaseImage(image): the table's record
+// count follows them (nothing for the configuration block).
+void SetImageRecordCount(TableImage image, uint32_t size);
