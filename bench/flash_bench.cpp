@@ -3,8 +3,9 @@
 // line at 11520 bytes per second plus the pauses the protocol mandates.
 
 #include "BenchSim.h"
-#include "link/LinkOperation.h"
+#include "link/LinkRun.h"
 #include "link/Packet.h"
+#include "prep/HexScanner.h"
 
 #include <chrono>
 #include <csignal>
@@ -43,7 +44,7 @@ int main() {
     LinkRunOptions o;
     o.operation = LINK_MAIN_VIA_MAIN;
     o.port.device = sim.device;
-    o.imageFile = image;
+    o.mainImage = HexImageReader(image);
     std::atomic<int> stop{0};
     const auto start = std::chrono::steady_clock::now();
     const LinkRunResult r = RunLinkOperation(o, stop);

@@ -4,10 +4,11 @@
 
 #include "BenchSim.h"
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
 #include "link/Command.h"
-#include "link/LinkOperation.h"
+#include "link/LinkRun.h"
 #include "link/Packet.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ int main() {
     MakeSampleDatabase(SAMPLE_FULL);
     if (!StoreUdbFile(udb).ok)
         return 2;
-    uint32_t sizes[5];
+    uint32_t sizes[TABLE_IMAGE_COUNT];
     DatabaseImageSizes(sizes);
 
     uint64_t tableBytes = 0;

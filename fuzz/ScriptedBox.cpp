@@ -3,6 +3,7 @@
 #include "FuzzCheck.h"
 
 #include "link/LinkContext.h"
+#include "prep/HexScanner.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,7 +94,7 @@ ScriptedRun RunAgainstScript(LinkProcedure procedure, const uint8_t* script, siz
                     &timing.mainCrcPauseMs})
         *ms = 0;
     LinkContext ctx(box, stop, timing, reports);
-    ctx.imageFile = options.imageFile;
+    ctx.mainImage = HexImageReader(options.imageFile);
     ctx.size = options.size;
     procedure(ctx);
     run.cancelled = box.cancelled();

@@ -16,6 +16,7 @@
 #include "link/LinkContext.h"
 #include "link/LinkOperation.h"
 #include "link/UdbTransfer.h"
+#include "prep/HexScanner.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,7 +110,7 @@ std::vector<uint8_t> Record(int index, int preset, const BoxSettings& settings) 
         *ms = 0;
     LinkContext ctx(port, stop, timing, reports);
     std::FILE* file = pc.imageText.empty() ? nullptr : OpenText(pc.imageText);
-    ctx.imageFile = file;
+    ctx.mainImage = HexImageReader(file);
     ctx.size = &pc.imageSize;
     FindLinkOperation(kProcedureCodes[index])->procedure(ctx);
     if (file)

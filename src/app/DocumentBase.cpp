@@ -8,13 +8,21 @@ QString CDocumentBase::Title() const {
     return m_PathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_PathName).fileName();
 }
 
+void CDocumentBase::SetModifiedFlag(bool modified) {
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    emit ModifiedChanged(modified);
+}
+
 bool CDocumentBase::OnNewDocument() {
     m_PathName.clear();
-    m_bModified = false;
+    SetModifiedFlag(false);
     return true;
 }
 
 bool CDocumentBase::SaveModified() {
+    CommitEdits();
     if (!IsModified())
         return true;
     const Prompts::Answer answer = m_Prompts.Message(

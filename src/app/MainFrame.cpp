@@ -7,8 +7,8 @@
 #include "common/Version.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
+#include "db/StbInfo.h"
 #include "editor/SovrekView.h"
-#include "link/StbInfo.h"
 
 #include <QAction>
 #include <QComboBox>

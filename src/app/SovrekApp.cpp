@@ -7,9 +7,9 @@
 #include "app/WindowPlacement.h"
 #include "db/Database.h"
 #include "db/FdbExport.h"
+#include "db/StbInfo.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/SovrekView.h"
-#include "link/StbInfo.h"
 #include "prep/ui/LinkCommands.h"
 #include "prep/ui/PortChooser.h"
 #include "prep/ui/PortStore.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -42,13 +43,37 @@ CSovrekApp::~CSovrekApp() {
     delete m_Frame;
 }
 
+void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& view) {
+    frame.SetView(&view);
+    connect(&view, &CSovrekView::TabChanged, &frame, &CMainFrame::FillFilterCombos);
+
+    // The document outlives the window when the application ends.
+    const QPointer<CSovrekView> lists(&view);
+    doc.SetPendingEdits([lists] { return lists && lists->AnyListModified(); });
+    connect(&doc, &CDocumentBase::CommitRequested, &view, &CSovrekView::CommitOpenEditor);
+    connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
+    connect(&doc, &CSovrekDoc::DocumentReset, &frame, &CMainFrame::ResetFilterSelections);
+    connect(&doc, &CSovrekDoc::AboutToClearDatabase, &view, [&frame, &view] {
+        frame.ClearFilterCombos();
+        view.ClearLists();
+        frame.ShowChannelCounts(false);
+    });
+    connect(&doc, &CSovrekDoc::DatabaseReplaced, &view, [&frame, &view] {
+        // Selections made in the old database's filter bar mean nothing in the new one.
+        frame.ResetFilterSelections();
+        view.ReloadLists();
+        frame.ShowChannelCounts(true);
+        // Reloading shows the first tab; the filter bar is filled for the tab now shown.
+        frame.FillFilterCombos(view.CurrentTab());
+    });
+    connect(&doc, &CSovrekDoc::DataVersionChanged, &frame, &CMainFrame::ShowDataVersion);
+}
+
 bool CSovrekApp::InitInstance(const QString& file) {
     m_Frame = new CMainFrame;
     m_View = new CSovrekView(m_Frame);
     m_Frame->setCentralWidget(m_View);
-    m_Doc->Attach(m_Frame, m_View);
-    m_Frame->SetView(m_View);
-    m_View->SetFrame(m_Frame);
+    ConnectWindow(*m_Doc, *m_Frame, *m_View);
     m_View->SetWarningSink([this](const QString& text) {
         m_Prompts.Message(text, QStringLiteral("Sovrek"), Prompts::Buttons::Ok,
                           Prompts::Icon::Warning);
@@ -72,7 +97,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
         std::make_unique<CLinkCommands>(m_Prompts, *m_Frame, [this]() -> std::optional<LinkPort> {
             return m_PortChooser->ReadPortSetting();
         });
-    m_LinkCommands->Attach(m_Doc.get(), m_View, [this] { OnFileOpen(); });
+    m_LinkCommands->Attach(m_Doc.get(), [this] { OnFileOpen(); });
     connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadUdb(); });
     connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, this, [this] {
@@ -126,7 +151,6 @@ bool CSovrekApp::InitInstance(const QString& file) {
 }
 
 void CSovrekApp::OnFileNew() {
-    m_View->CommitOpenEditor();
     if (!m_Doc->SaveModified())
         return;
     m_Doc->OnNewDocument();
@@ -140,7 +164,6 @@ void CSovrekApp::OnFileOpen() {
 }
 
 bool CSovrekApp::OpenDocumentFile(const QString& path) {
-    m_View->CommitOpenEditor();
     if (!m_Doc->SaveModified())
         return false;
     const CSovrekDoc::OpenResult r = m_Doc->OpenDocument(path);
@@ -162,7 +185,6 @@ void CSovrekApp::OnAppAbout() {
 }
 
 bool CSovrekApp::CanClose() {
-    m_View->CommitOpenEditor();
     return m_Doc->SaveModified();
 }
 

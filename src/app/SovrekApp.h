@@ -24,6 +24,10 @@ class CSovrekApp : public QObject {
 
     // Creates the window; `file` (may be empty) is opened once the view is set up.
     bool InitInstance(const QString& file);
+    // Ties a window to the document: the frame's bars and the view follow the document's
+    // signals, the filter bar follows the view's tabs and drives its lists, and the lists'
+    // edits count as the document's.
+    static void ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& view);
 
     CMainFrame* Frame() const { return m_Frame; }
     CSovrekDoc* Document() const { return m_Doc.get(); }

@@ -6,6 +6,7 @@
 #include "common/FileIo.h"
 #include "db/StbInfo.h"
 #include "link/TransferBuffers.h"
+#include "prep/HexScanner.h"
 #include "prep/MainImageFile.h"
 #include "prep/TransferChecks.h"
 
@@ -89,7 +90,7 @@ int RunFlash(const std::vector<std::string>& words) {
     if (!file)
         return EXIT_USAGE;
     PrintImageSummary(summary);
-    session.SetImageFile(file.get());
+    session.SetMainImage(HexImageReader(file.get()));
     if (via == "boot")
         return session.Run(LINK_MAIN_VIA_BOOT) ? EXIT_OK : EXIT_FAILED;
 

@@ -1,7 +1,7 @@
 #include "cli/LinkSession.h"
 
 #include "common/Trace.h"
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 
 #include <csignal>
 #include <cstdio>

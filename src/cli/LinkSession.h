@@ -2,7 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliProgress.h"
-#include "link/LinkOperation.h"
+#include "link/LinkRun.h"
 
 #include <atomic>
 #include <cstdio>
@@ -27,7 +27,7 @@ class LinkSession {
     bool Connect();
 
     // Data for the image operations.
-    void SetImageFile(std::FILE* file) { m_Options.imageFile = file; }
+    void SetMainImage(MainImageReader reader) { m_Options.mainImage = std::move(reader); }
     void SetSize(const uint32_t* size) { m_Options.size = size; }
 
   private:

@@ -146,12 +146,3 @@ std::vector<int> FillSatList(std::string_view text);
 std::vector<int> FillTpList(int satFilter, std::string_view text);
 std::vector<int> FillTvList(int satFilter, unsigned favoriteMask);
 std::vector<int> FillRadioList(int satFilter, unsigned favoriteMask);
-
-// Until the view follows the list names.
-constexpr int TABLE_SAT = LIST_SAT;
-constexpr int TABLE_TP = LIST_TP;
-constexpr int TABLE_TV = LIST_TV;
-constexpr int TABLE_RADIO = LIST_RADIO;
-inline std::span<const ColumnDef> TableColumns(int list) {
-    return ListColumns(list);
-}

@@ -11,9 +11,9 @@ int Cp949Bytes(const QString& text) {
 }
 } // namespace
 
-CInPlaceEdit::CInPlaceEdit(int row, int column, const QString& initial, int inputColumn, int table,
+CInPlaceEdit::CInPlaceEdit(int row, int column, const QString& initial, int inputColumn, int list,
                            QWidget* parent)
-    : QLineEdit(parent), m_nInputCol(inputColumn), m_nRow(row), m_nCol(column), m_CurTab(table) {
+    : QLineEdit(parent), m_nInputCol(inputColumn), m_nRow(row), m_nCol(column), m_CurTab(list) {
     setFrame(true);
     setText(initial); // shown whole, even when longer than the limit
     m_LastGood = initial;

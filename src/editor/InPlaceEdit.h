@@ -11,7 +11,7 @@
 class CInPlaceEdit : public QLineEdit {
     Q_OBJECT
   public:
-    CInPlaceEdit(int row, int column, const QString& initial, int inputColumn, int table,
+    CInPlaceEdit(int row, int column, const QString& initial, int inputColumn, int list,
                  QWidget* parent);
 
     static constexpr int MAX_BYTES = 11;

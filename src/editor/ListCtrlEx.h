@@ -32,14 +32,14 @@ class ListTextModel : public QAbstractTableModel {
 };
 
 // One of the view's four lists: full-row highlight with red text on the selected row, light
-// yellow on every other column, a cell hit test, and the list's modified flag and table
+// yellow on every other column, a cell hit test, and the list's modified flag and list
 // number.
 class CListCtrlEx : public QTableView {
     Q_OBJECT
   public:
     explicit CListCtrlEx(QWidget* parent = nullptr);
 
-    void SetTabNum(int table) { m_nTabNum = table; }
+    void SetTabNum(int list) { m_nTabNum = list; }
     int TabNum() const { return m_nTabNum; }
     void SetColumns(const QStringList& headers, const QList<int>& widths);
     ListTextModel* TextModel() const { return m_Model; }

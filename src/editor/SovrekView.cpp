@@ -1,6 +1,5 @@
 #include "editor/SovrekView.h"
 
-#include "app/MainFrame.h"
 #include "app/Resources.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
@@ -24,7 +23,7 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
         m_Lists[t]->SetTabNum(t);
         QStringList headers;
         QList<int> widths;
-        for (const ColumnDef& c : TableColumns(t)) {
+        for (const ColumnDef& c : ListColumns(t)) {
             headers << QString::fromLatin1(c.header);
             widths << c.width;
         }
@@ -39,34 +38,34 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_Stack, 1);
 }
 
-void CSovrekView::Fill(int table, const std::vector<int>& records) {
-    const int columns = static_cast<int>(TableColumns(table).size());
+void CSovrekView::Fill(int list, const std::vector<int>& records) {
+    const int columns = static_cast<int>(ListColumns(list).size());
     std::vector<QStringList> rows;
     rows.reserve(records.size());
     for (int r : records) {
         QStringList cells;
         cells.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            cells << FromCp949(CellText(table, r, c));
+            cells << FromCp949(CellText(list, r, c));
         rows.push_back(std::move(cells));
     }
-    m_Lists[table]->TextModel()->SetRows(std::move(rows));
+    m_Lists[list]->TextModel()->SetRows(std::move(rows));
 }
 
 void CSovrekView::FillSatList(const std::string& text) {
-    Fill(TABLE_SAT, ::FillSatList(text));
+    Fill(LIST_SAT, ::FillSatList(text));
 }
 
 void CSovrekView::FillTpList(int satFilter, const std::string& text) {
-    Fill(TABLE_TP, ::FillTpList(satFilter, text));
+    Fill(LIST_TP, ::FillTpList(satFilter, text));
 }
 
 void CSovrekView::FillTvList(int satFilter, unsigned favoriteMask) {
-    Fill(TABLE_TV, ::FillTvList(satFilter, favoriteMask));
+    Fill(LIST_TV, ::FillTvList(satFilter, favoriteMask));
 }
 
 void CSovrekView::FillRadioList(int satFilter, unsigned favoriteMask) {
-    Fill(TABLE_RADIO, ::FillRadioList(satFilter, favoriteMask));
+    Fill(LIST_RADIO, ::FillRadioList(satFilter, favoriteMask));
 }
 
 void CSovrekView::ReloadLists() {
@@ -119,12 +118,11 @@ void CSovrekView::OnSelchangeTab(int tab) {
     if (m_nShownTab >= 0 && m_nShownTab < 4)
         m_Lists[m_nShownTab]->setFocus();
     // A satellite name edited on the first tab reaches the transponder list here.
-    if (m_nShownTab == TABLE_SAT && m_Lists[TABLE_SAT]->m_bModified && g_TpCount)
+    if (m_nShownTab == LIST_SAT && m_Lists[LIST_SAT]->m_bModified && g_TpCount)
         FillTpList(ALL_SATELLITES, "");
     m_nShownTab = tab;
     m_Stack->setCurrentIndex(tab);
-    if (m_Frame)
-        m_Frame->FillFilterCombos(tab);
+    emit TabChanged(tab);
 }
 
 void CSovrekView::CommitOpenEditor() {

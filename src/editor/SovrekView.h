@@ -36,17 +36,19 @@ class CSovrekView : public QWidget {
     void CommitOpenEditor();
 
     int CurrentTab() const;
-    // Where the lists' warnings go; and the frame, told of every tab change.
+    // Where the lists' warnings go.
     void SetWarningSink(const std::function<void(const QString&)>& warn);
-    void SetFrame(class CMainFrame* frame) { m_Frame = frame; }
-    CListCtrlEx* List(int table) const { return m_Lists[table]; }
+    CListCtrlEx* List(int list) const { return m_Lists[list]; }
+
+  signals:
+    // Another list is shown (the filter bar follows it).
+    void TabChanged(int tab);
 
   private:
-    void Fill(int table, const std::vector<int>& records);
+    void Fill(int list, const std::vector<int>& records);
 
     void OnSelchangeTab(int tab);
 
-    class CMainFrame* m_Frame = nullptr;
     int m_nShownTab = 0;
     QTabBar* m_Tabs;
     QStackedWidget* m_Stack;

@@ -15,9 +15,3 @@ Packet BuildCommand(uint8_t header0, uint8_t header1, uint8_t letter, uint32_t v
 // Builds the command and writes its 263 bytes; the reply wait that follows shows failures.
 void SendCommand(CComm& port, uint8_t header0, uint8_t header1, uint8_t letter, uint32_t value32,
                  uint16_t value16);
-
-// Until the tests and tools that index the images by number follow the named images.
-#include "db/DatabaseImage.h"
-inline uint8_t* DatabaseImage(int image) {
-    return DatabaseImage(static_cast<TableImage>(image));
-}

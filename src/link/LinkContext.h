@@ -9,6 +9,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
+
+// Supplies the main image the two main image procedures send: its bytes, or false with a
+// sentence for the status line. The link does not read image files itself; whoever knows
+// the file's format (the hex scanner) hands the procedure a reader. Called on the worker, at
+// the moment the procedure needs the image.
+using MainImageReader = std::function<bool(std::vector<uint8_t>& image, std::string& error)>;
 
 // How a transfer procedure tells the world what it does. The progress dialog turns these
 // into queued calls on the UI thread, the command line tool into a text bar, tests record
@@ -31,9 +38,9 @@ class LinkContext {
     CComm& comm() { return m_Comm; }
     const LinkTiming& timing() const { return m_Timing; }
 
-    // The main image file (both main image operations) and the image length (Neotion and
+    // The main image (both main image operations) and the image length (Neotion and
     // background); unused by the others.
-    std::FILE* imageFile = nullptr;
+    MainImageReader mainImage;
     const uint32_t* size = nullptr;
 
     bool Stopped() const { return m_Stop.load() != 0; }

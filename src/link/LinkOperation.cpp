@@ -5,8 +5,6 @@
 #include "link/MainImage.h"
 #include "link/UdbTransfer.h"
 
-#include <mutex>
-
 namespace {
 
 const LinkOperationInfo kOperations[] = {
@@ -52,53 +50,4 @@ bool OpenLinkPort(CComm& comm, const LinkPort& port, const LinkTiming& timing) {
     comm.SetIoTimeout(static_cast<uint32_t>(timing.ioTimeoutMs));
     comm.SetTimeouts(0xFFFFFFFFu, 0, 0, 100, 0);
     return comm.Open() != 0;
-}
-
-LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop) {
-    LinkRunResult run;
-    const LinkOperationInfo* op = FindLinkOperation(options.operation);
-    if (!op || !op->procedure)
-        return run;
-
-    CComm comm;
-    comm.SetErrorSink(options.portError);
-    if (!OpenLinkPort(comm, options.port, options.timing)) {
-        stop = 1;
-        return run;
-    }
-    run.opened = true;
-
-    // During the transfer a failing port would fail every read the same way: report it
-    // once, not once per attempt.
-    std::once_flag portErrorOnce;
-    comm.SetErrorSink([&](const std::string& text, const std::string& caption) {
-        std::call_once(portErrorOnce, [&] {
-            if (options.portError)
-                options.portError(text, caption);
-        });
-    });
-
-    std::mutex resultMutex;
-    LinkReports reports = options.reports;
-    reports.result = [&](bool success) {
-        std::lock_guard<std::mutex> lock(resultMutex);
-        // A report after the stop flag is set (a cancel won the race) shows nothing.
-        if (stop.exchange(1) != 0) {
-            if (!run.reported)
-                run.cancelled = true;
-            return;
-        }
-        run.reported = true;
-        run.success = success;
-        if (options.reports.result)
-            options.reports.result(success);
-    };
-    stop = 0;
-    LinkContext ctx(comm, stop, options.timing, reports);
-    ctx.imageFile = options.imageFile;
-    ctx.size = options.size;
-    op->procedure(ctx);
-    if (!run.reported)
-        run.cancelled = true;
-    return run;
 }

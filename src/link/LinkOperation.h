@@ -4,7 +4,6 @@
 #include "link/LinkContext.h"
 #include "link/LinkTiming.h"
 
-#include <atomic>
 #include <string>
 
 // Operation codes of the progress dialog, one ASCII character each.
@@ -45,25 +44,3 @@ struct LinkPort {
 // False when the mode string is refused or the port cannot be opened (the port has reported
 // why through its error sink).
 bool OpenLinkPort(CComm& comm, const LinkPort& port, const LinkTiming& timing);
-
-// One transfer run without a window: opens the port, runs the procedure on the calling
-// thread and collects its first result. The caller may set `stop` from another thread or a
-// signal handler to cancel; a cancel counts as failure.
-struct LinkRunResult {
-    bool opened = false;    // the port was opened and the procedure ran
-    bool reported = false;  // the procedure reported a result before any cancel
-    bool success = false;   // that result
-    bool cancelled = false; // the stop flag was set from outside first
-};
-
-struct LinkRunOptions {
-    int operation = LINK_CONNECT;
-    LinkPort port;
-    LinkTiming timing;
-    LinkReports reports; // `result` and `close` are set by the run itself
-    CComm::ErrorSink portError;
-    std::FILE* imageFile = nullptr;
-    const uint32_t* size = nullptr;
-};
-
-LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop);

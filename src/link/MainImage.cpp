@@ -6,28 +6,21 @@
 #include "link/Command.h"
 #include "link/Crc.h"
 #include "link/LinkContext.h"
-#include "prep/HexScanner.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// The count pass and the read of the image into a buffer of `padTo`-byte units. False (the
-// failure reported, nothing sent) when the file is not a clean hex image.
+// Reads the image into a buffer of whole `padTo`-byte units (zeros after its `n` bytes).
+// False (the failure reported, nothing sent) when there is no image or it cannot be read.
 bool LoadImage(LinkContext& ctx, uint32_t padTo, std::vector<uint8_t>& image, uint32_t& n) {
-    std::FILE* f = ctx.imageFile;
     std::string error = "No main image file.";
-    if (f) {
-        std::rewind(f);
-        if (CountHexBytes(f, n, error)) {
-            std::rewind(f);
-            const uint64_t units = padTo ? (static_cast<uint64_t>(n) + padTo - 1) / padTo : 0;
-            image.assign(padTo ? units * padTo : n, 0);
-            if (ReadHexBytes(image.data(), n, f) == n)
-                return true;
-            error = "The image file changed while it was read.";
-        }
+    if (ctx.mainImage && ctx.mainImage(image, error)) {
+        n = static_cast<uint32_t>(image.size());
+        const uint64_t units = padTo ? (static_cast<uint64_t>(n) + padTo - 1) / padTo : 0;
+        image.resize(padTo ? units * padTo : n, 0);
+        return true;
     }
     ctx.Status(error);
     ctx.Report(false);

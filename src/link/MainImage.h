@@ -2,7 +2,7 @@
 
 class LinkContext;
 
-// Sends the main image file (ctx.imageFile, rewound) through the box's running main software:
+// Sends the main image (read through ctx.mainImage) through the box's running main software:
 // S with the length, the blocks after the box is ready, S with the CRC, then the stored reply.
 void MainViaMainThread(LinkContext& ctx);
 

@@ -133,3 +133,23 @@ uint32_t ReadHexBytes(uint8_t* buffer, uint32_t capacity, std::FILE* stream) {
     }
     return stored;
 }
+
+MainImageReader HexImageReader(std::FILE* stream) {
+    return [stream](std::vector<uint8_t>& image, std::string& error) {
+        if (!stream) {
+            error = "No main image file.";
+            return false;
+        }
+        std::rewind(stream);
+        uint32_t n = 0;
+        if (!CountHexBytes(stream, n, error))
+            return false;
+        std::rewind(stream);
+        image.assign(n, 0);
+        if (ReadHexBytes(image.data(), n, stream) != n) {
+            error = "The image file changed while it was read.";
+            return false;
+        }
+        return true;
+    };
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkContext.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -40,3 +42,10 @@ bool CountHexBytes(std::FILE* stream, uint32_t& count, std::string& error);
 // Stores every number up to 0xFF from the stream's current position as the next byte, at most
 // `capacity` of them; returns how many were stored (stops at broken text).
 uint32_t ReadHexBytes(uint8_t* buffer, uint32_t capacity, std::FILE* stream);
+
+// The reader a main image transfer takes for a hex image file: from the start of `stream`,
+// the count pass, then every number up to 0xFF as the next byte. Without a stream: "No main
+// image file."; text that is not all hexadecimal numbers: the scanner's sentence; a file that
+// shrinks between the two passes: "The image file changed while it was read." The stream
+// stays the caller's and must outlive the transfer.
+MainImageReader HexImageReader(std::FILE* stream);

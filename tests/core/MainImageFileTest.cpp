@@ -86,6 +86,38 @@ TEST_F(MainImageFileTest, CountAndReadSkipNumbersAboveFF) {
     EXPECT_EQ(small[9], 0xEE);
 }
 
+// The reader a main image transfer gets: from the start of the file whatever was read before,
+// the scanner's sentence for broken text, and a clear sentence without a file.
+TEST_F(MainImageFileTest, HexImageReaderHandsOverTheWholeImage) {
+    const auto image = MakeMainImage({}, 3000);
+    FilePtr f = OpenImage(image, IMAGE_MARKER_A, 5);
+    std::fgetc(f.get()); // the reader starts from the beginning, not where the stream stands
+    const MainImageReader reader = HexImageReader(f.get());
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint8_t> read{1, 2, 3};
+        std::string error;
+        ASSERT_TRUE(reader(read, error)) << error;
+        EXPECT_EQ(read, image);
+    }
+}
+
+TEST_F(MainImageFileTest, HexImageReaderRefusals) {
+    FilePtr broken = Open("7FE00000 10 20 zz 30");
+    const struct {
+        std::FILE* stream;
+        const char* error;
+    } cases[] = {
+        {nullptr, "No main image file."},
+        {broken.get(), "The image file is damaged: byte 15 is not part of a hexadecimal number."},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> read;
+        std::string error;
+        EXPECT_FALSE(HexImageReader(c.stream)(read, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 struct HeaderCase {
     const char* name;
     std::string text;

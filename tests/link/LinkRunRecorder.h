@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/LinkOperation.h"
+#include "link/LinkRun.h"
 
 #include <atomic>
 #include <mutex>

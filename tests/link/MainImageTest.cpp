@@ -1,4 +1,5 @@
 #include "link/MainImage.h"
+#include "prep/HexScanner.h"
 
 #include "HexImage.h"
 #include "LinkRunRecorder.h"
@@ -29,7 +30,7 @@ class MainImageTest : public ::testing::Test {
         o.operation = operation;
         o.port.device = box.devicePath();
         o.timing = LinkTiming{}.Scaled(scale);
-        o.imageFile = file;
+        o.mainImage = HexImageReader(file);
         o.reports.status = [this](const std::string& t) { m_Statuses.push_back(t); };
         o.reports.position = [this](int p) { m_Positions.push_back(p); };
         std::atomic<int> own{0};

@@ -5,12 +5,14 @@
 #include "TestSupport.h"
 
 #include "common/Format.h"
+#include "db/DatabaseImage.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "link/Command.h"
-#include "link/LinkOperation.h"
-#include "link/StbInfo.h"
+#include "link/LinkRun.h"
 #include "link/TransferBuffers.h"
+#include "prep/HexScanner.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Tables = std::array<std::vector<uint8_t>, 5>;
+using Tables = std::array<std::vector<uint8_t>, TABLE_IMAGE_COUNT>;
 
 constexpr const char* BOX_DATA_VERSION = "BOX-DATA-VER-001";
 constexpr const char* PC_DATA_VERSION = "OLD-DATA-VER-001";
@@ -51,14 +53,15 @@ constexpr const char* LINE_LOST = "The line to the box was lost";
 constexpr auto HANG_LIMIT = std::chrono::seconds(60);
 constexpr auto LOG_POLL = std::chrono::milliseconds(20);
 
-const char* const TABLE_NAMES[5] = {"satellites", "transponders", "TV", "radio", "configuration"};
+const char* const TABLE_NAMES[TABLE_IMAGE_COUNT] = {"satellites", "transponders", "TV", "radio",
+                                                    "configuration"};
 
 Tables TablesNow() {
-    uint32_t sizes[5];
+    uint32_t sizes[TABLE_IMAGE_COUNT];
     DatabaseImageSizes(sizes);
     Tables tables;
-    for (int t = 0; t < 5; ++t)
-        tables[t].assign(DatabaseImage(t), DatabaseImage(t) + sizes[t]);
+    for (size_t t = 0; t < TABLE_IMAGE_COUNT; ++t)
+        tables[t].assign(DatabaseImage(kTableImages[t]), DatabaseImage(kTableImages[t]) + sizes[t]);
     return tables;
 }
 
@@ -141,7 +144,7 @@ class FaultMatrixTest : public DatabaseTest, public ::testing::WithParamInterfac
         SetFixedText(g_CurDataVer, PC_DATA_VERSION);
         m_PcTables = TablesNow();
         // The rows tell, table by table, whose image a table holds.
-        for (int t = 0; t < 5; ++t)
+        for (size_t t = 0; t < TABLE_IMAGE_COUNT; ++t)
             ASSERT_NE(m_BoxTables[t], m_PcTables[t]) << TABLE_NAMES[t];
         // A transfer command connects first; the upload takes the box's version from there.
         SetFixedText(g_StbInfo.dataVersion, GetParam().transfer == Transfer::Connect
@@ -237,7 +240,7 @@ std::string FaultMatrixTest::TablesText(const MatrixRow& row) const {
         text = "unchanged";
     } else {
         std::string from, kept;
-        for (int t = 0; t < 5; ++t) {
+        for (size_t t = 0; t < TABLE_IMAGE_COUNT; ++t) {
             std::string& list = mask[t] == 'B' ? from : kept;
             list += (list.empty() ? "" : ", ") + std::string(TABLE_NAMES[t]);
         }
@@ -309,7 +312,7 @@ TEST_P(FaultMatrixTest, EndsAsTheUserMustSeeIt) {
     o.operation = OperationOf(row.transfer);
     o.port.device = box.devicePath();
     o.timing = LinkTiming{}.Scaled(row.scale);
-    o.imageFile = sending.imageFile.get();
+    o.mainImage = HexImageReader(sending.imageFile.get());
     o.size = sending.size ? &sending.size : nullptr;
     o.reports.status = [&](const std::string& text) {
         std::lock_guard<std::mutex> lock(rec.mutex);
@@ -376,7 +379,7 @@ TEST_P(FaultMatrixTest, EndsAsTheUserMustSeeIt) {
     }
 
     const Tables now = TablesNow();
-    for (int t = 0; t < 5; ++t) {
+    for (size_t t = 0; t < TABLE_IMAGE_COUNT; ++t) {
         const bool fromBox = row.tables[t] == 'B';
         EXPECT_EQ(now[t], fromBox ? m_BoxTables[t] : m_PcTables[t])
             << TABLE_NAMES[t] << (fromBox ? " should be the box's" : " should be kept");

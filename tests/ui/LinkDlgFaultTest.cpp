@@ -4,10 +4,11 @@
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
 #include "db/UdbFile.h"
-#include "link/StbInfo.h"
 #include "link/TransferBuffers.h"
 #include "link/ui/LinkDlg.h"
+#include "prep/HexScanner.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -212,7 +213,7 @@ class LinkDlgFaultTest : public QObject {
         QVERIFY(box.started());
 
         CLinkDlg dlg(m_Prompts);
-        dlg.SetImageFile(m_ImageFile.get());
+        dlg.SetMainImage(HexImageReader(m_ImageFile.get()));
         dlg.SetTransfer(LinkPort{1, box.devicePath()}, operation, m_Size ? &m_Size : nullptr);
         dlg.SetTiming(LinkTiming{}.Scaled(scale));
 

@@ -3,7 +3,7 @@
 #include "SimProcess.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
-#include "link/StbInfo.h"
+#include "db/StbInfo.h"
 
 #include <QTimer>
 #include <QtTest>

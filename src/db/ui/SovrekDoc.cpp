@@ -1,37 +1,33 @@
 #include "db/ui/SovrekDoc.h"
 
-#include "app/MainFrame.h"
 #include "app/Prompts.h"
 #include "db/Database.h"
 #include "db/UdbFile.h"
-#include "editor/SovrekView.h"
+#include "link/UdbTransfer.h"
 
 #include <QFile>
 
 bool CSovrekDoc::IsModified() const {
-    return CDocumentBase::IsModified() || (m_View && m_View->AnyListModified());
+    return CDocumentBase::IsModified() || (m_PendingEdits && m_PendingEdits());
 }
 
 bool CSovrekDoc::OnNewDocument() {
     if (!CDocumentBase::OnNewDocument())
         return false;
-    // List flags and filter selections belong to the database that is going away.
-    if (m_View)
-        m_View->ClearListFlags();
-    if (m_Frame)
-        m_Frame->ResetFilterSelections();
+    // List marks and filter selections belong to the database that is going away.
+    emit EditsSettled();
+    emit DocumentReset();
     if (g_SatCount == 0 || g_TpCount == 0)
         return true;
-    if (m_Frame)
-        m_Frame->ClearFilterCombos();
-    if (m_View)
-        m_View->ClearLists();
-    if (m_Frame)
-        m_Frame->ShowChannelCounts(false);
-    ClearDatabase();
-    if (m_Frame)
-        m_Frame->ShowDataVersion(false);
+    ClearTables();
     return true;
+}
+
+void CSovrekDoc::ClearTables() {
+    // Announced while the rows are still there: a list that lets them go may still read them.
+    emit AboutToClearDatabase();
+    ClearDatabase();
+    emit DataVersionChanged(false);
 }
 
 CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
@@ -72,24 +68,16 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
     LoadUdbImage(bytes);
     SetPathName(path);
     SetModifiedFlag(false);
-    if (m_View)
-        m_View->ClearListFlags();
-    if (m_Frame) {
-        m_Frame->ShowDataVersion(true);
-        m_Frame->ShowChannelCounts(true);
-    }
-    if (m_View)
-        m_View->ReloadLists();
-    if (m_Frame && m_View)
-        m_Frame->FillFilterCombos(m_View->CurrentTab());
+    emit EditsSettled();
+    emit DataVersionChanged(true);
+    emit DatabaseReplaced();
     return OpenResult::Opened;
 }
 
 bool CSovrekDoc::SaveDatabase() {
     if (g_SatCount == 0 || g_TpCount == 0)
         return false;
-    if (m_View)
-        m_View->CommitOpenEditor();
+    CommitEdits();
     QString path = PathName();
     if (path.isEmpty()) {
         const auto chosen = m_Prompts.SaveFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, UDB_INITIAL_NAME);
@@ -109,24 +97,26 @@ bool CSovrekDoc::StoreTo(const QString& path) {
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Error);
         return false;
     }
-    if (m_View)
-        m_View->ClearListFlags();
+    emit EditsSettled();
     SetPathName(path);
     SetModifiedFlag(false);
-    if (r.adoptedVersion && m_Frame)
-        m_Frame->ShowDataVersion(true);
+    if (r.adoptedVersion)
+        emit DataVersionChanged(true);
+    emit Saved(r.adoptedVersion);
     return true;
 }
 
 void CSovrekDoc::ClearDatabaseForUpload() {
+    const bool anyRecords =
+        g_SatCount || g_TpCount || g_ChCount[ID_CH_TV_SERVICE] || g_ChCount[ID_CH_RADIO_SERVICE];
+    if (!anyRecords)
+        return;
     OnNewDocument();
-    if (m_Frame)
-        m_Frame->ClearFilterCombos();
-    if (m_View)
-        m_View->ClearLists();
-    ClearDatabase();
-    if (m_Frame) {
-        m_Frame->ShowChannelCounts(false);
-        m_Frame->ShowDataVersion(false);
-    }
+    // New leaves a database without satellites or transponders; an upload does not.
+    ClearTables();
+}
+
+void CSovrekDoc::AdoptUpload() {
+    AdoptUploadedDatabase();
+    emit DatabaseReplaced();
 }

@@ -2,8 +2,7 @@
 
 #include "app/DocumentBase.h"
 
-class CMainFrame;
-class CSovrekView;
+#include <functional>
 
 constexpr const char* UDB_FILE_FILTER =
     "STB User Database files (*.UDB)|*.UDB| All files (*.*)|*.*||";
@@ -14,17 +13,19 @@ constexpr const char* UDB_FORMAT_WARNING =
 constexpr const char* UDB_FORMAT_CAPTION = "File Format Error!!";
 
 // The channel database document. It holds no data of its own: it loads the global tables from
-// a .UDB file, stores them to one and clears them for a new database, and keeps the frame's
-// bars and the view in step.
+// a .UDB file, stores them to one and clears them for a new database. It knows no window: the
+// frame's bars and the view follow its signals, each emitted at the moment the step it names
+// happens, so a listener sees the tables as they are at that point.
 class CSovrekDoc : public CDocumentBase {
+    Q_OBJECT
   public:
     explicit CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {}
-    void Attach(CMainFrame* frame, CSovrekView* view) {
-        m_Frame = frame;
-        m_View = view;
-    }
 
-    // An edit in any list counts, saved or not yet marked on the document.
+    // Edits held outside the document (the lists' own marks) count as modifications; the
+    // window says whether there are any.
+    void SetPendingEdits(std::function<bool()> anyPending) {
+        m_PendingEdits = std::move(anyPending);
+    }
     bool IsModified() const override;
     bool OnNewDocument() override;
 
@@ -37,14 +38,30 @@ class CSovrekDoc : public CDocumentBase {
     // none. True when saved.
     bool SaveDatabase();
     bool DoFileSave() override { return SaveDatabase(); }
-    // Before an upload: empties the database whenever any of the four tables has records (New
+    // Before an upload: when any of the four tables has records, empties the database (New
     // alone leaves a database without satellites or transponders as it is) and the document
-    // becomes a new, untitled one.
+    // becomes a new, untitled one; otherwise nothing changes.
     void ClearDatabaseForUpload();
+    // After an upload, also a failed one: whatever arrived is the database now.
+    void AdoptUpload();
+
+  signals:
+    // The document is a new, untitled one (before any clearing of the tables).
+    void DocumentReset();
+    // Edits held outside the document are saved or dropped: their marks go.
+    void EditsSettled();
+    // The tables are about to be emptied: whoever shows their rows lets them go.
+    void AboutToClearDatabase();
+    // The tables hold another database, opened from a file or adopted from an upload.
+    void DatabaseReplaced();
+    // The file's data version is to be shown (true) or hidden.
+    void DataVersionChanged(bool shown);
+    // The database went to a file; `versionAdopted` when it took a data version there.
+    void Saved(bool versionAdopted);
 
   private:
     bool StoreTo(const QString& path);
+    void ClearTables();
 
-    CMainFrame* m_Frame = nullptr;
-    CSovrekView* m_View = nullptr;
+    std::function<bool()> m_PendingEdits;
 };

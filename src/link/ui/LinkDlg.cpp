@@ -42,8 +42,9 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
     connect(this, &CLinkDlg::PositionReported, m_Progress, &QProgressBar::setValue,
             Qt::QueuedConnection);
     connect(this, &CLinkDlg::ResultReported, this, &CLinkDlg::OnLinkResult, Qt::QueuedConnection);
-    connect(this, &CLinkDlg::PortErrorReported, this, &CLinkDlg::ShowPortError,
-            Qt::QueuedConnection);
+    // Opening reports on this thread and its errors are shown right away (DoModal may return
+    // before any event is handled); the worker's error comes through the queue.
+    connect(this, &CLinkDlg::PortErrorReported, this, &CLinkDlg::ShowPortError, Qt::AutoConnection);
 }
 
 CLinkDlg::~CLinkDlg() {
@@ -70,42 +71,28 @@ void CLinkDlg::ShowPortError(const QString& text, const QString& caption) {
 }
 
 bool CLinkDlg::DoModal() {
-    const LinkOperationInfo* op = FindLinkOperation(m_nOperation);
-    if (!op || !op->procedure)
-        return false;
-    // Opening happens on this thread: its errors are shown right away.
-    m_Comm.SetErrorSink([this](const std::string& text, const std::string& caption) {
-        ShowPortError(QString::fromStdString(text), QString::fromStdString(caption));
-    });
-    if (!OpenLinkPort(m_Comm, m_Port, m_Timing)) {
-        m_bStop = 1;
-        return false;
-    }
-    // From the worker, a failing port reports once per transfer, on this thread.
-    m_Comm.SetErrorSink([this](const std::string& text, const std::string& caption) {
-        if (m_bPortErrorShown.exchange(true))
-            return;
+    LinkRunOptions options;
+    options.operation = m_nOperation;
+    options.port = m_Port;
+    options.timing = m_Timing;
+    options.mainImage = m_MainImage;
+    options.size = m_pSize;
+    options.portError = [this](const std::string& text, const std::string& caption) {
         emit PortErrorReported(QString::fromStdString(text), QString::fromStdString(caption));
-    });
-    m_bStop = 0;
-    setWindowTitle(QString::fromLatin1(op->title));
-
-    LinkReports reports;
-    reports.status = [this](const std::string& text) {
+    };
+    options.reports.status = [this](const std::string& text) {
         emit StatusReported(QString::fromStdString(text));
     };
-    reports.range = [this](int low, int high) { emit RangeReported(low, high); };
-    reports.position = [this](int position) { emit PositionReported(position); };
-    reports.result = [this](bool success) { emit ResultReported(success); };
-    reports.close = [] {}; // the dialog closes when the worker has ended, whatever it reported
+    options.reports.range = [this](int low, int high) { emit RangeReported(low, high); };
+    options.reports.position = [this](int position) { emit PositionReported(position); };
+    options.reports.result = [this](bool success) { emit ResultReported(success); };
+    // The dialog closes when the worker has ended, whatever it reported.
+    options.reports.close = [] {};
+    if (!m_Run.Open(options))
+        return false;
+    setWindowTitle(QString::fromLatin1(FindLinkOperation(m_nOperation)->title));
 
-    const LinkProcedure procedure = op->procedure;
-    m_Worker = QThread::create([this, procedure, reports] {
-        LinkContext ctx(m_Comm, m_bStop, m_Timing, reports);
-        ctx.imageFile = m_pImageFile;
-        ctx.size = m_pSize;
-        procedure(ctx);
-    });
+    m_Worker = QThread::create([this] { m_Run.Execute(); });
     connect(m_Worker, &QThread::finished, this, [this] {
         m_bWorkerDone = true;
         done(QDialog::Rejected);
@@ -115,16 +102,13 @@ bool CLinkDlg::DoModal() {
         m_Progress->setValue(50);
     exec();
     m_Worker->wait();
-    m_Comm.Close();
+    m_Run.Close();
     return true;
 }
 
 void CLinkDlg::OnLinkResult(bool success) {
-    // The first report wins; one that comes after a cancel or another report shows nothing.
-    if (m_bStop.exchange(1) != 0)
+    if (!m_Run.Claim(success))
         return;
-    m_bReported = true;
-    m_bSucceeded = success;
     const LinkOperationInfo* op = FindLinkOperation(m_nOperation);
     if (!op)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/LinkOperation.h"
+#include "link/LinkRun.h"
 
 #include <QDialog>
 
@@ -13,17 +13,18 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 
-// The modal progress dialog behind every exchange with the box: it opens the port, runs the
-// operation's transfer procedure on a worker thread at the lowest priority, shows its status
-// line and progress, turns its report into the result box, and closes only once the worker
-// has finished. Cancel, Escape and any close request of the window manager act as Cancel.
+// The modal progress dialog behind every exchange with the box: it runs one CLinkRun (the port
+// opened here, the procedure on a worker thread at the lowest priority), shows its status line
+// and progress, claims its result on this thread and shows it in the result box, and closes only
+// once the worker has finished. Cancel, Escape and any close request of the window manager act
+// as Cancel.
 class CLinkDlg : public QDialog {
     Q_OBJECT
   public:
     explicit CLinkDlg(Prompts& prompts, QWidget* parent = nullptr);
     ~CLinkDlg() override;
 
-    void SetImageFile(std::FILE* file) { m_pImageFile = file; }
+    void SetMainImage(MainImageReader reader) { m_MainImage = std::move(reader); }
     void SetTransfer(const LinkPort& port, int operation, const uint32_t* size);
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
 
@@ -31,14 +32,15 @@ class CLinkDlg : public QDialog {
     bool DoModal();
 
     // What the procedure reported, for callers and tests.
-    bool Reported() const { return m_bReported; }
-    bool Succeeded() const { return m_bSucceeded; }
+    bool Reported() const { return m_Run.Result().reported; }
+    bool Succeeded() const { return m_Run.Result().success; }
     QString StatusText() const;
 
   signals:
-    // The worker's reports: emitted on the worker thread and delivered on the dialog's thread
+    // The run's reports: emitted on the worker thread and delivered on the dialog's thread
     // through the queued connections the constructor makes (Qt copies the values into the event
-    // it queues, so the worker hands over nothing it still uses).
+    // it queues, so the worker hands over nothing it still uses). A port error while opening is
+    // emitted on the dialog's own thread and shown at once.
     void StatusReported(const QString& text);
     void RangeReported(int low, int high);
     void PositionReported(int position);
@@ -56,8 +58,8 @@ class CLinkDlg : public QDialog {
 
     Prompts& m_Prompts;
     std::atomic<int> m_bStop{0};
-    CComm m_Comm;
-    std::FILE* m_pImageFile = nullptr;
+    CLinkRun m_Run{m_bStop};
+    MainImageReader m_MainImage;
     LinkPort m_Port;
     int m_nOperation = LINK_CONNECT;
     const uint32_t* m_pSize = nullptr;
@@ -65,9 +67,6 @@ class CLinkDlg : public QDialog {
     QThread* m_Worker = nullptr;
     bool m_bWorkerDone = false;
     bool m_bCancelled = false; // the user's cancel took effect (UI thread only)
-    bool m_bReported = false;
-    bool m_bSucceeded = false;
-    std::atomic<bool> m_bPortErrorShown{false};
     QLabel* m_Status;
     QProgressBar* m_Progress;
     QPushButton* m_Cancel;

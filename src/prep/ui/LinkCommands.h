@@ -12,7 +12,6 @@
 
 class CMainFrame;
 class CSovrekDoc;
-class CSovrekView;
 class Prompts;
 
 // The commands that talk to the box from the window. The port comes from a callback (the
@@ -24,11 +23,10 @@ class CLinkCommands {
     CLinkCommands(Prompts& prompts, CMainFrame& frame, PortSource readPort)
         : m_Prompts(prompts), m_Frame(frame), m_ReadPort(std::move(readPort)) {}
 
-    // The document and view the database commands work on, and the application's Open command
-    // (offered when there is no database to download).
-    void Attach(CSovrekDoc* doc, CSovrekView* view, std::function<void()> openCommand) {
+    // The document the database commands work on (its signals keep the window in step), and
+    // the application's Open command (offered when there is no database to download).
+    void Attach(CSovrekDoc* doc, std::function<void()> openCommand) {
         m_Doc = doc;
-        m_View = view;
         m_Open = std::move(openCommand);
     }
 
@@ -64,7 +62,6 @@ class CLinkCommands {
     PortSource m_ReadPort;
     LinkTiming m_Timing;
     CSovrekDoc* m_Doc = nullptr;
-    CSovrekView* m_View = nullptr;
     std::function<void()> m_Open;
 
     bool Confirm(const QString& text, const QString& caption);
@@ -74,7 +71,7 @@ class CLinkCommands {
     // The picture and CI-module commands need a box whose software reports "NEOTION".
     bool RefuseWithoutFeatureTag();
     void Refuse(const QString& text);
-    bool RunLink(const LinkPort& port, int operation, std::FILE* imageFile = nullptr,
+    bool RunLink(const LinkPort& port, int operation, MainImageReader mainImage = {},
                  const uint32_t* size = nullptr);
     // Asks for a file and reads it whole; false (after saying why, unless cancelled) otherwise.
     bool ChooseAndRead(const QString& filter, const QString& initialName, QString& path,

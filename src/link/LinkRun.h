@@ -1,0 +1,79 @@
+#pragma once
+
+#include "link/Comm.h"
+#include "link/LinkContext.h"
+#include "link/LinkOperation.h"
+#include "link/LinkTiming.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+// What one transfer run came to.
+struct LinkRunResult {
+    bool opened = false;    // the port was opened and the procedure may run
+    bool reported = false;  // a result was claimed before any cancel
+    bool success = false;   // that result
+    bool cancelled = false; // the stop flag was set from outside first, or nothing was claimed
+};
+
+// What one run needs. `reports.result` receives the procedure's report on the worker thread;
+// whoever receives it decides where the report is claimed (CLinkRun::Claim), right there or
+// queued to another thread. `portError` is called on the thread the port reports on.
+struct LinkRunOptions {
+    int operation = LINK_CONNECT;
+    LinkPort port;
+    LinkTiming timing;
+    LinkReports reports;
+    CComm::ErrorSink portError;
+    MainImageReader mainImage;
+    const uint32_t* size = nullptr;
+};
+
+// One run of a transfer, shared by the progress dialog and the command line tool: the port
+// opened on the caller's thread, the procedure run on a worker, a failing port reported once,
+// and the rule that the first result (or a cancel) wins.
+class CLinkRun {
+  public:
+    // `stop` is the flag the procedure checks. The owner may set it from another thread or a
+    // signal handler to cancel; a result claimed after that shows nothing.
+    explicit CLinkRun(std::atomic<int>& stop);
+    CLinkRun(const CLinkRun&) = delete;
+    CLinkRun& operator=(const CLinkRun&) = delete;
+
+    // Caller's thread. Sets up and opens the port for `options.operation`; every port error
+    // goes straight to `options.portError`. False when the operation is unknown or the port
+    // cannot be used; after a port failure the stop flag is set. Nothing may run then. After a
+    // successful open the stop flag is cleared for the run.
+    bool Open(const LinkRunOptions& options);
+
+    // Worker thread, after a successful Open: runs the procedure to its end. Reports go to
+    // `options.reports`; a failing port reaches `options.portError` once per run, since it
+    // would otherwise fail every read of every attempt the same way.
+    void Execute();
+
+    // Any thread. The first result (or a cancel: the stop flag already set) wins and sets the
+    // stop flag; true when this one won and should be shown.
+    bool Claim(bool success);
+
+    LinkRunResult Result() const;
+
+    // Releases the port once the worker has ended.
+    void Close();
+
+  private:
+    std::atomic<int>& m_Stop;
+    LinkRunOptions m_Options;
+    const LinkOperationInfo* m_pOperation = nullptr;
+    CComm m_Comm;
+    std::atomic<bool> m_bPortErrorReported{false};
+    mutable std::mutex m_Mutex;
+    LinkRunResult m_Result;   // guarded by m_Mutex
+    bool m_bExecuted = false; // guarded by m_Mutex
+};
+
+// One run without a window: opens the port, runs the procedure on the calling thread and
+// claims its results there. The caller may set `stop` from another thread or a signal handler
+// to cancel; a cancel counts as failure.
+LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop);

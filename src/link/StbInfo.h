@@ -1,4 +1,0 @@
-#pragma once
-
-// Moved: the box identity record lives in the database layer now.
-#include "db/StbInfo.h"
