@@ -17,6 +17,7 @@ enum CommandId : int {
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
     ID_FILE_MRU_FIRST = 57616,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,

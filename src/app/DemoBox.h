@@ -16,6 +16,8 @@ class DemoBox {
     bool Start(QString* error);
     QString Device() const { return m_Device; }
     QString SampleDatabase() const;
+    // Where the sample database and what the box receives are kept until the program ends.
+    QString Folder() const { return m_Dir.path(); }
 
   private:
     QTemporaryDir m_Dir;

@@ -3,18 +3,23 @@
 #include "app/Resources.h"
 
 #include "app/CommandIds.h"
+#include "app/LockKeys.h"
+#include "common/RecentFileLabels.h"
 #include "common/Trace.h"
 #include "common/Version.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/StbInfo.h"
+#include "editor/Cp949Text.h"
+#include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,8 +27,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +57,8 @@ const CommandSpec kCommands[] = {
     {ID_FILE_NEW, "&New UDB Data", "Ctrl+N", "new", "Create a new document\nNew UDB"},
     {ID_FILE_OPEN, "&Open UDB Data...", "Ctrl+O", "open", "Open an existing document\nOpen UDB"},
     {ID_FILE_SAVE, "&Save UDB Data", "Ctrl+S", "save", "Save the active document\nSave UDB"},
+    {ID_FILE_SAVE_AS, "Save UDB Data &As...", nullptr, nullptr,
+     "Save the active document with a new name\nSave As"},
     {ID_UPLOAD_UDB, "&Upload UDB Data", "Ctrl+W", "upload",
      "Upload UDB data from the STB\nUpload UDB Data"},
     {ID_DOWNLOAD_UDB, "&Download UDB Data", "Ctrl+R", "download",
@@ -93,7 +105,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateActions();
     CreateMenus();
     CreateToolBar();
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    CreateStatusBar();
     CreateFilterBar();
     CreateInfoBar();
     setAcceptDrops(true);
@@ -115,6 +127,12 @@ void CMainFrame::CreateActions() {
             a->setToolTip(prompt.value(1));
         m_Actions.insert(c.id, a);
     }
+    // Save As has no key of its own in the command table: the desktop's usual one, which
+    // clashes with none of the others (a desktop that names none gets the common Ctrl+Shift+S).
+    const QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    Action(ID_FILE_SAVE_AS)
+        ->setShortcut(saveAs.isEmpty() ? QKeySequence(QStringLiteral("Ctrl+Shift+S"))
+                                       : saveAs.first());
 }
 
 void CMainFrame::CreateMenus() {
@@ -132,6 +150,7 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addAction(Action(ID_FILE_NEW));
     m_DatabaseMenu->addAction(Action(ID_FILE_OPEN));
     m_DatabaseMenu->addAction(Action(ID_FILE_SAVE));
+    m_DatabaseMenu->addAction(Action(ID_FILE_SAVE_AS));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_UPLOAD_UDB));
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_UDB));
@@ -158,37 +177,127 @@ void CMainFrame::CreateToolBar() {
     }
 }
 
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    // A command's prompt covers the message pane while it is shown; "Ready" is there whenever
+    // no prompt is.
+    m_MessagePane = new QLabel(QStringLiteral("Ready"), bar);
+    bar->addWidget(m_MessagePane, 1);
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = new QLabel(bar);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QLatin1String("SCRL")) + 10);
+        bar->addPermanentWidget(pane);
+        m_LockPanes[i] = pane;
+    }
+    // The desktop announces no change of a lock key to a window without the focus; a look
+    // four times a second keeps the panes right wherever the key was pressed.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, &CMainFrame::UpdateLockPanes);
+    poll->start(250);
+    UpdateLockPanes();
+}
+
+void CMainFrame::SetLockKeySource(std::function<int()> source) {
+    m_LockKeySource = std::move(source);
+    UpdateLockPanes();
+}
+
+void CMainFrame::UpdateLockPanes() {
+    static const char* const kNames[3] = {"CAP", "NUM", "SCRL"};
+    static const int kKeys[3] = {LOCK_CAPS, LOCK_NUM, LOCK_SCROLL};
+    const int state = m_LockKeySource ? m_LockKeySource() : LockKeyState();
+    for (int i = 0; i < 3; ++i)
+        m_LockPanes[i]->setText((state & kKeys[i]) ? QLatin1String(kNames[i]) : QLatin1String());
+}
+
 void CMainFrame::CreateFilterBar() {
     addToolBarBreak();
     auto* bar = addToolBar(QStringLiteral("Filter"));
     bar->setObjectName(QStringLiteral("filterbar"));
-    auto* box = new QWidget(bar);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(4, 2, 4, 2);
-    auto addCombo = [&](const QString& label, int width) {
-        auto* l = new QLabel(label, box);
-        auto* c = new QComboBox(box);
+    QBoxLayout* bands = AddWrappingBox(bar);
+    auto addGroup = [&] {
+        auto* group = new QWidget;
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        bands->addWidget(group);
+        return row;
+    };
+    auto addCombo = [&](QHBoxLayout* row, const QString& label, int width) {
+        auto* l = new QLabel(label);
+        auto* c = new QComboBox;
         c->setEditable(true);
+        // Typed text is a filter, not a choice: no completion from the entries and no entry
+        // made of it on Return.
+        c->setCompleter(nullptr);
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->setMinimumWidth(width);
         l->setBuddy(c);
         row->addWidget(l);
         row->addWidget(c);
         return std::make_pair(l, c);
     };
-    m_SatCombo = addCombo(QStringLiteral("&Satellite :"), 170).second;
-    m_FavCombo = addCombo(QStringLiteral("&Favorite :"), 100).second;
-    row->addSpacing(16);
-    auto bitRate = addCombo(QStringLiteral("&Image output bit rate :"), 70);
+    QHBoxLayout* filters = addGroup();
+    m_SatCombo = addCombo(filters, QStringLiteral("&Satellite :"), 170).second;
+    m_FavCombo = addCombo(filters, QStringLiteral("&Favorite :"), 100).second;
+    filters->addStretch(1);
+    QHBoxLayout* picture = addGroup();
+    auto bitRate = addCombo(picture, QStringLiteral("&Image output bit rate :"), 70);
     m_BitRateLabel = bitRate.first;
     m_BitRateCombo = bitRate.second;
-    m_KbpsLabel = new QLabel(QStringLiteral("kbps"), box);
-    row->addWidget(m_KbpsLabel);
-    row->addStretch(1);
-    bar->addWidget(box);
+    m_KbpsLabel = new QLabel(QStringLiteral("kbps"));
+    picture->addWidget(m_KbpsLabel);
+    picture->addStretch(1);
+    FinishWrappingBox(bands);
 
     for (int i = 0; i < 39; ++i)
         m_BitRateCombo->addItem(QString::number((100000 + 50000 * i) / 1000));
     m_BitRateCombo->setCurrentIndex(21);
+}
+
+QBoxLayout* CMainFrame::AddWrappingBox(QToolBar* bar) {
+    auto* box = new QWidget(bar);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, box);
+    layout->setContentsMargins(4, 2, 4, 2);
+    bar->addWidget(box);
+    bar->installEventFilter(this);
+    m_WrappingBars.insert(bar, layout);
+    return layout;
+}
+
+void CMainFrame::FinishWrappingBox(QBoxLayout* layout) {
+    // The box is never wider than its widest group needs: a bar must not hold the window
+    // wider than the screen has room for.
+    int widest = 0;
+    for (int i = 0; i < layout->count(); ++i)
+        widest = std::max(widest, layout->itemAt(i)->widget()->minimumSizeHint().width());
+    const QMargins m = layout->contentsMargins();
+    layout->parentWidget()->setMinimumWidth(widest + m.left() + m.right());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (QBoxLayout* layout = m_WrappingBars.value(watched, nullptr))
+            WrapBox(layout, static_cast<QResizeEvent*>(event)->size().width());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::WrapBox(QBoxLayout* layout, int barWidth) {
+    // The groups stand side by side where the bar has room for all of them, one above the
+    // other where it has not.
+    const QMargins m = layout->contentsMargins();
+    int sideBySide = m.left() + m.right() + 16; // the bar's own margins
+    for (int i = 0; i < layout->count(); ++i)
+        sideBySide += layout->itemAt(i)->widget()->minimumSizeHint().width() +
+                      (i > 0 ? layout->spacing() : 0);
+    const auto direction =
+        barWidth >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (layout->direction() != direction)
+        layout->setDirection(direction);
 }
 
 void CMainFrame::SetField(int control, const QString& text) {
@@ -203,16 +312,19 @@ QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QStri
     grid->addWidget(new QLabel(label), row, column);
     auto* field = new QLabel(initial);
     field->setFrameShape(QFrame::StyledPanel);
-    // Room for a typical text (a data version, a version string, a channel count); a longer
-    // one is clipped by a narrow window and shown whole by the field's tooltip.
-    const char* widest = control == 1015 || control == 1018   ? "UDB-2006-12-21"
-                         : control == 1016 || control == 1017 ? "4000"
-                                                              : "MAIN-1.00.0";
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1String(widest)) + 8);
+    // A field gives up its room down to a few characters before the bar must wrap; what it
+    // then clips its tooltip shows.
+    // A channel count, clipped, would show a wrong number: it keeps room for four digits.
+    field->setMinimumWidth(
+        field->fontMetrics().horizontalAdvance(QLatin1String(rightAligned ? "4000" : "...")) + 8);
+    field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    field->setToolTip(initial);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (rightAligned)
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(field, row, column + 1);
+    // The room the bar has beyond its labels goes to the fields.
+    grid->setColumnStretch(column + 1, 1);
     m_Fields.insert(control, field);
     return field;
 }
@@ -220,10 +332,13 @@ QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QStri
 void CMainFrame::CreateInfoBar() {
     auto* bar = new QToolBar(QStringLiteral("STB Information"), this);
     bar->setObjectName(QStringLiteral("infobar"));
+    // Its place is under the lists; it neither floats nor moves to another side.
+    bar->setAllowedAreas(Qt::BottomToolBarArea);
+    bar->setFloatable(false);
+    bar->setMovable(false);
     addToolBar(Qt::BottomToolBarArea, bar);
-    auto* box = new QWidget(bar);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(4, 2, 4, 2);
+    QBoxLayout* row = AddWrappingBox(bar);
+    QWidget* box = row->parentWidget();
 
     auto* stb = new QGroupBox(QStringLiteral("STB Version Information"), box);
     auto* g1 = new QGridLayout(stb);
@@ -242,9 +357,9 @@ void CMainFrame::CreateInfoBar() {
     AddField(g2, 1, 2, QStringLiteral("TV CH:"), 1016, QStringLiteral("0"), true);
     AddField(g2, 1, 4, QStringLiteral("Radio CH:"), 1017, QStringLiteral("0"), true);
 
-    row->addWidget(stb);
-    row->addWidget(files);
-    bar->addWidget(box);
+    row->addWidget(stb, 1);
+    row->addWidget(files, 1);
+    FinishWrappingBox(row);
 }
 
 void CMainFrame::SetStbInfo(const QString& hardware, const QString& software, bool connected) {
@@ -280,6 +395,10 @@ void CMainFrame::ShowDataVersion(bool show) {
     SetField(1015, show ? QString::fromLatin1(g_FileDataVer) : QStringLiteral("..."));
 }
 
+void CMainFrame::ShowIncompleteDatabase() {
+    SetField(1015, QStringLiteral("Incomplete upload"));
+}
+
 QString CMainFrame::FieldText(int control) const {
     const QLabel* field = m_Fields.value(control, nullptr);
     return field ? field->text() : QString();
@@ -289,11 +408,13 @@ void CMainFrame::FillFilterCombos(int tab) {
     if (g_SatCount == 0 || g_TpCount == 0)
         return;
     m_nCurTab = tab;
+    // Emptying and filling the combos changes their edit text; that is no typing.
+    const QSignalBlocker satBlocker(m_SatCombo);
+    const QSignalBlocker favBlocker(m_FavCombo);
     m_SatCombo->clear();
     m_FavCombo->clear();
     auto satEntry = [](int i) {
-        return QString::asprintf("%3d   ", i + 1) +
-               QString::fromLatin1(g_SatTable[i].name().c_str());
+        return QString::asprintf("%3d   ", i + 1) + FromCp949(g_SatTable[i].name());
     };
     if (tab == 0) {
         m_SatCombo->addItems({QStringLiteral("Find What"), QStringLiteral("All")});
@@ -309,6 +430,10 @@ void CMainFrame::FillFilterCombos(int tab) {
         m_SatCombo->setCurrentIndex(m_nTpSatSel);
         m_FavCombo->addItem(QStringLiteral("Disable"));
         m_FavCombo->setCurrentIndex(0);
+        // A satellite edited since the last save may have changed which names match: the
+        // list is refilled with the satellite the filter bar shows.
+        if (m_View && m_View->List(LIST_SAT)->m_bModified)
+            m_View->FillTpList(SatelliteFilterValue(), "None");
         return;
     }
     const int kind = tab == 2 ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE;
@@ -333,6 +458,9 @@ void CMainFrame::FillFilterCombos(int tab) {
 }
 
 void CMainFrame::ClearFilterCombos() {
+    Trace("ClearComboBox \n");
+    const QSignalBlocker satBlocker(m_SatCombo);
+    const QSignalBlocker favBlocker(m_FavCombo);
     m_SatCombo->clear();
     m_FavCombo->clear();
 }
@@ -357,8 +485,9 @@ void CMainFrame::UpdateCommandUi() {
 }
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
+    // "[*]" shows as "*" while the window is marked modified (setWindowModified).
     setWindowTitle(
-        QStringLiteral("%1 - %2 %3")
+        QStringLiteral("%1[*] - %2 %3")
             .arg(title, QLatin1String(SOVREK_PRODUCT_VERSION), QLatin1String(SOVREK_EDITION)));
 }
 
@@ -371,15 +500,26 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
     if (files.isEmpty())
         return;
     m_RecentSeparator = m_DatabaseMenu->addSeparator();
+    std::vector<std::string> paths;
+    for (const QString& f : files)
+        paths.push_back(f.toStdString());
+    const std::vector<std::string> labels = RecentFileLabels(paths);
     for (int i = 0; i < files.size(); ++i) {
-        auto* a = m_DatabaseMenu->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        QString label = QString::fromStdString(labels[static_cast<size_t>(i)]);
+        label.replace('&', QLatin1String("&&"));
+        auto* a = m_DatabaseMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
         a->setData(ID_FILE_MRU_FIRST + i);
         a->setStatusTip(files[i]);
         const QString path = files[i];
         connect(a, &QAction::triggered, this, [this, path] { emit RecentFileChosen(path); });
         m_RecentActions.append(a);
     }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit Closing();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -469,7 +609,8 @@ void CMainFrame::OnFavoriteSelChange() {
 void CMainFrame::OnSatelliteEditChange(const QString& text) {
     if (!m_View)
         return;
-    const std::string bytes = text.toStdString();
+    // Names in the records are code page 949 bytes; the typed text is matched as such.
+    const std::string bytes = ToCp949(text);
     if (m_nCurTab == 0) {
         m_View->FillSatList(bytes);
     } else if (m_nCurTab == 1) {

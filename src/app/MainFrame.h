@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -29,6 +30,8 @@ class CMainFrame : public QMainWindow {
     void ShowInfoString(int selector);
     void ShowChannelCounts(bool show);
     void ShowDataVersion(bool show);
+    // In place of the file's data version: the tables hold only part of the box's database.
+    void ShowIncompleteDatabase();
     // The text of an information bar field by its control number (1012 ... 1027).
     QString FieldText(int control) const;
     void SetFileStbInfo(const QString& text) { m_FileStbInfo = text; }
@@ -54,11 +57,22 @@ class CMainFrame : public QMainWindow {
     void SetDocumentTitle(const QString& title);
     void SetRecentFiles(const QStringList& files);
 
+    // The status bar's message pane ("Ready" when no prompt covers it) and the CAP, NUM and
+    // SCRL indicators (0, 1, 2), each showing its name while its key is locked.
+    QLabel* MessagePane() const { return m_MessagePane; }
+    QLabel* LockPane(int index) const { return m_LockPanes[index]; }
+    // Where the indicators read the lock keys (LockKeys.h bits); the desktop's by default.
+    void SetLockKeySource(std::function<int()> source);
+
   signals:
     void FileDropped(const QString& path);
     void RecentFileChosen(const QString& path);
+    // The window closes (nothing held it open): the moment to keep its size and place.
+    void Closing();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -66,8 +80,13 @@ class CMainFrame : public QMainWindow {
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
+    void CreateStatusBar();
+    void UpdateLockPanes();
     void CreateFilterBar();
     void CreateInfoBar();
+    class QBoxLayout* AddWrappingBox(QToolBar* bar);
+    void FinishWrappingBox(class QBoxLayout* layout);
+    void WrapBox(class QBoxLayout* layout, int barWidth);
     void SetField(int control, const QString& text);
     QLabel* AddField(class QGridLayout* grid, int row, int column, const QString& label,
                      int control, const QString& initial, bool rightAligned = false);
@@ -82,7 +101,12 @@ class CMainFrame : public QMainWindow {
     QComboBox* m_BitRateCombo = nullptr;
     QLabel* m_BitRateLabel = nullptr;
     QLabel* m_KbpsLabel = nullptr;
+    QLabel* m_MessagePane = nullptr;
+    QLabel* m_LockPanes[3] = {};
+    std::function<int()> m_LockKeySource;
     QMap<int, QLabel*> m_Fields;
+    // The bars whose groups wrap onto more rows in a narrow window, with their boxes' layouts.
+    QMap<QObject*, class QBoxLayout*> m_WrappingBars;
     QString m_FileStbInfo;
     CSovrekView* m_View = nullptr;
 

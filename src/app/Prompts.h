@@ -24,5 +24,5 @@ class Prompts {
                                             const QString& initialName) = 0;
 };
 
-// "Desc (*.a)|*.a|All (*.*)|*.*||" -> "Desc (*.a);;All (*.*)"
+// "Desc (*.a)|*.a;*.b|All (*.*)|*.*||" -> "Desc (*.a *.b);;All (*)" (DialogNameFilters)
 QString QtFileFilter(const QString& filter);

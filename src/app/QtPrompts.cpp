@@ -1,18 +1,33 @@
 #include "app/QtPrompts.h"
 
+#include "common/FileFilter.h"
+
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 QString QtFileFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].trimmed().isEmpty())
-            break;
-        out << parts[i].trimmed();
-    }
-    return out.join(";;");
+    for (const std::string& f : DialogNameFilters(filter.toStdString()))
+        out << QString::fromStdString(f);
+    return out.join(QLatin1String(";;"));
 }
+
+namespace {
+
+// A prompt opened from a menu or a toolbar button leaves that command's status prompt behind
+// (the pointer never left the button while the prompt ran); the message pane shows "Ready"
+// again once the prompt is answered.
+void ClearStatusPrompt(QWidget* parent) {
+    auto* frame = qobject_cast<QMainWindow*>(parent ? parent->window() : nullptr);
+    auto* bar =
+        frame ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (bar)
+        bar->clearMessage();
+}
+
+} // namespace
 
 Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, Buttons buttons,
                                    Icon icon) {
@@ -49,7 +64,9 @@ Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, 
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    ClearStatusPrompt(m_Parent);
+    switch (answer) {
     case QMessageBox::Ok:
         return Answer::Ok;
     case QMessageBox::Yes:
@@ -69,7 +86,9 @@ std::optional<QString> QtPrompts::OpenFile(const QString& filter, const QString&
     dialog.setDefaultSuffix(defaultSuffix);
     if (!initialName.contains('*'))
         dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = dialog.exec();
+    ClearStatusPrompt(m_Parent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
@@ -81,7 +100,9 @@ std::optional<QString> QtPrompts::SaveFile(const QString& filter, const QString&
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(initialName);
     // QFileDialog asks before it replaces an existing file.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = dialog.exec();
+    ClearStatusPrompt(m_Parent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }

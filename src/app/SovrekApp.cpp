@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
+#include "app/DemoBox.h"
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
 #include "app/WindowPlacement.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -25,7 +28,16 @@
 
 namespace {
 constexpr int kRecentCount = 4;
+
+// True when `path` lies in `folder` or below it.
+bool IsInside(const QString& path, const QString& folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString relative = QDir(folder).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    return relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../")) &&
+           !QDir::isAbsolutePath(relative);
 }
+} // namespace
 
 CSovrekApp::CSovrekApp(Prompts& prompts, QSettings& settings)
     : m_Prompts(prompts), m_Settings(settings), m_Doc(std::make_unique<CSovrekDoc>(prompts)) {
@@ -54,8 +66,10 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
     connect(&doc, &CSovrekDoc::DocumentReset, &frame, &CMainFrame::ResetFilterSelections);
     connect(&doc, &CSovrekDoc::AboutToClearDatabase, &view, [&frame, &view] {
-        frame.ClearFilterCombos();
+        // The lists first: going back to the first tab refills the filter bar, which must end
+        // up empty.
         view.ClearLists();
+        frame.ClearFilterCombos();
         frame.ShowChannelCounts(false);
     });
     connect(&doc, &CSovrekDoc::DatabaseReplaced, &view, [&frame, &view] {
@@ -66,7 +80,17 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
         // Reloading shows the first tab; the filter bar is filled for the tab now shown.
         frame.FillFilterCombos(view.CurrentTab());
     });
-    connect(&doc, &CSovrekDoc::DataVersionChanged, &frame, &CMainFrame::ShowDataVersion);
+    connect(&doc, &CSovrekDoc::DataVersionChanged, &frame, [&doc, &frame](bool shown) {
+        frame.ShowDataVersion(shown);
+        if (doc.IsIncomplete())
+            frame.ShowIncompleteDatabase();
+    });
+    connect(&doc, &CSovrekDoc::IncompleteChanged, &frame, [&frame](bool incomplete) {
+        if (incomplete)
+            frame.ShowIncompleteDatabase();
+        else
+            frame.ShowDataVersion(false);
+    });
 }
 
 bool CSovrekApp::InitInstance(const QString& file) {
@@ -74,6 +98,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     m_View = new CSovrekView(m_Frame);
     m_Frame->setCentralWidget(m_View);
     ConnectWindow(*m_Doc, *m_Frame, *m_View);
+    m_View->SetSettings(&m_Settings);
     m_View->SetWarningSink([this](const QString& text) {
         m_Prompts.Message(text, QStringLiteral("Sovrek"), Prompts::Buttons::Ok,
                           Prompts::Icon::Warning);
@@ -85,6 +110,9 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame->Action(ID_FILE_NEW), &QAction::triggered, this, &CSovrekApp::OnFileNew);
     connect(m_Frame->Action(ID_FILE_OPEN), &QAction::triggered, this, &CSovrekApp::OnFileOpen);
     connect(m_Frame->Action(ID_FILE_SAVE), &QAction::triggered, this, &CSovrekApp::OnFileSave);
+    connect(m_Frame->Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CSovrekApp::OnFileSaveAs);
+    connect(m_Doc.get(), &CDocumentBase::ModifiedChanged, this, &CSovrekApp::RefreshTitle);
+    connect(m_Doc.get(), &CSovrekDoc::IncompleteChanged, this, &CSovrekApp::RefreshTitle);
     connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
     connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
@@ -143,9 +171,17 @@ bool CSovrekApp::InitInstance(const QString& file) {
     m_Frame->UpdateCommandUi();
     RefreshTitle();
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(1024, 768);
-    m_Frame->setGeometry(MainWindowPlacement(size.width(), size.height()));
+    // The first start places the window by the screen's size; later starts where the user
+    // left it (restoreGeometry moves it back onto a screen that has shrunk since).
+    const QByteArray kept = m_Settings.value(QLatin1String(MAIN_WINDOW_GEOMETRY_KEY)).toByteArray();
+    if (kept.isEmpty() || !m_Frame->restoreGeometry(kept)) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen ? screen->size() : QSize(1024, 768);
+        m_Frame->setGeometry(MainWindowPlacement(size.width(), size.height()));
+    }
+    connect(m_Frame, &CMainFrame::Closing, this, [this] {
+        m_Settings.setValue(QLatin1String(MAIN_WINDOW_GEOMETRY_KEY), m_Frame->saveGeometry());
+    });
     m_Frame->show();
     return true;
 }
@@ -167,7 +203,10 @@ bool CSovrekApp::OpenDocumentFile(const QString& path) {
     if (!m_Doc->SaveModified())
         return false;
     const CSovrekDoc::OpenResult r = m_Doc->OpenDocument(path);
-    if (r != CSovrekDoc::OpenResult::Refused)
+    // A file that cannot be opened would fail the same way from the list next time.
+    if (r == CSovrekDoc::OpenResult::Refused)
+        RemoveRecentFile(path);
+    else
         AddRecentFile(path);
     RefreshTitle();
     return r != CSovrekDoc::OpenResult::Refused;
@@ -177,6 +216,17 @@ void CSovrekApp::OnFileSave() {
     if (m_Doc->SaveDatabase())
         AddRecentFile(m_Doc->PathName());
     RefreshTitle();
+}
+
+void CSovrekApp::OnFileSaveAs() {
+    if (m_Doc->SaveDatabaseAs())
+        AddRecentFile(m_Doc->PathName());
+    RefreshTitle();
+}
+
+void CSovrekApp::UseDemoBox(const DemoBox& demo) {
+    SetPortOverride(demo.Device());
+    m_TemporaryFolder = demo.Folder();
 }
 
 void CSovrekApp::OnAppAbout() {
@@ -189,10 +239,21 @@ bool CSovrekApp::CanClose() {
 }
 
 void CSovrekApp::AddRecentFile(const QString& path) {
+    if (IsInside(path, m_TemporaryFolder))
+        return;
     m_Recent.removeAll(path);
     m_Recent.prepend(path);
     while (m_Recent.size() > kRecentCount)
         m_Recent.removeLast();
+    StoreRecentFiles();
+}
+
+void CSovrekApp::RemoveRecentFile(const QString& path) {
+    if (m_Recent.removeAll(path) != 0)
+        StoreRecentFiles();
+}
+
+void CSovrekApp::StoreRecentFiles() {
     for (int i = 0; i < kRecentCount; ++i)
         m_Settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
                             m_Recent.value(i));
@@ -200,7 +261,11 @@ void CSovrekApp::AddRecentFile(const QString& path) {
 }
 
 void CSovrekApp::RefreshTitle() {
-    m_Frame->SetDocumentTitle(m_Doc->Title());
+    QString title = m_Doc->Title();
+    if (m_Doc->IsIncomplete())
+        title += QStringLiteral(" (incomplete upload)");
+    m_Frame->SetDocumentTitle(title);
+    m_Frame->setWindowModified(m_Doc->IsModified());
 }
 
 bool CSovrekApp::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CLinkCommands;
+class DemoBox;
 class CMainFrame;
 class CPortChooser;
 class CSovrekDoc;
@@ -37,12 +38,16 @@ class CSovrekApp : public QObject {
     CPortChooser* PortChooser() const { return m_PortChooser.get(); }
     // `sovrek --port DEVICE`: the port of this run, whatever is stored.
     void SetPortOverride(const QString& device) { m_PortOverride = device; }
+    // `sovrek --demo`: the simulated box is the port, and the files in its temporary folder
+    // (its sample database) never enter the recent-file list, since they vanish with it.
+    void UseDemoBox(const DemoBox& demo);
 
     void OnFileNew();
     void OnFileOpen();
     // Opens `path` as the document (after asking to save a modified one).
     bool OpenDocumentFile(const QString& path);
     void OnFileSave();
+    void OnFileSaveAs();
     void OnAppAbout();
     // "&Create FDB Binary": the database as C source text.
     void OnCreateFdb();
@@ -51,6 +56,8 @@ class CSovrekApp : public QObject {
 
   private:
     void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path);
+    void StoreRecentFiles();
     void RefreshTitle();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,6 +68,7 @@ class CSovrekApp : public QObject {
     CSovrekView* m_View = nullptr;
     QStringList m_Recent;
     QString m_PortOverride;
+    QString m_TemporaryFolder;
     std::unique_ptr<QSettings> m_PortSettings;
     std::unique_ptr<CPortChooser> m_PortChooser;
     std::unique_ptr<CLinkCommands> m_LinkCommands;

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sovrek: --demo: %s\n", qPrintable(error));
             return 1;
         }
-        sovrek.SetPortOverride(demo.Device());
+        sovrek.UseDemoBox(demo);
         if (files.isEmpty())
             files << demo.SampleDatabase();
     }

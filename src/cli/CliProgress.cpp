@@ -17,6 +17,13 @@ LinkReports CliProgress::Reports() {
         if (m_Tty)
             Draw();
     };
+    r.overall = [this](const TransferFigures& figures) {
+        m_Overall = " | " + std::to_string(figures.percent) + "% of all";
+        const std::string rate = TransferRateText(figures);
+        if (!rate.empty())
+            m_Overall += ", " + rate;
+        // The bar follows with the next position; a line without a terminal stays as it was.
+    };
     return r;
 }
 
@@ -41,7 +48,8 @@ void CliProgress::Draw() {
     const int filled = span > 0 ? (m_Pos - m_Low) * width / span : 0;
     std::string bar(static_cast<size_t>(filled < 0 ? 0 : filled > width ? width : filled), '#');
     bar.resize(width, '.');
-    std::fprintf(stderr, "\r[%s] %-60.60s", bar.c_str(), m_Status.c_str());
+    std::fprintf(stderr, "\r[%s] %-60.60s%-36.36s", bar.c_str(), m_Status.c_str(),
+                 m_Overall.c_str());
     std::fflush(stderr);
     m_LineOpen = true;
 }

@@ -364,6 +364,16 @@ Store StoreCh(ChRecord& ch, int column, std::string_view text) {
     return ChoiceRule(ch, *choice, text);
 }
 
+// Runs a store rule on a record and tells whether its bytes changed: only that is an edit
+// worth saving ("012" over 12, the same choice again or a refused number is none).
+template <typename Record, typename Rule>
+Store StoreInto(Record& record, bool& changed, Rule rule) {
+    const auto before = record.bytes;
+    Store store = rule(record);
+    changed = record.bytes != before;
+    return store;
+}
+
 bool ValidIndex(int list, int recordIndex) {
     return recordIndex >= 0 && recordIndex < ListRecordCount(list);
 }
@@ -663,20 +673,21 @@ EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
     if (!ValidIndex(list, recordIndex)) {
         return result;
     }
-    result.modified = true;
     Store store;
     switch (list) {
     case LIST_SAT:
-        store = StoreSat(g_SatTable[recordIndex], column, *delivered);
+        store = StoreInto(g_SatTable[recordIndex], result.modified,
+                          [&](SatRecord& r) { return StoreSat(r, column, *delivered); });
         break;
     case LIST_TP:
-        store = StoreTp(g_TpTable[recordIndex], column, *delivered);
+        store = StoreInto(g_TpTable[recordIndex], result.modified,
+                          [&](TpRecord& r) { return StoreTp(r, column, *delivered); });
         break;
     case LIST_TV:
-        store = StoreCh(g_ChListHead[ID_CH_TV_SERVICE][recordIndex], column, *delivered);
-        break;
     case LIST_RADIO:
-        store = StoreCh(g_ChListHead[ID_CH_RADIO_SERVICE][recordIndex], column, *delivered);
+        store = StoreInto(
+            g_ChListHead[list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE][recordIndex],
+            result.modified, [&](ChRecord& r) { return StoreCh(r, column, *delivered); });
         break;
     default:
         return EditResult{};

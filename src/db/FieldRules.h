@@ -110,7 +110,7 @@ CellEditor ClickRule(int list, int recordIndex, int column);
 
 struct EditResult {
     bool stored = false;   // a field of the record was written
-    bool modified = false; // the list's modified flag is to be set
+    bool modified = false; // the record's bytes changed: the list's modified flag is to be set
     std::string warning;   // message box text to show, empty for none
     // New text of the cell; nullopt leaves the cell as it was.
     std::optional<std::string> cellText;
@@ -118,7 +118,9 @@ struct EditResult {
 
 // End of an in-place edit. `delivered` is nullopt when the editor was cancelled.
 // A delivered text equal to the cell's current text changes nothing (no store, no flag),
-// so merely opening and leaving an editor never rewrites a record.
+// so merely opening and leaving an editor never rewrites a record. Only a store that changes
+// the record's bytes reports `modified`; a refused number or a value equal to the stored one
+// does not.
 EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
                      const std::optional<std::string>& delivered, std::string_view currentCellText);
 

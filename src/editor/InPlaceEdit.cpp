@@ -4,6 +4,7 @@
 #include "editor/Cp949Text.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 int Cp949Bytes(const QString& text) {
@@ -76,6 +77,26 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
             return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool CInPlaceEdit::event(QEvent* event) {
+    // Tab and Shift+Tab store the edit and move on instead of leaving the list.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (plain && (key->key() == Qt::Key_Tab || back)) {
+            const QPointer<QWidget> list = parentWidget();
+            if (list)
+                list->setFocus();
+            Finish(); // also where the window had no focus to give away
+            if (!m_bCancel)
+                emit MoveRequested(m_nRow, m_nCol, back ? -1 : 1);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void CInPlaceEdit::focusOutEvent(QFocusEvent* event) {

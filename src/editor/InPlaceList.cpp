@@ -2,7 +2,11 @@
 
 #include "common/Trace.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 CInPlaceList::CInPlaceList(int row, int column, const QStringList& choices, int selected,
                            QWidget* parent)
@@ -31,14 +35,43 @@ void CInPlaceList::keyPressEvent(QKeyEvent* event) {
 void CInPlaceList::hidePopup() {
     QComboBox::hidePopup();
     // Choosing an entry, or closing the list any other way, ends the edit with the entry shown.
-    if (parentWidget())
-        parentWidget()->setFocus();
+    // Qt closes the drop-down before it makes the chosen entry current, so the edit ends once
+    // that has happened.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bDone && parentWidget())
+            parentWidget()->setFocus();
+    });
+}
+
+bool CInPlaceList::event(QEvent* event) {
+    // Tab and Shift+Tab store the edit and move on instead of leaving the list.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (plain && (key->key() == Qt::Key_Tab || back)) {
+            const QPointer<QWidget> list = parentWidget();
+            if (list)
+                list->setFocus();
+            Finish(); // also where the window had no focus to give away
+            if (!m_bCancel)
+                emit MoveRequested(m_nRow, m_nCol, back ? -1 : 1);
+            return true;
+        }
+    }
+    return QComboBox::event(event);
 }
 
 void CInPlaceList::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
+    // Opening the drop-down moves the focus twice: to the pop-up (PopupFocusReason), then to
+    // the list of choices inside it. Neither ends the edit; closing the drop-down does.
     if (event->reason() == Qt::PopupFocusReason)
-        return; // its own drop-down took the focus
+        return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now && view() && now->window() == view()->window())
+        return;
     Finish();
 }
 

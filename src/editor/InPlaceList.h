@@ -13,8 +13,11 @@ class CInPlaceList : public QComboBox {
 
   signals:
     void EditEnded(int row, int column, std::optional<QString> text);
+    // Tab (+1) or Shift+Tab (-1) ended the edit: the list goes on to the next editable cell.
+    void MoveRequested(int row, int column, int step);
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hidePopup() override;

@@ -6,21 +6,33 @@
 #include "editor/InPlaceList.h"
 #include "editor/SovrekView.h"
 
-#include <QMouseEvent>
-#include <QScrollBar>
+#include "editor/CellColours.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
-const QColor kStripe(255, 255, 230);
-const QColor kHighlight(245, 245, 240);
-const QColor kSelectedText(255, 0, 0);
+// Room left of and right of a cell's text: one blank on each side.
+QRect TextRect(const QRect& cell, const QFontMetrics& metrics) {
+    const int pad = metrics.horizontalAdvance(QLatin1Char(' '));
+    return cell.adjusted(pad, 0, -pad, 0);
+}
+
+bool IsCut(const QString& text, const QRect& cell, const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(text) > TextRect(cell, metrics).width();
+}
 
 // Draws a cell the way the lists always looked: striped columns, red text on a pale row when
-// selected, whether or not the list has the focus.
+// selected, whether or not the list has the focus; a cut text shows whole in a tooltip.
 class RowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -28,28 +40,36 @@ class RowDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
+        const CellColours colours = CellColours::For(option.palette, index.column(), selected);
         painter->save();
-        QColor background = option.palette.color(QPalette::Base);
-        if (selected)
-            background = kHighlight;
-        else if (index.column() % 2 == 0)
-            background = kStripe;
-        painter->fillRect(option.rect, background);
-        painter->setPen(selected ? kSelectedText : option.palette.color(QPalette::Text));
-        const int pad = option.fontMetrics.horizontalAdvance(' ') * 2;
-        const QRect textRect = option.rect.adjusted(pad, 0, -pad, 0);
+        painter->fillRect(option.rect, colours.background);
+        painter->setPen(colours.text);
+        const QRect textRect = TextRect(option.rect, option.fontMetrics);
         const QString text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
                                                            textRect.width());
         painter->drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
         // The focus rectangle around the focused row, only while the list has the focus.
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
         if (view && view->hasFocus() && view->currentIndex().row() == index.row()) {
-            painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+            painter->setPen(QPen(colours.text, 1, Qt::DotLine));
             const QRect r = option.rect.adjusted(0, 0, -1, -1);
             painter->drawLine(r.topLeft(), r.topRight());
             painter->drawLine(r.bottomLeft(), r.bottomRight());
         }
         painter->restore();
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data().toString();
+        if (!IsCut(text, option.rect, option.fontMetrics)) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), text, view, option.rect);
+        return true;
     }
 };
 
@@ -111,11 +131,13 @@ QVariant ListTextModel::headerData(int section, Qt::Orientation orientation, int
 
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new ListTextModel(this)) {
     setModel(m_Model);
-    connect(m_Model, &QAbstractItemModel::modelReset, this, [this] { m_nFocusedRow = -1; });
+    connect(m_Model, &QAbstractItemModel::modelReset, this, [this] { m_Reopen.reset(); });
     setItemDelegate(new RowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The horizontal scroll bar counts columns (per-item mode); nothing here gives it pixels.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setShowGrid(true);
     setSortingEnabled(false);
     verticalHeader()->hide();
@@ -127,10 +149,20 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new List
     horizontalHeader()->setStretchLastSection(false);
 }
 
+int CListCtrlEx::ScaledWidth(int width) const {
+    // The widths were chosen for an 8-point system font whose letters average 6 pixels.
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double average =
+        fontMetrics().horizontalAdvance(alphabet) / static_cast<double>(alphabet.size());
+    const double scale = std::max(1.0, average / 6.0);
+    return static_cast<int>(std::lround(width * scale));
+}
+
 void CListCtrlEx::SetColumns(const QStringList& headers, const QList<int>& widths) {
     m_Model->SetColumns(headers);
     for (int i = 0; i < widths.size(); ++i)
-        setColumnWidth(i, widths[i]);
+        setColumnWidth(i, ScaledWidth(widths[i]));
 }
 
 int CListCtrlEx::CellHitTest(const QPoint& point, int* column) const {
@@ -153,34 +185,46 @@ int CListCtrlEx::CellHitTest(const QPoint& point, int* column) const {
     return -1;
 }
 
+bool CListCtrlEx::IsCellCut(int row, int column) const {
+    return IsCut(m_Model->Text(row, column), QRect(0, 0, columnWidth(column), rowHeight(row)),
+                 fontMetrics());
+}
+
 QRect CListCtrlEx::EditorRect(int row, int column, int minimumWidth) {
     if (row < 0 || row >= m_Model->rowCount() || column < 0 || column >= m_Model->columnCount())
         return QRect();
     if (columnWidth(column) < minimumWidth)
         return QRect();
-    scrollTo(m_Model->index(row, 0));
-    int offset = 0;
-    for (int c = 0; c < column; ++c)
-        offset += columnWidth(c);
-    int left = offset - horizontalOffset();
+    // Bring the row into sight without moving sideways: a cell that can be seen stays where
+    // the user clicked it.
+    QScrollBar* sideways = horizontalScrollBar();
+    const int across = sideways->value();
+    scrollTo(m_Model->index(row, column));
+    sideways->setValue(across);
+    int left = columnViewportPosition(column);
     const int clientRight = viewport()->width();
     if (left < 0 || left > clientRight) {
-        // Scroll so the cell's left edge comes to the list's left edge.
-        horizontalScrollBar()->setValue(offset);
-        left = offset - horizontalOffset();
+        // Cut off on the left or out of sight on the right: scroll just so far that the
+        // column starts at the list's left edge (the scroll bar counts columns).
+        sideways->setValue(horizontalHeader()->visualIndex(column));
+        left = columnViewportPosition(column);
     }
     const int right = std::min(left + columnWidth(column), clientRight);
     return QRect(left, rowViewportPosition(row), right - left, rowHeight(row));
 }
 
 CInPlaceEdit* CListCtrlEx::EditCell(int row, int column) {
+    return OpenEdit(row, column, m_Model->Text(row, column));
+}
+
+CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text) {
     const QRect r = EditorRect(row, column, 5);
     if (r.isEmpty())
         return nullptr;
-    auto* edit =
-        new CInPlaceEdit(row, column, m_Model->Text(row, column), column, m_nTabNum, viewport());
+    auto* edit = new CInPlaceEdit(row, column, text, column, m_nTabNum, viewport());
     edit->setGeometry(r);
     connect(edit, &CInPlaceEdit::EditEnded, this, &CListCtrlEx::OnEditEnded);
+    connect(edit, &CInPlaceEdit::MoveRequested, this, &CListCtrlEx::MoveToEditableCell);
     edit->show();
     edit->setFocus();
     return edit;
@@ -194,42 +238,62 @@ CInPlaceList* CListCtrlEx::ShowCellChoices(int row, int column, const QStringLis
     auto* list = new CInPlaceList(row, column, choices, selected, viewport());
     list->setGeometry(r);
     connect(list, &CInPlaceList::EditEnded, this, &CListCtrlEx::OnEditEnded);
+    connect(list, &CInPlaceList::MoveRequested, this, &CListCtrlEx::MoveToEditableCell);
     list->show();
     list->setFocus();
     return list;
 }
 
-void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
-    // The focused row as it was before this click: taking the focus below would make the first
-    // row current in a list that had none, and a click opens an editor only on a row that
-    // already held the focus.
-    const int focusedBefore = m_nFocusedRow;
-    // Taking the focus ends an editor still open, which reports its value first.
-    if (!hasFocus())
-        setFocus();
-    int column = 0;
-    const int row = CellHitTest(event->position().toPoint(), &column);
-    QTableView::mousePressEvent(event);
-    if (row >= 0)
-        m_nFocusedRow = row;
-    if (row < 0 || row != focusedBefore || event->button() != Qt::LeftButton)
-        return;
+bool CListCtrlEx::OpenCellEditor(int row, int column) {
+    if (row < 0 || row >= m_Model->rowCount())
+        return false;
     const int record = RecordIndexFromRowText(ToCp949(m_Model->Text(row, 0)));
     const CellEditor editor = ClickRule(m_nTabNum, record, column);
-    if (editor.kind == CellEditor::Kind::Edit) {
-        EditCell(row, column);
-    } else if (editor.kind == CellEditor::Kind::Choices) {
+    if (editor.kind == CellEditor::Kind::Edit)
+        return EditCell(row, column) != nullptr;
+    if (editor.kind == CellEditor::Kind::Choices) {
         QStringList choices;
         for (const std::string& e : editor.entries)
             choices << FromCp949(e);
-        ShowCellChoices(row, column, choices, editor.preselect);
+        return ShowCellChoices(row, column, choices, editor.preselect) != nullptr;
     }
+    return false;
+}
+
+void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
+    int column = 0;
+    const int row = CellHitTest(event->position().toPoint(), &column);
+    // Taking the focus ends an editor still open, which reports its value first.
+    if (!hasFocus())
+        setFocus();
+    // The default handling selects the clicked row and makes it the focused one; the field
+    // rule then runs on it, so one click opens the cell's editor.
+    QTableView::mousePressEvent(event);
+    // A refused number brings its own editor back; the click must not open a second one.
+    if (row < 0 || event->button() != Qt::LeftButton || m_Reopen)
+        return;
+    OpenCellEditor(row, column);
 }
 
 void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool open = event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return ||
+                      event->key() == Qt::Key_Enter;
+    if (plain && open && currentIndex().isValid()) {
+        OpenCellEditor(currentIndex().row(), currentIndex().column());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
-    if (currentIndex().isValid())
-        m_nFocusedRow = currentIndex().row();
+}
+
+void CListCtrlEx::focusInEvent(QFocusEvent* event) {
+    // A list without a current row makes its first row current when it takes the focus; that
+    // must not scroll the list away from the cell the user is clicking.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    QTableView::focusInEvent(event);
+    setAutoScroll(scrolls);
 }
 
 void CListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -242,6 +306,26 @@ void CListCtrlEx::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
 }
 
+void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
+    if (m_Reopen)
+        return;
+    const int columns = m_Model->columnCount();
+    const int rows = m_Model->rowCount();
+    for (int r = row, c = column + step; r >= 0 && r < rows; c += step) {
+        if (c < 0 || c >= columns) {
+            r += step;
+            c = step > 0 ? -1 : columns;
+            continue;
+        }
+        const int record = RecordIndexFromRowText(ToCp949(m_Model->Text(r, 0)));
+        if (ClickRule(m_nTabNum, record, c).kind == CellEditor::Kind::None)
+            continue;
+        setCurrentIndex(m_Model->index(r, c));
+        OpenCellEditor(r, c);
+        return;
+    }
+}
+
 void CListCtrlEx::OnEditEnded(int row, int column, std::optional<QString> text) {
     std::optional<std::string> delivered;
     if (text)
@@ -250,8 +334,25 @@ void CListCtrlEx::OnEditEnded(int row, int column, std::optional<QString> text) 
                                    ToCp949(m_Model->Text(row, column)));
     if (r.modified)
         m_bModified = true;
-    if (!r.warning.empty() && m_Warn)
-        m_Warn(FromCp949(r.warning));
     if (r.cellText)
         m_Model->SetText(row, column, FromCp949(*r.cellText));
+    if (r.warning.empty())
+        return;
+    if (m_Warn)
+        m_Warn(FromCp949(r.warning));
+    // Only after the warning was answered: the edit box comes back with what was typed.
+    m_Reopen = Reopen{row, column, *text};
+    QTimer::singleShot(0, this, [this] {
+        if (!m_Reopen)
+            return;
+        const Reopen again = *m_Reopen;
+        m_Reopen.reset();
+        // A list that is no longer shown (another tab, a closing window) drops it.
+        if (!isVisible())
+            return;
+        if (CInPlaceEdit* edit = OpenEdit(again.row, again.column, again.text)) {
+            edit->deselect();
+            edit->end(false);
+        }
+    });
 }

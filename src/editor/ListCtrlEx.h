@@ -33,7 +33,9 @@ class ListTextModel : public QAbstractTableModel {
 
 // One of the view's four lists: full-row highlight with red text on the selected row, light
 // yellow on every other column, a cell hit test, and the list's modified flag and list
-// number.
+// number. One click on a cell opens its editor; F2 or Return opens the editor of the current
+// cell, and Tab / Shift+Tab in an editor store it and go on to the next / previous editable
+// cell.
 class CListCtrlEx : public QTableView {
     Q_OBJECT
   public:
@@ -41,19 +43,26 @@ class CListCtrlEx : public QTableView {
 
     void SetTabNum(int list) { m_nTabNum = list; }
     int TabNum() const { return m_nTabNum; }
+    // Column widths are given for the 8-point system font they were chosen with; they grow
+    // with a larger font so the texts they were made for still fit.
     void SetColumns(const QStringList& headers, const QList<int>& widths);
+    int ScaledWidth(int width) const;
     ListTextModel* TextModel() const { return m_Model; }
 
     // The row under a point of the viewport, or -1; `column` receives the column. A point on
     // the boundary between two columns belongs to the left one; right of the last column
     // there is no cell.
     int CellHitTest(const QPoint& point, int* column = nullptr) const;
+    // Whether the text of a cell is cut at the column's width (it then shows a tooltip).
+    bool IsCellCut(int row, int column) const;
 
     // Opens an edit box / a drop-down list over a cell; nullptr when the column is missing or
     // narrower than 5 / 10 pixels.
     class CInPlaceEdit* EditCell(int row, int column);
     class CInPlaceList* ShowCellChoices(int row, int column, const QStringList& choices,
                                         int selected);
+    // Opens the editor the field rules give the cell, if any; whether one opened.
+    bool OpenCellEditor(int row, int column);
 
     // Where the end-of-edit rule's warnings go (a message box in the application).
     std::function<void(const QString&)> m_Warn;
@@ -67,15 +76,25 @@ class CListCtrlEx : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     // The cell rectangle an editor covers, scrolled into view; empty when none fits.
     QRect EditorRect(int row, int column, int minimumWidth);
+    class CInPlaceEdit* OpenEdit(int row, int column, const QString& text);
     void OnEditEnded(int row, int column, std::optional<QString> text);
+    // Tab / Shift+Tab in an editor that ended: the next / previous cell with an editor.
+    void MoveToEditableCell(int row, int column, int step);
+
+    // A number refused by the warning: the edit box opens again over the cell with the typed
+    // text, so it can be corrected.
+    struct Reopen {
+        int row;
+        int column;
+        QString text;
+    };
+    std::optional<Reopen> m_Reopen;
 
     ListTextModel* m_Model;
     int m_nTabNum = 0;
-    // The row the user put the focus on (click or keys); the view's own current index is not
-    // used because a list that receives the focus makes its first row current by itself.
-    int m_nFocusedRow = -1;
 };

@@ -6,9 +6,18 @@
 #include "editor/Cp949Text.h"
 #include "editor/ListCtrlEx.h"
 
+#include <QHeaderView>
+#include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+namespace {
+QString WidthsKey(int list) {
+    return QStringLiteral("Column Widths/List%1").arg(list);
+}
+} // namespace
 
 CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     InitSovrekResources();
@@ -31,6 +40,18 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
         m_Stack->addWidget(m_Lists[t]);
     }
     connect(m_Tabs, &QTabBar::currentChanged, this, &CSovrekView::OnSelchangeTab);
+    // Ctrl+Tab and Ctrl+Shift+Tab go through the tabs from anywhere in the view, an open
+    // editor included (the tab switch stores it).
+    const struct {
+        QKeySequence keys;
+        int step;
+    } tabKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto& k : tabKeys) {
+        auto* shortcut = new QShortcut(k.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = k.step] { StepTab(step); });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 4, 1, 1);
     layout->setSpacing(0);
@@ -123,6 +144,40 @@ void CSovrekView::OnSelchangeTab(int tab) {
     m_nShownTab = tab;
     m_Stack->setCurrentIndex(tab);
     emit TabChanged(tab);
+}
+
+void CSovrekView::StepTab(int step) {
+    const int count = m_Tabs->count();
+    m_Tabs->setCurrentIndex((m_Tabs->currentIndex() + step + count) % count);
+}
+
+void CSovrekView::SetSettings(QSettings* settings) {
+    m_Settings = settings;
+    if (!m_Settings)
+        return;
+    for (int t = 0; t < 4; ++t) {
+        QHeaderView* header = m_Lists[t]->horizontalHeader();
+        const QStringList kept = m_Settings->value(WidthsKey(t)).toStringList();
+        // Widths kept for another set of columns mean nothing here.
+        if (kept.size() == header->count()) {
+            for (int c = 0; c < kept.size(); ++c) {
+                bool ok = false;
+                const int width = kept[c].toInt(&ok);
+                if (ok && width >= 0)
+                    m_Lists[t]->setColumnWidth(c, width);
+            }
+        }
+        connect(header, &QHeaderView::sectionResized, this, [this, t] { StoreColumnWidths(t); });
+    }
+}
+
+void CSovrekView::StoreColumnWidths(int list) {
+    if (!m_Settings)
+        return;
+    QStringList widths;
+    for (int c = 0; c < m_Lists[list]->horizontalHeader()->count(); ++c)
+        widths << QString::number(m_Lists[list]->columnWidth(c));
+    m_Settings->setValue(WidthsKey(list), widths);
 }
 
 void CSovrekView::CommitOpenEditor() {

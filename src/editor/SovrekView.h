@@ -6,6 +6,7 @@
 #include <string>
 
 class CListCtrlEx;
+class QSettings;
 class QStackedWidget;
 class QTabBar;
 
@@ -39,6 +40,8 @@ class CSovrekView : public QWidget {
     // Where the lists' warnings go.
     void SetWarningSink(const std::function<void(const QString&)>& warn);
     CListCtrlEx* List(int list) const { return m_Lists[list]; }
+    // Where the column widths the user drags are kept across runs; restores those kept.
+    void SetSettings(QSettings* settings);
 
   signals:
     // Another list is shown (the filter bar follows it).
@@ -48,6 +51,10 @@ class CSovrekView : public QWidget {
     void Fill(int list, const std::vector<int>& records);
 
     void OnSelchangeTab(int tab);
+    void StepTab(int step);
+    void StoreColumnWidths(int list);
+
+    QSettings* m_Settings = nullptr;
 
     int m_nShownTab = 0;
     QTabBar* m_Tabs;

@@ -1,5 +1,6 @@
 #include "link/LinkContext.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -61,16 +62,39 @@ bool LinkContext::AwaitReply(uint8_t code, int limit, Packet& reply) {
 }
 
 void LinkContext::StartImage(ImageKind kind, uint32_t size) {
+    if (!m_TransferStarted)
+        BeginTransfer(size);
+    m_ImageBase = m_NextImageBase;
+    m_NextImageBase += size;
     m_ImageKind = kind;
     m_ImageSize = size;
     m_BlockCount = BlockCount(size);
     Range(0, static_cast<int>(m_BlockCount));
     Position(0);
     Status(ProgressLine(kind, size, 0));
+    TransferDone(m_ImageBase);
 }
 
 void LinkContext::BlockDone(uint32_t blocksDone) {
     Position(static_cast<int>(blocksDone));
     const int percent = m_BlockCount ? static_cast<int>(blocksDone * 100 / m_BlockCount) : 0;
     Status(ProgressLine(m_ImageKind, m_ImageSize, percent));
+    const uint64_t bytes = static_cast<uint64_t>(blocksDone) * BLOCK_DATA_SIZE;
+    TransferDone(m_ImageBase + std::min<uint64_t>(bytes, m_ImageSize));
+}
+
+void LinkContext::BeginTransfer(uint64_t totalBytes) {
+    m_TransferStarted = true;
+    m_ImageBase = m_NextImageBase = 0;
+    m_Estimate.Start(totalBytes);
+}
+
+void LinkContext::StartTransfer(uint64_t totalBytes) {
+    BeginTransfer(totalBytes);
+    TransferDone(0);
+}
+
+void LinkContext::TransferDone(uint64_t bytes) {
+    if (m_Reports.overall)
+        m_Reports.overall(m_Estimate.Update(bytes));
 }

@@ -3,6 +3,7 @@
 #include "link/Comm.h"
 #include "link/LinkTiming.h"
 #include "link/Packet.h"
+#include "link/TransferEstimate.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,13 +21,16 @@ using MainImageReader = std::function<bool(std::vector<uint8_t>& image, std::str
 // How a transfer procedure tells the world what it does. The progress dialog turns these
 // into queued calls on the UI thread, the command line tool into a text bar, tests record
 // them. `result` is the procedure's report; whoever receives it sets the stop flag (the
-// dialog does so on its own thread, so the procedure waits a moment for it).
+// dialog does so on its own thread, so the procedure waits a moment for it). `overall` follows
+// the whole transfer (every table of a database together) where `range` and `position` follow
+// one image.
 struct LinkReports {
     std::function<void(const std::string& text)> status;
     std::function<void(int low, int high)> range;
     std::function<void(int position)> position;
     std::function<void(bool success)> result;
     std::function<void()> close;
+    std::function<void(const TransferFigures& figures)> overall;
 };
 
 // What a transfer procedure works with: the open port, the stop flag shared with the
@@ -63,9 +67,19 @@ class LinkContext {
     // finished (stopped) and must return.
     bool AwaitReply(uint8_t code, int limit, Packet& reply);
 
-    // Progress of an image sent or received in blocks.
+    // Progress of an image sent or received in blocks. Without an announced whole transfer,
+    // the image is the whole transfer.
     void StartImage(ImageKind kind, uint32_t size);
     void BlockDone(uint32_t blocksDone);
+
+    // The bytes of the whole transfer, when it travels as several images (the tables of a
+    // database); the images then follow each other within it.
+    void StartTransfer(uint64_t totalBytes);
+    // The bytes of the whole transfer moved so far, for an image that does not move in
+    // blocks (the boot loader's chunks).
+    void TransferDone(uint64_t bytes);
+    // The clock of the rate and time-left figures.
+    void SetClock(CTransferEstimate::Clock clock) { m_Estimate.SetClock(std::move(clock)); }
 
   private:
     CComm& m_Comm;
@@ -75,4 +89,10 @@ class LinkContext {
     ImageKind m_ImageKind = ImageKind::Main;
     uint32_t m_ImageSize = 0;
     uint32_t m_BlockCount = 0;
+    CTransferEstimate m_Estimate;
+    bool m_TransferStarted = false;
+    uint64_t m_ImageBase = 0; // bytes of the transfer before the current image
+    uint64_t m_NextImageBase = 0;
+
+    void BeginTransfer(uint64_t totalBytes);
 };

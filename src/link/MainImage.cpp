@@ -110,6 +110,7 @@ void MainViaBootThread(LinkContext& ctx) {
     ctx.Range(0, static_cast<int>(n / 1000));
     ctx.Position(0);
     ctx.Status(ProgressLine(ImageKind::Main, n, 0));
+    ctx.StartTransfer(n);
     const uint8_t aside[4] = {image[84], image[85], image[86], image[87]};
     uint32_t checksum = 0;
     for (uint8_t b : image)
@@ -153,12 +154,14 @@ void MainViaBootThread(LinkContext& ctx) {
                 ctx.Position(static_cast<int>(i * 2));
                 ctx.Status(
                     ProgressLine(ImageKind::Main, n, static_cast<int>((i + 1) * 100 / chunks)));
+                ctx.TransferDone(static_cast<uint64_t>(i + 1) * BOOT_CHUNK);
             }
             for (uint32_t i = chunks * BOOT_CHUNK; i < n; ++i) {
                 if (ctx.StopCheck())
                     return;
                 WriteAll(ctx, image.data() + i, 1);
             }
+            ctx.TransferDone(n);
             break;
         }
         case BOOT_CHECKSUM:

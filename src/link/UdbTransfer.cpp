@@ -33,6 +33,13 @@ const ImageInfo& Info(TableImage image) {
     return kImages[ImageIndex(image)];
 }
 
+uint64_t TotalBytes(const uint32_t sizes[TABLE_IMAGE_COUNT]) {
+    uint64_t total = 0;
+    for (size_t t = 0; t < TABLE_IMAGE_COUNT; ++t)
+        total += sizes[t];
+    return total;
+}
+
 } // namespace
 
 void AdoptUploadedDatabase() {
@@ -60,6 +67,7 @@ void UploadUdbThread(LinkContext& ctx) {
     // Until every image has arrived the database carries no box version, so a partial
     // upload cannot pass the download check later.
     SetFixedText(g_CurDataVer, "0");
+    ctx.StartTransfer(TotalBytes(sizes));
 
     bool allIntact = true;
     for (const TableImage image : kTableImages) {
@@ -120,6 +128,7 @@ void DownloadUdbThread(LinkContext& ctx) {
     SendCommand(ctx.comm(), HDR_COMMAND, HDR_ACTION, CMD_DOWNLOAD_UDB, 0, 0);
     uint32_t sizes[TABLE_IMAGE_COUNT];
     DatabaseImageSizes(sizes);
+    ctx.StartTransfer(TotalBytes(sizes));
     for (const TableImage image : kTableImages) {
         Packet reply{};
         if (!ctx.AwaitReply(REPLY_READY, ctx.timing().readyLimit, reply))

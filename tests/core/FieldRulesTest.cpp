@@ -410,8 +410,9 @@ TEST_F(FieldRulesTest, NumberRulesStoreOrWarnAtTheirBounds) {
         {LIST_TP, 2, "4294967297", W29999, 29999},
     };
     for (const Case& c : cases) {
+        const int before = read(c.table, c.column);
         EditResult r = EndOfEdit(c.table, "1", c.column, c.text, "old");
-        EXPECT_TRUE(r.modified) << c.text;
+        EXPECT_EQ(r.modified, c.expected != before) << c.text;
         EXPECT_EQ(r.warning, c.warning) << c.table << "/" << c.column << " " << c.text;
         EXPECT_EQ(r.stored, c.warning.empty()) << c.text;
         if (c.warning.empty()) {
@@ -525,6 +526,39 @@ TEST_F(FieldRulesTest, UnchangedTextStoresNothing) {
     EXPECT_EQ(ch.bytes, before);
 }
 
+TEST_F(FieldRulesTest, OnlyAChangeOfTheRecordsBytesIsAnEdit) {
+    g_SatTable[0].setHighLocal(12);
+    g_SatTable[0].set(SatFields::lnbType, 2);
+    SetName(g_SatTable[0].nameField(), SatFields::NAME_SIZE, "ABCDEFGHIJK");
+    g_TpTable[0].set(TpFields::fec, 0x40);
+    Tv(0).set(ChFields::favorite, 0x05);
+    Tv(0).setVideoPid(100);
+    struct Case {
+        int table, column;
+        std::string text, cell;
+        bool modified;
+    };
+    const Case cases[] = {
+        {LIST_SAT, 5, "012", "12", false},                    // the same number written otherwise
+        {LIST_SAT, 5, "12abc", "12", false},                  // the number at the start is the same
+        {LIST_SAT, 5, "30000", "12", false},                  // refused with the warning
+        {LIST_SAT, 5, "13", "12", true},                      // a new value
+        {LIST_SAT, 3, "OCS", "Wideband", false},              // the choice the record holds
+        {LIST_SAT, 3, "Single", "OCS", true},                 // another choice
+        {LIST_SAT, 3, "single", "OCS", false},                // no such entry: nothing stored
+        {LIST_SAT, 1, "ABCDEFGHIJKLM", "ABCDEFGHIJK", false}, // cut to the name it holds
+        {LIST_TP, 6, "7/8", "Auto", false},                   // the mask it holds
+        {LIST_TV, 11, "   Fav", "Fav", false},                // "Fav" toggles no group
+        {LIST_TV, 11, "*  Movie", "Fav", true},
+        {LIST_TV, 5, "0100", "100", false},
+        {LIST_TV, 3, "77", "0", false}, // a column without a store rule
+    };
+    for (const Case& c : cases) {
+        EditResult r = EndOfEdit(c.table, "1", c.column, c.text, c.cell);
+        EXPECT_EQ(r.modified, c.modified) << c.table << "/" << c.column << " " << c.text;
+    }
+}
+
 TEST_F(FieldRulesTest, CancelColumnZeroAndBadRowsChangeNothing) {
     struct Case {
         int table;
@@ -556,7 +590,7 @@ TEST_F(FieldRulesTest, ColumnsWithoutStoreRuleOnlySetTheCell) {
     const auto before = Tv(0).bytes;
     EditResult r = EndOfEdit(LIST_TV, "1", 3, std::string("77"), "0");
     EXPECT_FALSE(r.stored);
-    EXPECT_TRUE(r.modified);
+    EXPECT_FALSE(r.modified);
     EXPECT_EQ(r.cellText, "77");
     EXPECT_EQ(Tv(0).bytes, before);
 }
@@ -577,7 +611,7 @@ TEST_F(FieldRulesTest, FavouritesRuleTogglesOneGroup) {
     for (const Case& c : cases) {
         Tv(1).set(ChFields::favorite, c.before);
         EditResult r = EndOfEdit(LIST_TV, "2", 11, c.chosen, "Fav");
-        EXPECT_TRUE(r.modified);
+        EXPECT_EQ(r.modified, c.after != c.before) << c.chosen;
         EXPECT_EQ(Tv(1).favorite(), c.after) << c.chosen;
         EXPECT_EQ(r.cellText, c.cell) << c.chosen;
     }

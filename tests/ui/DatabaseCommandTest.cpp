@@ -70,9 +70,11 @@ class DatabaseCommandTest : public QObject {
         // Edit the name of TV channel 3 in its list.
         m_View->findChild<QTabBar*>()->setCurrentIndex(2);
         CListCtrlEx* list = m_View->List(2);
-        const QPoint p(50 + 55, list->rowViewportPosition(2) + 3);
+        const QPoint p(list->columnViewportPosition(1) + 5, list->rowViewportPosition(2) + 3);
+        // A click on the focused row opens the cell's editor; the first click may only focus it.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        if (!list->viewport()->findChild<CInPlaceEdit*>())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
         auto* edit = list->viewport()->findChild<CInPlaceEdit*>();
         QVERIFY(edit);
         edit->selectAll();
@@ -90,6 +92,8 @@ class DatabaseCommandTest : public QObject {
         QCOMPARE(QString::fromStdString(g_ChListHead[0][2].name()), QString("Sovrek TV"));
         QCOMPARE(g_DataVerSource, uint8_t(2));
         QCOMPARE(m_View->List(2)->TextModel()->Text(2, 1), QString("Sovrek TV"));
+        QVERIFY(!m_Doc->IsIncomplete());
+        QCOMPARE(m_Frame->FieldText(1015), QString("..."));
     }
 
     void anotherDataVersionRefusesTheDownload() {

@@ -7,7 +7,9 @@
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <QtTest>
 
 class EditorTest : public QObject {
@@ -21,22 +23,24 @@ class EditorTest : public QObject {
         m_View->findChild<QTabBar*>()->setCurrentIndex(table);
         return m_View->List(table);
     }
-    // Clicks a cell twice: the first click focuses the row, the second opens the editor.
-    QWidget* OpenEditor(CListCtrlEx* list, int row, int column) {
-        int x = 0;
-        for (int c = 0; c < column; ++c)
-            x += list->columnWidth(c);
-        const QPoint p(x + list->columnWidth(column) / 2, list->rowViewportPosition(row) + 3);
-        for (int click = 0; click < 2; ++click) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-            for (QWidget* w :
-                 list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (w->isVisible() &&
-                    (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
-                    return w;
-            }
+    static QPoint CellCentre(CListCtrlEx* list, int row, int column) {
+        return QPoint(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
+                      list->rowViewportPosition(row) + 3);
+    }
+    // The editor open over the list, if any.
+    static QWidget* OpenEditorOf(CListCtrlEx* list) {
+        for (QWidget* w :
+             list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() &&
+                (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
+                return w;
         }
         return nullptr;
+    }
+    // One click on a cell opens its editor.
+    QWidget* OpenEditor(CListCtrlEx* list, int row, int column) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, row, column));
+        return OpenEditorOf(list);
     }
 
   private slots:
@@ -102,7 +106,7 @@ class EditorTest : public QObject {
         QTest::keyClick(name, Qt::Key_Escape);
     }
 
-    void anOutOfRangeNumberWarnsAndChangesNothing() {
+    void anOutOfRangeNumberWarnsAndKeepsItsEditor() {
         CListCtrlEx* list = Show(LIST_TP);
         const uint16_t before = g_TpTable[0].freq();
         auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 2));
@@ -115,6 +119,19 @@ class EditorTest : public QObject {
                  QString::fromUtf8("Warning!!\n\nBeyond the bounds of number. (0\u223C29999)"));
         QCOMPARE(g_TpTable[0].freq(), before);
         QCOMPARE(list->TextModel()->Text(0, 2), QString::number(before));
+        QVERIFY(!list->m_bModified);
+        // The edit box comes back over the same cell with the typed text, to be corrected.
+        QTRY_VERIFY(qobject_cast<CInPlaceEdit*>(OpenEditorOf(list)));
+        edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(list));
+        QCOMPARE(edit->text(), QString("30000"));
+        QCOMPARE(edit->geometry().left(), list->columnViewportPosition(2));
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(g_TpTable[0].freq(), uint16_t(3000));
+        QCOMPARE(m_Warnings.size(), 1);
+        QVERIFY(list->m_bModified);
+        QVERIFY(!OpenEditorOf(list));
     }
 
     void aChoiceIsStored() {
@@ -154,20 +171,133 @@ class EditorTest : public QObject {
         QVERIFY(m_View->AnyListModified());
     }
 
-    void onlyAClickOnTheFocusedRowOpensAnEditor() {
-        // A list that just got the focus has no focused row of the user's: the first click
-        // focuses the row, the second opens the editor, and only one editor exists.
+    void oneClickOpensTheEditorOfAnyRow() {
+        // A list that just got the focus, then a click on another row and another column: each
+        // single click focuses its row and opens that cell's editor, one editor at a time.
         CListCtrlEx* list = Show(LIST_TV);
-        int x = 0;
-        for (int c = 0; c < 12; ++c)
-            x += list->columnWidth(c);
-        const QPoint p(x + 10, list->rowViewportPosition(0) + 3);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QVERIFY(!list->viewport()->findChild<CInPlaceList*>());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, 0, 1));
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(list));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), list->TextModel()->Text(0, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, 3, 12));
+        QCOMPARE(list->currentIndex().row(), 3);
+        QTRY_COMPARE(list->viewport()->findChildren<CInPlaceEdit*>().size(), 0);
         const auto editors = list->viewport()->findChildren<CInPlaceList*>();
         QCOMPARE(editors.size(), 1);
         QVERIFY(editors[0]->isVisible());
+        QCOMPARE(editors[0]->currentText(), list->TextModel()->Text(3, 12));
+        // A cell without an editor opens none.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, 5, 3));
+        QTRY_VERIFY(!OpenEditorOf(list));
+    }
+
+    void leavingAnEditorUnchangedMarksNothing() {
+        CListCtrlEx* list = Show(LIST_SAT);
+        g_SatTable[0].setHighLocal(12);
+        list->TextModel()->SetText(0, 5, "12");
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 5));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!list->m_bModified);
+        edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 5));
+        QVERIFY(edit);
+        QTest::keyClicks(edit, "012");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!list->m_bModified);
+        QVERIFY(!m_View->AnyListModified());
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 3));
+        QVERIFY(choices);
+        QTest::keyClick(choices, Qt::Key_Return); // the choice it already holds
+        QVERIFY(!list->m_bModified);
+    }
+
+    void f2AndReturnOpenTheCurrentCell() {
+        CListCtrlEx* list = Show(LIST_SAT);
+        list->setFocus();
+        list->setCurrentIndex(list->TextModel()->index(2, 1));
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(list));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), list->TextModel()->Text(2, 1));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!OpenEditorOf(list));
+        QTest::keyClick(list, Qt::Key_Right); // "Sat Information" has no editor
+        QTest::keyClick(list, Qt::Key_Right); // "LNB Type"
+        QTest::keyClick(list, Qt::Key_Return);
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditorOf(list));
+        QVERIFY(choices);
+        QCOMPARE(choices->currentText(), list->TextModel()->Text(2, 3));
+    }
+
+    void tabAndShiftTabStoreAndMoveToTheNextEditableCell() {
+        CListCtrlEx* list = Show(LIST_SAT);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 1));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Astra 19E");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(QString::fromStdString(g_SatTable[0].name()), QString("Astra 19E"));
+        // "Sat Information" has no editor: the next editable cell is "LNB Type".
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditorOf(list));
+        QVERIFY(choices);
+        QCOMPARE(choices->geometry().left(), list->columnViewportPosition(3));
+        QTRY_COMPARE(list->viewport()->findChildren<CInPlaceEdit*>().size(), 0);
+        QTest::keyClick(choices, Qt::Key_Backtab, Qt::ShiftModifier);
+        edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(list));
+        QVERIFY(edit);
+        QCOMPARE(edit->geometry().left(), list->columnViewportPosition(1));
+        QCOMPARE(edit->text(), QString("Astra 19E"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        // From the last editable cell of a row, Tab goes on to the first of the next row.
+        edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 0, 13));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(list));
+        QVERIFY(edit);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QCOMPARE(edit->text(), list->TextModel()->Text(1, 1));
+    }
+
+    void ctrlTabSwitchesTabs() {
+        CListCtrlEx* list = Show(LIST_SAT);
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditor(list, 1, 1));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Hot 13");
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_View->CurrentTab(), int(LIST_TP));
+        QCOMPARE(QString::fromStdString(g_SatTable[1].name()), QString("Hot 13")); // stored
+        m_View->List(LIST_TP)->setFocus();
+        QTest::keyClick(m_View->List(LIST_TP), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_View->CurrentTab(), int(LIST_TV));
+        QTest::keyClick(m_View->List(LIST_TV), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_View->CurrentTab(), int(LIST_TP));
+        QTest::keyClick(m_View->List(LIST_TP), Qt::Key_Tab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_View->CurrentTab(), int(LIST_SAT));
+        QTest::keyClick(m_View->List(LIST_SAT), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_View->CurrentTab(), int(LIST_RADIO));
+    }
+
+    void theDropDownStaysOpenUntilAChoice() {
+        CListCtrlEx* list = Show(LIST_TP);
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditor(list, 0, 5));
+        QVERIFY(choices);
+        const QPointer<CInPlaceList> alive(choices);
+        QTest::keyClick(choices, Qt::Key_Down, Qt::AltModifier);
+        QTest::qWait(50);
+        QVERIFY2(alive && alive->isVisible(), "opening the drop-down ended the edit");
+        QVERIFY(choices->view()->isVisible());
+        QCOMPARE(choices->count(), 3);
+        QVERIFY(!list->m_bModified);
+        const QModelIndex horizon = choices->view()->model()->index(1, 0);
+        QTest::mouseClick(choices->view()->viewport(), Qt::LeftButton, {},
+                          choices->view()->visualRect(horizon).center());
+        QTRY_COMPARE(g_TpTable[0].polar(), 1u);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        QCOMPARE(list->TextModel()->Text(0, 5), QString("Horizon"));
     }
 
     void favouritesToggleGroupByGroup() {

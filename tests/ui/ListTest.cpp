@@ -2,6 +2,7 @@
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
+#include "editor/CellColours.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/ListCtrlEx.h"
@@ -9,6 +10,9 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 class ListTest : public QObject {
@@ -28,7 +32,7 @@ class ListTest : public QObject {
         QCOMPARE(view.List(LIST_SAT)->TextModel()->columnCount(), 14);
         QCOMPARE(view.List(LIST_TV)->TextModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole),
                  QVariant("Hide CH"));
-        QCOMPARE(view.List(LIST_SAT)->columnWidth(2), 120);
+        QCOMPARE(view.List(LIST_SAT)->columnWidth(2), view.List(LIST_SAT)->ScaledWidth(120));
         QCOMPARE(view.List(LIST_SAT)->TextModel()->Text(0, 0), QString("1"));
         QCOMPARE(view.List(LIST_SAT)->TextModel()->Text(0, 1), QString("Astra 1"));
         // The degree sign comes from code page 949 bytes A2 AA.
@@ -57,9 +61,10 @@ class ListTest : public QObject {
         int column = -1;
         QCOMPARE(list->CellHitTest(QPoint(0, y), &column), 1);
         QCOMPARE(column, 0);
-        QCOMPARE(list->CellHitTest(QPoint(30, y), &column), 1); // the boundary of "No"
+        const int boundary = list->columnWidth(0); // the right edge of "No"
+        QCOMPARE(list->CellHitTest(QPoint(boundary, y), &column), 1);
         QCOMPARE(column, 0);
-        QCOMPARE(list->CellHitTest(QPoint(31, y), &column), 1);
+        QCOMPARE(list->CellHitTest(QPoint(boundary + 1, y), &column), 1);
         QCOMPARE(column, 1);
         int total = 0;
         for (int c = 0; c < 14; ++c)
@@ -104,6 +109,168 @@ class ListTest : public QObject {
         QCOMPARE(editor->geometry().left(), list->columnViewportPosition(12));
         QVERIFY(editor->geometry().left() >= 0);
         QVERIFY(editor->geometry().right() <= list->viewport()->width());
+    }
+
+    void aVisibleCellOfAListScrolledSidewaysOpensWhereItIs() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(500, 300);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CListCtrlEx* list = view.List(LIST_SAT);
+        QScrollBar* sideways = list->horizontalScrollBar();
+        sideways->setValue(3); // the scroll bar counts columns
+        QCOMPARE(list->columnViewportPosition(3), 0);
+        // A click on a cell that is fully in sight opens its editor right there.
+        int column = list->columnAt(list->viewport()->width() / 2);
+        if (list->columnViewportPosition(column) + list->columnWidth(column) >
+            list->viewport()->width())
+            --column;
+        QVERIFY(column > 3);
+        const int left = list->columnViewportPosition(column);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(left + 3, list->rowViewportPosition(0) + 3));
+        QWidget* editor = list->viewport()->findChild<QWidget*>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(sideways->value(), 3);
+        QCOMPARE(editor->geometry().left(), left);
+        list->setFocus();
+
+        // Scrolled to the end, the first column in sight is cut off on the left: it scrolls
+        // just so far that it shows whole.
+        int cut = -1;
+        for (int width = 500; width < 700 && cut < 0; width += 7) {
+            view.resize(width, 300);
+            QCoreApplication::processEvents();
+            sideways->setValue(sideways->maximum());
+            for (int c = 0; c < list->TextModel()->columnCount(); ++c) {
+                if (list->columnViewportPosition(c) < 0 &&
+                    list->columnViewportPosition(c) + list->columnWidth(c) > 0)
+                    cut = c;
+            }
+        }
+        QVERIFY(cut > 0);
+        editor = list->EditCell(1, cut);
+        QVERIFY(editor);
+        QCOMPARE(sideways->value(), cut);
+        QCOMPARE(list->columnViewportPosition(cut), 0);
+        QCOMPARE(editor->geometry().left(), 0);
+        QCOMPARE(editor->geometry().width(), list->columnWidth(cut));
+    }
+
+    void sampleTextsFitTheirColumns() {
+        // Default font, default widths: every text of both sample databases shows whole.
+        for (const SampleSize& size : {SAMPLE_SMALL, SAMPLE_FULL}) {
+            MakeSampleDatabase(size);
+            CSovrekView view;
+            view.ReloadLists();
+            for (int l = LIST_SAT; l <= LIST_RADIO; ++l) {
+                CListCtrlEx* list = view.List(l);
+                QVERIFY(list->TextModel()->rowCount() > 0);
+                for (int r = 0; r < list->TextModel()->rowCount(); ++r) {
+                    for (int c = 0; c < list->TextModel()->columnCount(); ++c) {
+                        if (list->IsCellCut(r, c))
+                            QFAIL(
+                                qPrintable(QStringLiteral("list %1 row %2 column %3: \"%4\" is cut")
+                                               .arg(l)
+                                               .arg(r)
+                                               .arg(c)
+                                               .arg(list->TextModel()->Text(r, c))));
+                    }
+                }
+            }
+            ResetDatabaseState();
+        }
+    }
+
+    void aCutCellShowsItsWholeTextInATooltip() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(1200, 400);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CListCtrlEx* list = view.List(LIST_SAT);
+        list->setColumnWidth(2, 40);
+        QVERIFY(list->IsCellCut(0, 2));
+        QVERIFY(!list->IsCellCut(0, 1));
+        const auto tipAt = [list](int row, int column) {
+            QToolTip::hideText();
+            const QPoint p = list->visualRect(list->TextModel()->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, p, list->viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(0, 2), list->TextModel()->Text(0, 2));
+        tipAt(0, 1); // a text shown whole has no tooltip
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void draggedColumnWidthsAreKeptAcrossRuns() {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("sovrek.ini"), QSettings::IniFormat);
+        {
+            CSovrekView view;
+            view.SetSettings(&settings);
+            view.List(LIST_TP)->horizontalHeader()->resizeSection(2, 133);
+        }
+        CSovrekView again;
+        CListCtrlEx* list = again.List(LIST_TP);
+        QCOMPARE(list->columnWidth(2), list->ScaledWidth(60));
+        again.SetSettings(&settings);
+        QCOMPARE(list->columnWidth(2), 133);
+        QCOMPARE(list->columnWidth(3), list->ScaledWidth(70));
+        QCOMPARE(again.List(LIST_SAT)->columnWidth(1), again.List(LIST_SAT)->ScaledWidth(90));
+    }
+
+    void aDarkPaletteKeepsEveryCellReadable() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb4));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        CSovrekView view;
+        view.setPalette(dark);
+        view.resize(1200, 300);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CListCtrlEx* list = view.List(LIST_SAT);
+        list->selectRow(1);
+        const QImage image = list->viewport()->grab().toImage();
+        const double scale = image.width() / double(list->viewport()->width());
+        struct Cell {
+            int row, column;
+            const char* what;
+        };
+        const Cell cells[] = {{0, 1, "normal"}, {0, 2, "alternate column"}, {1, 1, "selected"}};
+        for (const Cell& cell : cells) {
+            const QRect r = list->visualRect(list->TextModel()->index(cell.row, cell.column));
+            const QColor background =
+                image.pixelColor(int((r.left() + 2) * scale), int(r.center().y() * scale));
+            double best = 1.0;
+            for (int y = r.top() + 1; y < r.bottom(); ++y) {
+                for (int x = r.left() + 1; x < r.right(); ++x)
+                    best = std::max(
+                        best, CellColours::Contrast(
+                                  image.pixelColor(int(x * scale), int(y * scale)), background));
+            }
+            QVERIFY2(best >= 4.5,
+                     qPrintable(QStringLiteral("%1 cell: contrast %2").arg(cell.what).arg(best)));
+        }
+        // A light palette keeps the lists' own colours.
+        const CellColours stripe = CellColours::For(QPalette(Qt::white), 2, false);
+        QCOMPARE(stripe.background, QColor(255, 255, 230));
+        const CellColours selected = CellColours::For(QPalette(Qt::white), 1, true);
+        QCOMPARE(selected.background, QColor(245, 245, 240));
+        QCOMPARE(selected.text, QColor(255, 0, 0));
     }
 
     void headerClicksDoNotSort() {

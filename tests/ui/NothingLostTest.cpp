@@ -19,10 +19,14 @@
 #include "prep/ui/LinkCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -77,9 +81,11 @@ class NothingLostTest : public QObject {
         CSovrekView* view = m_App->View();
         view->findChild<QTabBar*>()->setCurrentIndex(2);
         CListCtrlEx* list = view->List(2);
-        const QPoint p(105, list->rowViewportPosition(0) + 3);
+        const QPoint p(list->columnViewportPosition(1) + 5, list->rowViewportPosition(0) + 3);
+        // A click on the focused row opens the cell's editor; the first click may only focus it.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        if (!list->viewport()->findChild<CInPlaceEdit*>())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
         auto* edit = list->viewport()->findChild<CInPlaceEdit*>();
         if (!edit)
             return nullptr;
@@ -180,19 +186,34 @@ class NothingLostTest : public QObject {
         QCOMPARE(QString::fromStdString(g_ChListHead[0][0].name()), QString("Keep me"));
     }
 
-    // An upload that breaks off: whatever arrived is shown, and nothing else.
+    // An upload that breaks off: whatever arrived is shown, and nothing else; the title and
+    // the information bar say that it is only part of the box's database, until New.
     void aBrokenUploadLeavesTheListsShowingTheTables_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("TV table damaged") << "table-crc:2";
         QTest::newRow("radio block short") << "short-block:3";
-        QTest::newRow("line lost") << "hangup:40";
+        QTest::newRow("line lost") << "hangup:12000";
+        QTest::newRow("cancelled") << QString();
     }
     void aBrokenUploadLeavesTheListsShowingTheTables() {
         QFETCH(QString, fault);
-        SimProcess box({"--fault", fault.toStdString()});
+        // Without a fault the user cancels; the box goes at line speed so there is time to.
+        SimProcess box(fault.isEmpty() ? std::vector<std::string>{"--baud", "115200"}
+                                       : std::vector<std::string>{"--fault", fault.toStdString()});
         StartApp(QString::fromStdString(box.devicePath()));
         QVERIFY(m_App->OpenDocumentFile(SampleFile("a.UDB", {9, 30, 200, 50}, 3)));
         m_Prompts->answers = {Prompts::Answer::Ok};
+        QTimer cancel;
+        if (fault.isEmpty()) {
+            connect(&cancel, &QTimer::timeout, this, [&cancel] {
+                auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dlg || dlg->windowTitle() != QString("Upload User Database"))
+                    return;
+                cancel.stop();
+                QTimer::singleShot(300, dlg, [dlg] { dlg->reject(); });
+            });
+            cancel.start(20);
+        }
         m_App->Frame()->Action(ID_UPLOAD_UDB)->trigger();
         QVERIFY(!m_Prompts->boxes.isEmpty());
         QVERIFY2(m_Prompts->boxes.last().text != QString("The UDB Data transfer successfully!"),
@@ -205,6 +226,50 @@ class NothingLostTest : public QObject {
         QCOMPARE(ListTexts(*m_App->View()), ListTexts(fresh));
         QCOMPARE(m_App->View()->List(0)->TextModel()->rowCount(), int(g_SatCount));
         QCOMPARE(m_App->Frame()->FieldText(1016), QString::number(g_ChCount[0]));
+
+        QCOMPARE(m_App->Frame()->windowHandle()->title(),
+                 QString("Untitled (incomplete upload) - Sovrek 02.2i Users"));
+        QCOMPARE(m_App->Frame()->FieldText(1015), QString("Incomplete upload"));
+        m_App->Frame()->Action(ID_FILE_NEW)->trigger();
+        QCOMPARE(m_App->Frame()->windowHandle()->title(), QString("Untitled - Sovrek 02.2i Users"));
+        QCOMPARE(m_App->Frame()->FieldText(1015), QString("..."));
+    }
+
+    // A database without satellites or transponders, with an edited channel: the way out asks,
+    // and "Yes" saves and lets the way go on.
+    void aDatabaseWithoutSatellitesIsSavedWhenAsked_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"close", "new", "open"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void aDatabaseWithoutSatellitesIsSavedWhenAsked() {
+        QFETCH(QString, way);
+        StartApp();
+        const QString path = SampleFile("channels.UDB", {0, 0, 5, 2}, 4);
+        const QString b = SampleFile("b.UDB", {3, 9, 5, 2}, 2);
+        QVERIFY(m_App->OpenDocumentFile(path));
+        CInPlaceEdit* edit = StartNameEdit(QStringLiteral("Kept"));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+
+        CMainFrame* frame = m_App->Frame();
+        m_Prompts->answers = {Prompts::Answer::Yes};
+        m_Prompts->files = {b};
+        if (way == "close")
+            QVERIFY(frame->close());
+        else
+            frame->Action(way == "new" ? ID_FILE_NEW : ID_FILE_OPEN)->trigger();
+
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        QCOMPARE(m_Prompts->boxes[0].text, QString("Save changes to channels.UDB?"));
+        QVERIFY(!m_App->Document()->IsModified());
+        if (way == "new")
+            QCOMPARE(m_App->Document()->PathName(), QString());
+        if (way == "open")
+            QCOMPARE(m_App->Document()->PathName(), b);
+        ResetDatabaseState();
+        QCOMPARE(LoadUdbFile(path.toStdString()).status, UdbLoadStatus::Loaded);
+        QCOMPARE(QString::fromStdString(g_ChListHead[0][0].name()), QString("Kept"));
     }
 };
 

@@ -70,14 +70,15 @@ class ShellTest : public QObject {
                                            : QString::number(a->data().toInt()));
             seen << menu->text() + ": " + items.join(' ');
         }
-        QCOMPARE(seen, QStringList({
-                           "&File: 32775 32771 - 57665",
-                           "&Main Image: 32772 32793",
-                           "&User Database: 57600 57601 57603 - 32774 32773 - 32785 - 32814 163",
-                           "&CAS Key: 32800",
-                           "&Neotion: 32812",
-                           "&Help: 57664",
-                       }));
+        QCOMPARE(seen,
+                 QStringList({
+                     "&File: 32775 32771 - 57665",
+                     "&Main Image: 32772 32793",
+                     "&User Database: 57600 57601 57603 57604 - 32774 32773 - 32785 - 32814 163",
+                     "&CAS Key: 32800",
+                     "&Neotion: 32812",
+                     "&Help: 57664",
+                 }));
         QCOMPARE(Frame()->Action(ID_DOWNLOAD_BOOT)->text(), QString("Download s/w via Boot"));
         QCOMPARE(Frame()->Action(ID_APP_ABOUT)->text(), QString("&Sovrek Infomation..."));
     }
@@ -111,7 +112,7 @@ class ShellTest : public QObject {
     }
 
     void startsWithTheInitialBars() {
-        QCOMPARE(Frame()->windowTitle(), QString("Untitled - Sovrek 02.2i Users"));
+        QCOMPARE(Frame()->windowHandle()->title(), QString("Untitled - Sovrek 02.2i Users"));
         QCOMPARE(Frame()->FieldText(1014), QString("discon"));
         QCOMPARE(Frame()->FieldText(1016), QString("0"));
         QCOMPARE(Frame()->FieldText(1015), QString("..."));
@@ -218,7 +219,7 @@ class ShellTest : public QObject {
                          "|UDB|UserDatabase.UDB"));
         QVERIFY(QFile::exists(target));
         QCOMPARE(m_App->Document()->PathName(), target);
-        QCOMPARE(Frame()->windowTitle(), QString("saved.UDB - Sovrek 02.2i Users"));
+        QCOMPARE(Frame()->windowHandle()->title(), QString("saved.UDB - Sovrek 02.2i Users"));
         Frame()->Action(ID_FILE_SAVE)->trigger(); // has a path now: no dialog
         QCOMPARE(m_Prompts->fileDialogs.size(), 1);
     }
@@ -267,13 +268,13 @@ class ShellTest : public QObject {
         m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
         QVERIFY(m_App->InitInstance(path));
         QCOMPARE(g_SatCount, uint16_t(6));
-        QCOMPARE(Frame()->windowTitle(), QString("cmd.UDB - Sovrek 02.2i Users"));
+        QCOMPARE(Frame()->windowHandle()->title(), QString("cmd.UDB - Sovrek 02.2i Users"));
 
         const QString bad = WriteFile("bad.UDB", QByteArray("Sovrek 02.2i but far too short"));
         m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
         QVERIFY(m_App->InitInstance(bad));
         QCOMPARE(m_Prompts->boxes.size(), 1);
-        QCOMPARE(Frame()->windowTitle(), QString("Untitled - Sovrek 02.2i Users"));
+        QCOMPARE(Frame()->windowHandle()->title(), QString("Untitled - Sovrek 02.2i Users"));
     }
 
     void fdbExportAsksForATextFileAndSaysWhenDone() {

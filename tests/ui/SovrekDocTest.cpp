@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
+#include "db/UdbFile.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,10 +53,13 @@ struct SignalLog {
         QObject::connect(&doc, &CSovrekDoc::Saved, context, [note, flag](bool adopted) {
             note(QStringLiteral("Saved(%1)").arg(flag(adopted)));
         });
+        QObject::connect(&doc, &CSovrekDoc::IncompleteChanged, context, [note, flag](bool i) {
+            note(QStringLiteral("IncompleteChanged(%1)").arg(flag(i)));
+        });
     }
 };
 
-enum class Start { Empty, Sample, ChannelsOnly, SampleFromBox };
+enum class Start { Empty, Sample, ChannelsOnly, SampleFromBox, IncompleteUpload };
 enum class Action {
     New,
     OpenGood,
@@ -65,7 +69,8 @@ enum class Action {
     OpenEmpty,
     Save,
     ClearForUpload,
-    AdoptUpload
+    AdoptUpload,
+    AdoptIncompleteUpload
 };
 
 // The sample's 6 + 48 + 120 + 30 records, and the other file's 3 + 9 + 5 + 2.
@@ -82,6 +87,7 @@ QStringList Renewing(const QString& records) {
 } // namespace
 
 Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(SampleSize)
 Q_DECLARE_METATYPE(Action)
 
 class SovrekDocTest : public QObject {
@@ -171,6 +177,31 @@ class SovrekDocTest : public QObject {
         QTest::newRow("an adopted upload replaces the database")
             << Start::Sample << true << Action::AdoptUpload
             << QStringList{"DatabaseReplaced " + kSample} << 204 << "start.UDB" << 0;
+        QTest::newRow("an upload that did not complete says so")
+            << Start::Sample << true << Action::AdoptIncompleteUpload
+            << QStringList{"DatabaseReplaced " + kSample, "IncompleteChanged(true) " + kSample}
+            << 204 << "start.UDB" << 0;
+        QTest::newRow("new ends an incomplete upload")
+            << Start::IncompleteUpload << true << Action::New
+            << Renewing(kSample) + QStringList{"IncompleteChanged(false) " + kSample} +
+                   Clearing(kSample)
+            << 0 << "Untitled" << 0;
+        QTest::newRow("open ends an incomplete upload")
+            << Start::IncompleteUpload << true << Action::OpenGood
+            << Renewing(kSample) + QStringList{"IncompleteChanged(false) " + kSample} +
+                   Clearing(kSample) +
+                   QStringList{"EditsSettled " + kOther, "DataVersionChanged(true) " + kOther,
+                               "DatabaseReplaced " + kOther}
+            << 19 << "good.UDB" << 0;
+        QTest::newRow("a complete upload ends an incomplete one")
+            << Start::IncompleteUpload << true << Action::AdoptUpload
+            << QStringList{"DatabaseReplaced " + kSample, "IncompleteChanged(false) " + kSample}
+            << 204 << "start.UDB" << 0;
+        QTest::newRow("saving keeps an incomplete upload incomplete")
+            << Start::IncompleteUpload << true << Action::Save
+            << QStringList{"CommitRequested " + kSample, "EditsSettled " + kSample,
+                           "Saved(false) " + kSample}
+            << 204 << "start.UDB" << 0;
     }
 
     void eachCommandAnnouncesItsSteps() {
@@ -195,6 +226,7 @@ class SovrekDocTest : public QObject {
         case Start::Empty:
             break;
         case Start::Sample:
+        case Start::IncompleteUpload:
             MakeSampleDatabase(SAMPLE_SMALL);
             break;
         case Start::ChannelsOnly:
@@ -211,6 +243,8 @@ class SovrekDocTest : public QObject {
         CSovrekDoc doc(m_Prompts);
         if (titled)
             doc.SetPathName(m_Tmp.filePath(QStringLiteral("start.UDB")));
+        if (start == Start::IncompleteUpload)
+            doc.AdoptUpload(false);
         log.Watch(doc, this);
         m_Prompts.files.push_back(m_Tmp.filePath(QStringLiteral("saved.UDB")));
 
@@ -243,7 +277,11 @@ class SovrekDocTest : public QObject {
             doc.ClearDatabaseForUpload();
             break;
         case Action::AdoptUpload:
-            doc.AdoptUpload();
+            doc.AdoptUpload(true);
+            QCOMPARE(g_DataVerSource, uint8_t(2));
+            break;
+        case Action::AdoptIncompleteUpload:
+            doc.AdoptUpload(false);
             QCOMPARE(g_DataVerSource, uint8_t(2));
             break;
         }
@@ -252,6 +290,9 @@ class SovrekDocTest : public QObject {
         QCOMPARE(Records(), records);
         QCOMPARE(doc.Title(), title);
         QCOMPARE(m_Prompts.boxes.size(), boxes);
+        const bool incomplete = action == Action::AdoptIncompleteUpload ||
+                                (start == Start::IncompleteUpload && action == Action::Save);
+        QCOMPARE(doc.IsIncomplete(), incomplete);
     }
 
     void aCancelledSaveDialogStopsAfterTheCommit() {
@@ -301,6 +342,105 @@ class SovrekDocTest : public QObject {
         listEdited = false; // the edits went elsewhere: nothing to ask about
         QVERIFY(doc.SaveModified());
         QCOMPARE(m_Prompts.boxes.size(), 1);
+    }
+
+    // Whatever the tables hold, "Yes" to the question saves: a database without satellites or
+    // without transponders included, with or without a path of its own.
+    void yesToTheQuestionSavesWhateverTheTablesHold_data() {
+        QTest::addColumn<SampleSize>("size");
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("channels only") << SampleSize{0, 0, 5, 2} << true;
+        QTest::newRow("no transponders") << SampleSize{3, 0, 0, 0} << true;
+        QTest::newRow("no satellites, no path") << SampleSize{0, 0, 0, 4} << false;
+        QTest::newRow("a whole database") << SAMPLE_SMALL << true;
+    }
+    void yesToTheQuestionSavesWhateverTheTablesHold() {
+        QFETCH(SampleSize, size);
+        QFETCH(bool, titled);
+        MakeSampleDatabase(size);
+        const std::vector<uint8_t> before = BuildUdbImage();
+        const QString path = m_Tmp.filePath(QStringLiteral("edited.UDB"));
+        QFile::remove(path);
+
+        bool listEdited = true;
+        CSovrekDoc doc(m_Prompts);
+        if (titled)
+            doc.SetPathName(path);
+        else
+            m_Prompts.files.push_back(path);
+        doc.SetPendingEdits([&listEdited] { return listEdited; });
+        connect(&doc, &CSovrekDoc::EditsSettled, this, [&listEdited] { listEdited = false; });
+
+        m_Prompts.answers = {Prompts::Answer::Yes};
+        QVERIFY(doc.SaveModified()); // the way out goes on
+        QCOMPARE(m_Prompts.boxes.size(), 1);
+        QVERIFY(m_Prompts.boxes[0].text.startsWith("Save changes to "));
+        QVERIFY(!doc.IsModified());
+        QCOMPARE(doc.PathName(), path);
+        ResetDatabaseState();
+        QCOMPARE(LoadUdbFile(path.toStdString()).status, UdbLoadStatus::Loaded);
+        QCOMPARE(BuildUdbImage(), before);
+    }
+
+    // Save As stores where the user says and the document takes that path; a cancelled dialog
+    // changes nothing. The described dialog texts, the current path offered.
+    void saveAsTakesTheChosenPath_data() {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<SampleSize>("size");
+        QTest::newRow("titled") << true << true << SAMPLE_SMALL;
+        QTest::newRow("untitled") << false << true << SAMPLE_SMALL;
+        QTest::newRow("without satellites") << true << true << SampleSize{0, 0, 5, 2};
+        QTest::newRow("cancelled") << true << false << SAMPLE_SMALL;
+    }
+    void saveAsTakesTheChosenPath() {
+        QFETCH(bool, titled);
+        QFETCH(bool, chosen);
+        QFETCH(SampleSize, size);
+        const QString old = SampleFile(QStringLiteral("old.UDB"), {3, 9, 5, 2}, 2);
+        QFile oldFile(old);
+        QVERIFY(oldFile.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = oldFile.readAll();
+        oldFile.close();
+        const QString target = m_Tmp.filePath(QStringLiteral("new.UDB"));
+        QFile::remove(target);
+        MakeSampleDatabase(size);
+        const std::vector<uint8_t> image = BuildUdbImage();
+
+        SignalLog log;
+        CSovrekDoc doc(m_Prompts);
+        if (titled)
+            doc.SetPathName(old);
+        doc.SetModifiedFlag(true);
+        log.Watch(doc, this);
+        m_Prompts.files.push_back(chosen ? target : QString());
+
+        QCOMPARE(doc.SaveDatabaseAs(), chosen);
+
+        QCOMPARE(m_Prompts.fileDialogs,
+                 QStringList{QStringLiteral("save|%1|UDB|%2")
+                                 .arg(UDB_FILE_FILTER, titled ? old : "UserDatabase.UDB")});
+        QCOMPARE(m_Prompts.boxes.size(), 0);
+        QFile oldAfter(old);
+        QVERIFY(oldAfter.open(QIODevice::ReadOnly));
+        QCOMPARE(oldAfter.readAll(), oldBytes);
+        if (!chosen) {
+            QCOMPARE(log.entries, QStringList{"CommitRequested @204"});
+            QCOMPARE(doc.PathName(), old);
+            QVERIFY(doc.IsModified());
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        const QString records = QStringLiteral("@%1").arg(Records());
+        QCOMPARE(log.entries,
+                 QStringList({"CommitRequested " + records, "EditsSettled " + records,
+                              "ModifiedChanged(false) " + records, "Saved(false) " + records}));
+        QCOMPARE(doc.PathName(), target);
+        QCOMPARE(doc.Title(), QString("new.UDB"));
+        QVERIFY(!doc.IsModified());
+        ResetDatabaseState();
+        QCOMPARE(LoadUdbFile(target.toStdString()).status, UdbLoadStatus::Loaded);
+        QCOMPARE(BuildUdbImage(), image);
     }
 };
 

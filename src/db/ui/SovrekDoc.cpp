@@ -17,6 +17,7 @@ bool CSovrekDoc::OnNewDocument() {
     // List marks and filter selections belong to the database that is going away.
     emit EditsSettled();
     emit DocumentReset();
+    SetIncomplete(false);
     if (g_SatCount == 0 || g_TpCount == 0)
         return true;
     ClearTables();
@@ -77,15 +78,26 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
 bool CSovrekDoc::SaveDatabase() {
     if (g_SatCount == 0 || g_TpCount == 0)
         return false;
+    return DoFileSave();
+}
+
+bool CSovrekDoc::DoFileSave() {
     CommitEdits();
-    QString path = PathName();
-    if (path.isEmpty()) {
-        const auto chosen = m_Prompts.SaveFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, UDB_INITIAL_NAME);
-        if (!chosen)
-            return false;
-        path = *chosen;
-    }
-    return StoreTo(path);
+    return PathName().isEmpty() ? AskAndStore() : StoreTo(PathName());
+}
+
+bool CSovrekDoc::SaveDatabaseAs() {
+    CommitEdits();
+    return AskAndStore();
+}
+
+bool CSovrekDoc::AskAndStore() {
+    const QString offered =
+        PathName().isEmpty() ? QString::fromLatin1(UDB_INITIAL_NAME) : PathName();
+    const auto chosen = m_Prompts.SaveFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, offered);
+    if (!chosen)
+        return false;
+    return StoreTo(*chosen);
 }
 
 bool CSovrekDoc::StoreTo(const QString& path) {
@@ -116,7 +128,15 @@ void CSovrekDoc::ClearDatabaseForUpload() {
     ClearTables();
 }
 
-void CSovrekDoc::AdoptUpload() {
+void CSovrekDoc::AdoptUpload(bool complete) {
     AdoptUploadedDatabase();
     emit DatabaseReplaced();
+    SetIncomplete(!complete);
+}
+
+void CSovrekDoc::SetIncomplete(bool incomplete) {
+    if (m_bIncomplete == incomplete)
+        return;
+    m_bIncomplete = incomplete;
+    emit IncompleteChanged(incomplete);
 }

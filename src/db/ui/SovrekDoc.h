@@ -37,13 +37,23 @@ class CSovrekDoc : public CDocumentBase {
     // The Save command: only with satellites and transponders; asks for a path when there is
     // none. True when saved.
     bool SaveDatabase();
-    bool DoFileSave() override { return SaveDatabase(); }
+    // Save As: asks for a path (the current one offered), stores there and takes it as the
+    // document's path; a cancelled dialog changes nothing. Any database, whatever its tables
+    // hold. True when saved.
+    bool SaveDatabaseAs();
+    // The answer "Yes" to the question to save: it saves whatever the tables hold, so the
+    // question is never one whose answer cannot be carried out.
+    bool DoFileSave() override;
     // Before an upload: when any of the four tables has records, empties the database (New
     // alone leaves a database without satellites or transponders as it is) and the document
     // becomes a new, untitled one; otherwise nothing changes.
     void ClearDatabaseForUpload();
-    // After an upload, also a failed one: whatever arrived is the database now.
-    void AdoptUpload();
+    // After an upload, also a failed or cancelled one: whatever arrived is the database now;
+    // unless `complete`, it is only part of the box's database.
+    void AdoptUpload(bool complete);
+    // The tables hold what an upload left when it did not complete. Cleared by anything that
+    // replaces the database (New, Open, the next upload).
+    bool IsIncomplete() const { return m_bIncomplete; }
 
   signals:
     // The document is a new, untitled one (before any clearing of the tables).
@@ -58,10 +68,17 @@ class CSovrekDoc : public CDocumentBase {
     void DataVersionChanged(bool shown);
     // The database went to a file; `versionAdopted` when it took a data version there.
     void Saved(bool versionAdopted);
+    // The tables came to hold (true) or no longer hold (false) an incomplete upload.
+    void IncompleteChanged(bool incomplete);
 
   private:
+    // The save dialog, offering the document's path (or the usual name when it has none),
+    // then the store.
+    bool AskAndStore();
     bool StoreTo(const QString& path);
     void ClearTables();
+    void SetIncomplete(bool incomplete);
 
     std::function<bool()> m_PendingEdits;
+    bool m_bIncomplete = false;
 };

@@ -16,6 +16,16 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
     m_Status = new QLabel(QStringLiteral("Progress"), this);
     m_Status->setMinimumWidth(m_Status->fontMetrics().horizontalAdvance(
         QStringLiteral("User Background Image Size [64512 Byte] : 100% Complete")));
+    m_Overall = new QLabel(this);
+    m_Overall->setMinimumWidth(m_Overall->fontMetrics().horizontalAdvance(
+        QStringLiteral("Whole transfer: 100% (1048576 of 1048576 bytes), 11.5 kB/s, 59 min 59 s "
+                       "left")));
+    // Switching the box off while its software is rewritten leaves it unable to start.
+    m_Warning = new QLabel(QStringLiteral("Do not switch the box off."), this);
+    QFont bold = m_Warning->font();
+    bold.setBold(true);
+    m_Warning->setFont(bold);
+    m_Warning->hide();
     m_Progress = new QProgressBar(this);
     m_Progress->setRange(0, 100);
     m_Progress->setValue(0);
@@ -23,7 +33,9 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
     m_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Status);
+    layout->addWidget(m_Overall);
     layout->addWidget(m_Progress);
+    layout->addWidget(m_Warning, 0, Qt::AlignHCenter);
     layout->addWidget(m_Cancel, 0, Qt::AlignHCenter);
     connect(m_Cancel, &QPushButton::clicked, this, &CLinkDlg::OnCancel);
 
@@ -35,6 +47,13 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
             // now shown) would tell the user the transfer goes on.
             if (!m_bCancelled)
                 m_Status->setText(text);
+        },
+        Qt::QueuedConnection);
+    connect(
+        this, &CLinkDlg::OverallReported, this,
+        [this](const QString& text) {
+            if (!m_bCancelled)
+                m_Overall->setText(text);
         },
         Qt::QueuedConnection);
     connect(this, &CLinkDlg::RangeReported, m_Progress, &QProgressBar::setRange,
@@ -66,6 +85,18 @@ QString CLinkDlg::StatusText() const {
     return m_Status->text();
 }
 
+QString CLinkDlg::OverallText() const {
+    return m_Overall->text();
+}
+
+bool CLinkDlg::OverallIsShown() const {
+    return !m_Overall->isHidden();
+}
+
+bool CLinkDlg::SwitchOffWarningShown() const {
+    return !m_Warning->isHidden();
+}
+
 void CLinkDlg::ShowPortError(const QString& text, const QString& caption) {
     m_Prompts.Message(text, caption, Prompts::Buttons::Ok, Prompts::Icon::Information);
 }
@@ -85,12 +116,18 @@ bool CLinkDlg::DoModal() {
     };
     options.reports.range = [this](int low, int high) { emit RangeReported(low, high); };
     options.reports.position = [this](int position) { emit PositionReported(position); };
+    options.reports.overall = [this](const TransferFigures& figures) {
+        emit OverallReported(QString::fromStdString(TransferFiguresText(figures)));
+    };
     options.reports.result = [this](bool success) { emit ResultReported(success); };
     // The dialog closes when the worker has ended, whatever it reported.
     options.reports.close = [] {};
     if (!m_Run.Open(options))
         return false;
     setWindowTitle(QString::fromLatin1(FindLinkOperation(m_nOperation)->title));
+    // A connect moves no data: no line for a whole transfer.
+    m_Overall->setVisible(m_nOperation != LINK_CONNECT);
+    m_Warning->setVisible(m_nOperation == LINK_MAIN_VIA_MAIN || m_nOperation == LINK_MAIN_VIA_BOOT);
 
     m_Worker = QThread::create([this] { m_Run.Execute(); });
     connect(m_Worker, &QThread::finished, this, [this] {

@@ -35,6 +35,11 @@ class CLinkDlg : public QDialog {
     bool Reported() const { return m_Run.Result().reported; }
     bool Succeeded() const { return m_Run.Result().success; }
     QString StatusText() const;
+    // The line under the status line: the whole transfer's progress, rate and time left.
+    QString OverallText() const;
+    bool OverallIsShown() const;
+    // The warning of an operation that rewrites the box's software.
+    bool SwitchOffWarningShown() const;
 
   signals:
     // The run's reports: emitted on the worker thread and delivered on the dialog's thread
@@ -44,6 +49,7 @@ class CLinkDlg : public QDialog {
     void StatusReported(const QString& text);
     void RangeReported(int low, int high);
     void PositionReported(int position);
+    void OverallReported(const QString& text);
     void ResultReported(bool success);
     void PortErrorReported(const QString& text, const QString& caption);
 
@@ -68,6 +74,8 @@ class CLinkDlg : public QDialog {
     bool m_bWorkerDone = false;
     bool m_bCancelled = false; // the user's cancel took effect (UI thread only)
     QLabel* m_Status;
+    QLabel* m_Overall;
+    QLabel* m_Warning;
     QProgressBar* m_Progress;
     QPushButton* m_Cancel;
 };
