@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Regenerates the screenshots in docs/ on a virtual display: the main window, the setup dialog
-# and the link dialog in the middle of a database upload from a simulated box (full sample
-# database at 115200 baud, so the transfer lasts long enough to be seen).
+# Regenerates the screenshots in docs/ on virtual displays with a window manager (openbox, so
+# the pictures show title bars as on a desktop):
+#   main-window-1024x768.png, main-window-1366x768.png, main-window-1920x1080.png
+#       the whole screen at the first start (no stored place), the sample database open;
+#   main-window.png       the window alone at 1366x768 (the README's first picture);
+#   drop-down-cell.png    a list-of-choices cell opened with the keyboard (F2, Alt+Down);
+#   setup-dialog.png      "Set COM Port";
+#   link-dialog.png       an upload of the full sample database from a simulated box at
+#                         115200 baud, with the whole transfer's progress and time left.
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, built by scripts/run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,57 +15,112 @@ BUILD=${1:-build}
 for exe in src/sovrek src/sovrek-cli tools/stb-sim/stb-sim; do
   [ -x "$BUILD/$exe" ] || { echo "missing $BUILD/$exe: build first" >&2; exit 1; }
 done
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool xwininfo import openbox; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
 TMP=$(mktemp -d)
 PIDS=()
-cleanup() { for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$TMP"; }
-trap cleanup EXIT
-
-export DISPLAY=:$((90 + RANDOM % 100))
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
+stop_all() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  PIDS=()
+}
+trap 'stop_all; rm -rf "$TMP"' EXIT
 
 "$BUILD/src/sovrek-cli" make-sample "$TMP/Sample.UDB" >/dev/null
 "$BUILD/src/sovrek-cli" make-sample --full "$TMP/Full.UDB" >/dev/null
+
+# A fresh display of WxH with a window manager, and a fresh settings folder: a first start.
+screen() {
+  stop_all
+  export DISPLAY=:$((90 + RANDOM % 100))
+  Xvfb "$DISPLAY" -screen 0 "$1x$2x24" >/dev/null 2>&1 &
+  PIDS+=($!)
+  sleep 1
+  openbox >/dev/null 2>&1 &
+  PIDS+=($!)
+  sleep 1
+  rm -rf "$TMP/home"
+  mkdir -p "$TMP/home"
+}
+
+# Starts Sovrek with the given arguments and waits for its main window.
+app() {
+  HOME="$TMP/home" XDG_CONFIG_HOME="$TMP/home/.config" QT_QPA_PLATFORM=xcb \
+    "$BUILD/src/sovrek" "$@" >"$TMP/app.log" 2>&1 &
+  PIDS+=($!)
+  WIN=""
+  for _ in $(seq 100); do
+    WIN=$(xdotool search --onlyvisible --name "Sovrek 02.2i" 2>/dev/null | head -1 || true)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || { echo "the main window did not appear" >&2; cat "$TMP/app.log" >&2; exit 1; }
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+}
+
+# Clicks a point of the window given in its own coordinates.
+click_at() { xdotool mousemove --window "$WIN" "$1" "$2" click 1; }
+# The status bar: a neutral spot that gives the window the keyboard.
+focus() { click_at 120 $((HEIGHT - 8)); }
+# A window with the frame the window manager draws around it, taken from the screen so pop-ups
+# over it (an open list of choices) are in the picture.
+shot_window() {
+  local info x y w h
+  info=$(xwininfo -frame -id "${2:-$WIN}")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "docs/$1"
+  echo "docs/$1"
+}
+shot_screen() { import -window root "docs/$1"; echo "docs/$1"; }
+
+for size in 1024x768 1920x1080 1366x768; do
+  screen "${size%x*}" "${size#*x}"
+  app "$TMP/Sample.UDB"
+  focus
+  shot_screen "main-window-$size.png"
+done
+shot_window main-window.png
+
+# A drop-down cell: the first satellite's row, the LNB Type column, opened by the keyboard.
+click_at 30 $((HEIGHT / 2 - 30)) # a neutral spot of the list area puts the focus there
+xdotool key Home ctrl+Home Right Right Right F2
+sleep 0.5
+xdotool key alt+Down
+sleep 0.8
+shot_window drop-down-cell.png
+xdotool key Escape Escape
+sleep 0.3
+
+focus
+xdotool key ctrl+p
+sleep 1
+shot_window setup-dialog.png
+xdotool key Escape
+sleep 0.5
+
+# The link dialog: the full database from the simulated box at the line's speed.
 "$BUILD/tools/stb-sim/stb-sim" --udb "$TMP/Full.UDB" --baud 115200 --out-dir "$TMP" \
   >"$TMP/sim.out" &
 PIDS+=($!)
 . scripts/sim-port.sh
 PORT=$(sim_port "$TMP/sim.out")
-
-HOME="$TMP" "$BUILD/src/sovrek" --port "$PORT" "$TMP/Sample.UDB" >"$TMP/app.log" 2>&1 &
-PIDS+=($!)
-WIN=""
-for _ in $(seq 100); do
-  WIN=$(xdotool search --onlyvisible --name "Sovrek 02.2i" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.1
-done
-[ -n "$WIN" ] || { echo "the main window did not appear" >&2; exit 1; }
-sleep 1
-# Without a window manager the keyboard follows the pointer.
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-focus() { xdotool mousemove --window "$WIN" 300 $((HEIGHT - 8)) click 1; }
-focus
-CROP="${WIDTH}x${HEIGHT}+${X}+${Y}"
-shot() { import -window root -crop "$CROP" +repage "docs/$1"; echo "docs/$1"; }
-
-shot main-window.png
-xdotool key ctrl+p
-sleep 1
-shot setup-dialog.png
-xdotool key Escape
+pkill -f "$BUILD/src/sovrek " 2>/dev/null || true
 sleep 0.5
+app --port "$PORT" "$TMP/Sample.UDB"
 focus
-xdotool key ctrl+w # Upload UDB Data: confirmation first
+xdotool key ctrl+w # Upload UDB Data: the confirmation first
 sleep 1
 xdotool key Return
-sleep 4
-shot link-dialog.png
+sleep 8
+DLG=$(xdotool search --onlyvisible --name "Upload User Database" | head -1 || true)
+[ -n "$DLG" ] || { echo "the link dialog was not found" >&2; exit 1; }
+shot_window link-dialog.png "$DLG"
 xdotool key Escape # Cancel: the dialog waits for the worker, then the failure box
 sleep 3
 xdotool key Return
