@@ -1,6 +1,7 @@
 // sovrek: the desktop application.
 
 #include "app/DemoBox.h"
+#include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/QtPrompts.h"
 #include "app/SovrekApp.h"
@@ -9,12 +10,52 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QIcon>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QtDebug>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_SignalPipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int sig) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    [[maybe_unused]] ssize_t n = ::write(g_SignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// SIGTERM, SIGINT and SIGHUP end the event loop instead of the process, so everything the
+// run owns (the demo's box and folder) is put away as on a normal exit. The handler only
+// writes to a pipe; the event loop reads it.
+void QuitOnStopSignals(QCoreApplication& app) {
+    if (::pipe2(g_SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_SignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        unsigned char byte = 0;
+        while (::read(g_SignalPipe[0], &byte, 1) == 1) {
+        }
+        QCoreApplication::exit(128 + byte);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Answered before any window system is needed.
@@ -29,6 +70,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("%1 %2").arg(
         QLatin1String(SOVREK_PRODUCT_VERSION), QLatin1String(SOVREK_EDITION)));
     QApplication::setWindowIcon(QIcon(":/icons/sovrek.svg"));
+    QuitOnStopSignals(app);
+    // What a killed demo left behind.
+    DemoBox::RemoveStaleFolders(QDir::tempPath());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -54,6 +98,16 @@ int main(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("port")))
         sovrek.SetPortOverride(parser.value(QStringLiteral("port")));
     QStringList files = parser.positionalArguments();
+    // Qt's conversion of the arguments loses the bytes of a name that are not UTF-8; the name
+    // opened is the one in argv, as the command line tool opens it.
+    for (QString& file : files) {
+        for (int i = 1; i < argc; ++i) {
+            if (QString::fromLocal8Bit(argv[i]) == file) {
+                file = DecodeLocalPath(QByteArray(argv[i]));
+                break;
+            }
+        }
+    }
     DemoBox demo;
     if (parser.isSet(QStringLiteral("demo"))) {
         QString error;

@@ -1,6 +1,8 @@
 #include "cli/DbCommands.h"
 
 #include "cli/CliArgs.h"
+#include "common/OutputFile.h"
+#include "common/TerminalText.h"
 #include "db/Database.h"
 #include "db/DatabaseCheck.h"
 #include "db/FdbExport.h"
@@ -42,9 +44,9 @@ int RunInfo(const std::vector<std::string>& words) {
     if (!LoadForCommand(path))
         return EXIT_USAGE;
 
-    std::printf("File:            %s\n", path.c_str());
+    std::printf("File:            %s\n", EscapeControlBytes(path).c_str());
     std::printf("Format mark:     %s\n", UDB_FORMAT_MARK);
-    std::printf("Data version:    %s\n", g_FileDataVer);
+    std::printf("Data version:    %s\n", EscapeControlBytes(g_FileDataVer).c_str());
     std::printf("Satellites:      %d\n", g_SatCount);
     std::printf("Transponders:    %d\n", g_TpCount);
     std::printf("TV channels:     %d\n", g_ChCount[ID_CH_TV_SERVICE]);
@@ -56,7 +58,7 @@ int RunInfo(const std::vector<std::string>& words) {
     }
     std::printf("Warnings:        %zu\n", findings.size());
     for (const auto& f : findings)
-        std::printf("  warning: %s\n", f.c_str());
+        std::printf("  warning: %s\n", EscapeControlBytes(f).c_str());
     return EXIT_OK;
 }
 
@@ -64,9 +66,13 @@ int RunExportFdb(const std::vector<std::string>& words) {
     const CliArgs args = ParseCliArgs(words, {}, {});
     if (!ExpectPositional(args, 2, "sovrek-cli export-fdb FILE.UDB OUT.txt"))
         return EXIT_USAGE;
+    std::string error;
+    if (!CheckOutputIsNotInput(args.positional[1], args.positional[0], error)) {
+        CliError(error);
+        return EXIT_FAILED;
+    }
     if (!LoadForCommand(args.positional[0]))
         return EXIT_USAGE;
-    std::string error;
     if (!ExportFdbFile(args.positional[1], error)) {
         CliError(error);
         return EXIT_FAILED;

@@ -4,42 +4,50 @@
 #include "cli/LinkSession.h"
 #include "cli/MpegCommands.h"
 #include "common/FileIo.h"
+#include "common/TerminalText.h"
 #include "db/StbInfo.h"
 #include "link/TransferBuffers.h"
 #include "prep/HexScanner.h"
 #include "prep/MainImageFile.h"
 #include "prep/TransferChecks.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
+// How long `flash --via boot` waits for the box to write its flash.
+constexpr int FLASH_WAIT_DEFAULT_S = 600;
+constexpr int FLASH_WAIT_MAX_S = 7 * 24 * 3600;
+
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-FilePtr OpenImage(const std::string& path) {
-    return FilePtr(std::fopen(path.c_str(), "r"), std::fclose);
+FilePtr OpenImage(const std::string& path, std::string& error) {
+    return FilePtr(OpenMainImageFile(path, error), std::fclose);
 }
 
 void PrintImageSummary(const MainImageSummary& s) {
     std::printf("Marker:          %08X\n", s.marker);
     std::printf("Image bytes:     %u\n", s.imageSize);
     std::printf("Info block:      %d bytes\n", s.block.size);
-    std::printf("STB Info:        %s\n", s.info.fileStbInfo);
-    std::printf("Hardware code:   %s\n", s.info.fileHardware);
-    std::printf("Sample:          %s\n", s.info.fileSample);
-    std::printf("Model:           %s\n", s.info.fileModel);
-    std::printf("Prefix:          %s\n", s.info.filePrefix);
-    std::printf("S/W source:      %s\n", s.info.softwareSource);
-    std::printf("H/W PCB:         %s\n", s.info.hardwarePcb);
+    std::printf("STB Info:        %s\n", EscapeControlBytes(s.info.fileStbInfo).c_str());
+    std::printf("Hardware code:   %s\n", EscapeControlBytes(s.info.fileHardware).c_str());
+    std::printf("Sample:          %s\n", EscapeControlBytes(s.info.fileSample).c_str());
+    std::printf("Model:           %s\n", EscapeControlBytes(s.info.fileModel).c_str());
+    std::printf("Prefix:          %s\n", EscapeControlBytes(s.info.filePrefix).c_str());
+    std::printf("S/W source:      %s\n", EscapeControlBytes(s.info.softwareSource).c_str());
+    std::printf("H/W PCB:         %s\n", EscapeControlBytes(s.info.hardwarePcb).c_str());
     std::fflush(stdout);
 }
 
 // Opens and checks a main image file whole; prints why not and returns null otherwise.
 FilePtr OpenCheckedImage(const std::string& path, MainImageSummary& summary) {
-    FilePtr file = OpenImage(path);
+    std::string error;
+    FilePtr file = OpenImage(path, error);
     if (!file) {
-        CliError("The file '" + path + "' was not opened");
+        CliError(error);
         return FilePtr(nullptr, std::fclose);
     }
     summary = InspectMainImage(file.get());
@@ -51,9 +59,9 @@ FilePtr OpenCheckedImage(const std::string& path, MainImageSummary& summary) {
     return file;
 }
 
-bool ReadFileForTransfer(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ReadFileForTransfer(const std::string& path, const char* what, std::vector<uint8_t>& bytes) {
     std::string error;
-    if (ReadWholeFile(path, bytes, error))
+    if (ReadBoxImageFile(path, what, bytes, error))
         return true;
     CliError(error);
     return false;
@@ -77,14 +85,31 @@ int RunImageInfo(const std::vector<std::string>& words) {
 int RunFlash(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    const char* usage = "sovrek-cli flash --port DEVICE --via main|boot IMAGE.hex";
-    if (!ParseLinkCommand(words, {"via"}, 1, usage, args, session))
+    const char* usage =
+        "sovrek-cli flash --port DEVICE --via main|boot [--flash-wait SECONDS] IMAGE.hex";
+    if (!ParseLinkCommand(words, {"via", "flash-wait"}, 1, usage, args, session))
         return EXIT_USAGE;
     const std::string via = args.get("via").value_or("");
     if (via != "main" && via != "boot") {
         CliError(std::string("usage: ") + usage);
         return EXIT_USAGE;
     }
+    int flashWaitSeconds = FLASH_WAIT_DEFAULT_S;
+    if (const auto text = args.get("flash-wait")) {
+        char* end = nullptr;
+        errno = 0;
+        const long seconds = std::strtol(text->c_str(), &end, 10);
+        if (text->empty() || *end != '\0' || errno != 0 || seconds < 0 ||
+            seconds > FLASH_WAIT_MAX_S) {
+            CliError("--flash-wait needs a whole number of seconds from 0 (no limit) to " +
+                     std::to_string(FLASH_WAIT_MAX_S) + ", not '" + *text + "'");
+            return EXIT_USAGE;
+        }
+        flashWaitSeconds = static_cast<int>(seconds);
+    }
+    // A script has no Cancel button: the boot loader's flash write, which may never end, is
+    // given up after this long.
+    session.SetBootFlashWait(flashWaitSeconds * 1000);
     MainImageSummary summary;
     FilePtr file = OpenCheckedImage(args.positional[0], summary);
     if (!file)
@@ -107,11 +132,11 @@ namespace {
 
 // The common start of the file commands: parse, read the whole file, connect. Returns the exit
 // code to end with, or -1 when the transfer may go on.
-int StartFileTransfer(const std::vector<std::string>& words, const char* usage, CliArgs& args,
-                      LinkSession& session, std::vector<uint8_t>& bytes) {
+int StartFileTransfer(const std::vector<std::string>& words, const char* usage, const char* what,
+                      CliArgs& args, LinkSession& session, std::vector<uint8_t>& bytes) {
     if (!ParseLinkCommand(words, {}, 1, usage, args, session))
         return EXIT_USAGE;
-    if (!ReadFileForTransfer(args.positional[0], bytes))
+    if (!ReadFileForTransfer(args.positional[0], what, bytes))
         return EXIT_USAGE;
     if (!session.Connect())
         return EXIT_FAILED;
@@ -124,8 +149,8 @@ int RunCasKey(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
     std::vector<uint8_t> bytes;
-    const int early =
-        StartFileTransfer(words, "sovrek-cli caskey --port DEVICE FILE", args, session, bytes);
+    const int early = StartFileTransfer(words, "sovrek-cli caskey --port DEVICE FILE",
+                                        "CAS key file", args, session, bytes);
     if (early >= 0)
         return early;
     TakeCasKey(args.positional[0], std::move(bytes));
@@ -138,8 +163,8 @@ int RunNeotion(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
     std::vector<uint8_t> bytes;
-    const int early =
-        StartFileTransfer(words, "sovrek-cli neotion --port DEVICE FILE", args, session, bytes);
+    const int early = StartFileTransfer(words, "sovrek-cli neotion --port DEVICE FILE",
+                                        "Neotion image", args, session, bytes);
     if (early >= 0)
         return early;
     if (!FeatureTagAllowsImages(g_StbInfo)) {

@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/LinkSession.h"
+#include "common/OutputFile.h"
 #include "common/Trace.h"
 #include "db/Database.h"
 #include "db/UdbFile.h"
@@ -28,6 +29,14 @@ int RunUpload(const std::vector<std::string>& words) {
     if (!out || out->empty()) {
         CliError("usage: sovrek-cli upload --port DEVICE -o OUT.UDB");
         return EXIT_USAGE;
+    }
+    // A whole upload takes minutes: a file that cannot be written is said before the box is
+    // asked for anything, and the port itself is no place for the database.
+    std::string error;
+    if (!CheckOutputWritable(*out, error) ||
+        !CheckOutputIsNotInput(*out, args.get("port").value_or(""), error)) {
+        CliError(error);
+        return EXIT_FAILED;
     }
     if (!session.Connect())
         return EXIT_FAILED;

@@ -1,5 +1,6 @@
 #include "cli/LinkSession.h"
 
+#include "common/TerminalText.h"
 #include "common/Trace.h"
 #include "db/StbInfo.h"
 
@@ -92,12 +93,12 @@ bool LinkSession::Connect() {
     Run(LINK_CONNECT);
     if (!g_StbInfo.connected)
         return false;
-    std::printf("STB Info:     %s\n", g_StbInfo.identity);
-    std::printf("S/W:          %s\n", g_StbInfo.softwareVersion);
-    std::printf("H/W:          %s\n", g_StbInfo.hardwareVersion);
-    std::printf("Data Ver:     %s\n", g_StbInfo.dataVersion);
-    std::printf("Loader:       %s\n", g_StbInfo.loaderVersion);
-    std::printf("Feature tag:  %s\n", g_StbInfo.featureTag);
+    std::printf("STB Info:     %s\n", EscapeControlBytes(g_StbInfo.identity).c_str());
+    std::printf("S/W:          %s\n", EscapeControlBytes(g_StbInfo.softwareVersion).c_str());
+    std::printf("H/W:          %s\n", EscapeControlBytes(g_StbInfo.hardwareVersion).c_str());
+    std::printf("Data Ver:     %s\n", EscapeControlBytes(g_StbInfo.dataVersion).c_str());
+    std::printf("Loader:       %s\n", EscapeControlBytes(g_StbInfo.loaderVersion).c_str());
+    std::printf("Feature tag:  %s\n", EscapeControlBytes(g_StbInfo.featureTag).c_str());
     std::fflush(stdout);
     return true;
 }

@@ -29,6 +29,8 @@ class LinkSession {
     // Data for the image operations.
     void SetMainImage(MainImageReader reader) { m_Options.mainImage = std::move(reader); }
     void SetSize(const uint32_t* size) { m_Options.size = size; }
+    // Bounds the boot loader's flash write (0: until Ctrl+C).
+    void SetBootFlashWait(int ms) { m_Options.timing.bootFlashWaitMs = ms; }
 
   private:
     LinkRunOptions m_Options;

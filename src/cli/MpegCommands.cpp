@@ -91,7 +91,7 @@ int ConvertPictureForCli(const std::string& picturePath, uint32_t bitRate,
                 static_cast<unsigned>(r.mpegLength));
     if (r.cFileWritten)
         std::printf("C array:    %s\n", r.cFilePath.c_str());
-    return EXIT_OK;
+    return printSuccess && !r.cFileWritten ? EXIT_FAILED : EXIT_OK;
 }
 
 int RunMpegEncode(const std::vector<std::string>& words) {

@@ -16,6 +16,7 @@ bool MpegBitRateOption(const std::string* text, uint32_t& bitRate);
 // picture's folder) and prints what the dialog boxes would show: failures and a C file
 // error on stderr, the success text on stdout when `printSuccess`. Ctrl+C while the
 // encoder runs stops it. Returns EXIT_OK when the MPEG buffer was filled, EXIT_FAILED
-// otherwise.
+// otherwise. `printSuccess` is mpeg-encode's own run, whose product is the two files: there a
+// C file that could not be written is EXIT_FAILED as well.
 int ConvertPictureForCli(const std::string& picturePath, uint32_t bitRate,
                          const std::string& outDir, bool printSuccess);

@@ -28,7 +28,7 @@ const Command kCommands[] = {
     {"download", RunDownload,
      "download   --port DEV FILE.UDB  file -> box (loader and data-version checks)"},
     {"image-info", RunImageInfo, "image-info IMAGE.hex          marker, size, derived strings"},
-    {"flash", RunFlash, "flash      --port DEV --via main|boot IMAGE.hex"},
+    {"flash", RunFlash, "flash      --port DEV --via main|boot [--flash-wait SECONDS] IMAGE.hex"},
     {"caskey", RunCasKey, "caskey     --port DEV FILE"},
     {"neotion", RunNeotion, "neotion    --port DEV FILE"},
     {"background", RunBackground,

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
-// Reads a whole file. On failure returns false and a sentence naming the file and the cause.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// Reads a whole regular file of at most `limit` bytes (see ReadRegularFile; `what` names its
+// kind). On failure returns false and a sentence naming the file and the cause.
+bool ReadWholeFile(const std::string& path, uint64_t limit, const std::string& what,
+                   std::vector<uint8_t>& bytes, std::string& error);
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a failed
-// write never damages an existing file. An existing target keeps its permissions.
+// Writes `bytes` to `path` the way common/OutputFile.h describes: a regular file (also one
+// behind a symbolic link) through a temporary file renamed over it, so a failed write never
+// damages an existing file; a device or FIFO in place. An existing target keeps its
+// permissions.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error);

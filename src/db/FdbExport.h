@@ -13,5 +13,6 @@ constexpr int FDB_CH_ARRAY_SIZE = 384000;
 
 std::string BuildFdbText();
 
-// Writes the export through a temporary file; false with a sentence in `error` on failure.
+// Writes the export as common/OutputFile.h describes (a regular file through a temporary
+// file); false with a sentence in `error` on failure.
 bool ExportFdbFile(const std::string& path, std::string& error);

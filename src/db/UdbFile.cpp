@@ -118,10 +118,20 @@ UdbLoadResult LoadUdbImage(const std::vector<uint8_t>& bytes) {
     return check;
 }
 
+size_t MaxUdbFileSize() {
+    // Up to what the 16-bit counts can describe, not only what the tables hold: a file whose
+    // counts exceed the tables is still read, so its refusal names the count.
+    return UdbFileSize(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+}
+
+bool ReadUdbFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    return ReadWholeFile(path, MaxUdbFileSize(), "database file", bytes, error);
+}
+
 UdbLoadResult LoadUdbFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, error))
+    if (!ReadUdbFile(path, bytes, error))
         return Fail(UdbLoadStatus::ReadError, error);
     return LoadUdbImage(bytes);
 }

@@ -35,6 +35,13 @@ UdbLoadResult CheckUdbImage(const std::vector<uint8_t>& bytes);
 UdbLoadResult LoadUdbImage(const std::vector<uint8_t>& bytes);
 UdbLoadResult LoadUdbFile(const std::string& path);
 
+// The longest .UDB file the header's counts can describe (about 9 MB).
+size_t MaxUdbFileSize();
+
+// Reads the bytes of a .UDB file for CheckUdbImage: a regular file of at most MaxUdbFileSize()
+// bytes. False with a sentence naming the file and the reason otherwise.
+bool ReadUdbFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+
 // The file image of the database in memory.
 std::vector<uint8_t> BuildUdbImage();
 

@@ -59,6 +59,10 @@ LinkRunResult CLinkRun::Result() const {
 }
 
 void CLinkRun::Close() {
+    // Taken after the worker's last lock in Execute: what the procedure wrote (the port's
+    // state, the tables, the box identity) is the caller's from here on, in an order the
+    // thread checker can see as well (QThread::wait() is inside an uninstrumented library).
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_Comm.Close();
 }
 

@@ -15,6 +15,9 @@ struct LinkTiming {
     int readyLimit = 5;           // attempts for a 'q' before the data
     int storedLimitMain = 15;     // attempts for the main image's final 'r'
     int storedLimit = 5;          // attempts for the other final 'r' waits
+    // How long the boot loader may take to write its flash; 0 waits until cancelled. A bound
+    // the user gives in seconds of the clock, so Scaled leaves it alone.
+    int bootFlashWaitMs = 0;
 
     // Every time divided by `divisor` (limits unchanged); at least 1 ms where it was not 0.
     LinkTiming Scaled(double divisor) const;

@@ -7,10 +7,14 @@
 #include "link/Crc.h"
 #include "link/LinkContext.h"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// A refusal some loaders send while writing their flash; it does not end the wait.
+constexpr unsigned char BOOT_NAK = 0x15;
 
 // Reads the image into a buffer of whole `padTo`-byte units (zeros after its `n` bytes).
 // False (the failure reported, nothing sent) when there is no image or it cannot be read.
@@ -179,9 +183,23 @@ void MainViaBootThread(LinkContext& ctx) {
     }
 
     ctx.Status("Wait for writing Image to Flash...");
+    const int boundMs = ctx.timing().bootFlashWaitMs;
+    const auto flashDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    if (boundMs > 0)
+        ctx.Status(Format("Waiting for the box to write its flash (giving up after %d s)...",
+                          (boundMs + 999) / 1000));
     for (;;) {
         if (ctx.StopCheck())
             return;
+        // Only a caller that cannot offer a Cancel (a script) bounds the wait.
+        if (boundMs > 0 && std::chrono::steady_clock::now() >= flashDeadline) {
+            ctx.Status(Format("The box did not finish writing its flash within %d s.",
+                              (boundMs + 999) / 1000));
+            if (ctx.Report(false))
+                return;
+            continue;
+        }
         uint8_t b = 0;
         if (!ReadByte(ctx, b)) {
             // A read time-out is the box still writing its flash; a line that is gone will
@@ -192,6 +210,8 @@ void MainViaBootThread(LinkContext& ctx) {
         }
         if (b == BOOT_FLASHED)
             break;
+        if (b == BOOT_NAK)
+            Trace("boot loader answered 0x15 while writing its flash\n");
         if (b == BOOT_ASK_ACK) {
             // A loader may ask for the acknowledgement only after the checksum.
             const uint8_t ack = BOOT_ACK;

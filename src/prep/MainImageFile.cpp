@@ -1,6 +1,7 @@
 #include "prep/MainImageFile.h"
 
 #include "common/Format.h"
+#include "common/InputFile.h"
 #include "common/Trace.h"
 #include "prep/HexScanner.h"
 
@@ -157,7 +158,29 @@ MainImageSummary InspectMainImage(std::FILE* stream) {
         std::rewind(stream);
         return s;
     }
+    if (s.imageSize > MAX_BOX_IMAGE_SIZE) {
+        s.error = Format("The image file holds %u bytes, more than the box takes (at most %u).",
+                         s.imageSize, MAX_BOX_IMAGE_SIZE);
+        std::rewind(stream);
+        return s;
+    }
     std::rewind(stream);
     s.ok = true;
     return s;
+}
+
+std::FILE* OpenMainImageFile(const std::string& path, std::string& error) {
+    uint64_t size = 0;
+    std::FILE* stream = OpenRegularStream(path, MAX_HEX_FILE_SIZE, "main image file", error, &size);
+    if (stream && size == 0) {
+        std::fclose(stream);
+        error = "Cannot read '" + path + "': the file is empty.";
+        return nullptr;
+    }
+    return stream;
+}
+
+bool ReadBoxImageFile(const std::string& path, const std::string& what, std::vector<uint8_t>& bytes,
+                      std::string& error) {
+    return ReadRegularFile(path, MAX_BOX_IMAGE_SIZE, what, bytes, error);
 }

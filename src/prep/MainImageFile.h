@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The main image file: its marker, the image information block at the start of the image,
 // the strings derived from the block, and the check against the connected box.
@@ -71,3 +72,20 @@ struct MainImageSummary {
 };
 
 MainImageSummary InspectMainImage(std::FILE* stream);
+
+// The largest image the box takes in one transfer (main image, CAS key, Neotion image); the
+// length travels in 32 bits, but no box has room for more.
+constexpr uint32_t MAX_BOX_IMAGE_SIZE = 64u << 20;
+// A main image file spends at most six characters on a byte ("0xFF\r\n"); a longer file
+// cannot hold an image the box takes.
+constexpr uint64_t MAX_HEX_FILE_SIZE = 6ull * MAX_BOX_IMAGE_SIZE + 4096;
+
+// Opens a main image file for InspectMainImage and the transfer: a regular file, not empty and
+// at most MAX_HEX_FILE_SIZE bytes. Null with a sentence naming the file and the reason
+// otherwise.
+std::FILE* OpenMainImageFile(const std::string& path, std::string& error);
+
+// Reads a file the box takes as it is (CAS key, Neotion image): a regular file of at most
+// MAX_BOX_IMAGE_SIZE bytes. `what` names its kind in a refusal.
+bool ReadBoxImageFile(const std::string& path, const std::string& what, std::vector<uint8_t>& bytes,
+                      std::string& error);

@@ -15,7 +15,8 @@
 // Every line ends in CR LF on every platform: the file goes to a Windows tool chain.
 std::string MpegCArrayText(const uint8_t* bytes, size_t length);
 
-// Writes the text to `path` through a temporary file, so an old file is never left half
-// overwritten. On failure `error` holds the system's description.
+// Writes the text to `path` as common/OutputFile.h describes (a regular file through a
+// temporary file, so an old file is never left half overwritten; a device in place). On
+// failure `error` holds the system's description.
 bool WriteMpegCArrayFile(const std::string& path, const uint8_t* bytes, size_t length,
                          std::string& error);

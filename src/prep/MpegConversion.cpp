@@ -1,6 +1,7 @@
 #include "prep/MpegConversion.h"
 
 #include "common/Format.h"
+#include "common/OutputFile.h"
 #include "common/Trace.h"
 #include "prep/MpegBuffer.h"
 #include "prep/MpegCArray.h"
@@ -77,6 +78,17 @@ MpegConversionResult EncodePicture(const MpegRequest& request) {
           CommandLineForTrace(found ? r.encoderPath : MPEG_ENCODER_NAME, r.arguments).c_str());
     if (!found)
         return Failed(r, MPEG_TEXT_ENCODER_MISSING, MPEG_CAPTION_ENCODER_MISSING);
+
+    // Both files are checked before the old still goes: a picture named like its output
+    // would be destroyed, and a folder that takes no file says why rather than "no output".
+    std::string refusal;
+    if (!CheckOutputIsNotInput(r.mpegPath, picture.string(), refusal) ||
+        !CheckOutputIsNotInput(r.cFilePath, picture.string(), refusal))
+        return Failed(r, refusal, MPEG_CAPTION_FAILED);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return Failed(
+            r, "Cannot write to the folder '" + folder.string() + "': " + std::strerror(errno),
+            MPEG_CAPTION_FAILED);
 
     // An older still under the same name must never pass for this picture's.
     if (::unlink(r.mpegPath.c_str()) != 0 && errno != ENOENT)

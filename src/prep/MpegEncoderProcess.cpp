@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -62,19 +62,64 @@ bool KillAndReap(pid_t pid, std::chrono::milliseconds limit, std::chrono::millis
     }
 }
 
-// Owns the spawn attributes for the length of one start.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
+// Starts `program` in a process group of its own, stdin from /dev/null, every signal back to
+// its default and unblocked, and tied to this thread's life: should we die without reaping it
+// (a signal, a crash), the kernel kills it, so no encoder outlives the program that wanted
+// its picture. Between fork and exec only async-signal-safe calls are made, as another
+// thread may hold any lock at the fork. -1 with errno set when it could not be started (the
+// child's exec failure comes back through a close-on-exec pipe).
+pid_t StartChild(const char* program, char* const argv[]) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int e = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        errno = e;
+        return -1;
     }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&actions);
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::setpgid(0, 0);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig)
+            ::sigaction(sig, &dfl, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (in >= 0 && in != STDIN_FILENO) {
+            ::dup2(in, STDIN_FILENO);
+            ::close(in);
+        }
+        ::execve(program, argv, environ);
+        const int e = errno;
+        [[maybe_unused]] ssize_t n = ::write(report[1], &e, sizeof e);
+        ::_exit(127);
     }
-};
+    ::close(report[1]);
+    int childErrno = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &childErrno, sizeof childErrno);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof childErrno)) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        errno = childErrno;
+        return -1;
+    }
+    return pid;
+}
 
 } // namespace
 
@@ -120,23 +165,8 @@ EncoderRunResult RunMpegEncoder(const std::string& program, const std::vector<st
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    // The child starts with the default signal handling whatever the caller installed
-    // (a Ctrl+C handler of the command line tool, for one).
-    sigset_t all;
-    sigfillset(&all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&setup.attr, &all);
-    posix_spawnattr_setsigmask(&setup.attr, &none);
-    posix_spawnattr_setpgroup(&setup.attr, 0);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETPGROUP);
-
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) !=
-        0) {
+    const pid_t pid = StartChild(program.c_str(), argv.data());
+    if (pid < 0) {
         result.failureText = MPEG_TEXT_ENCODER_MISSING;
         result.failureCaption = MPEG_CAPTION_ENCODER_MISSING;
         return result;

@@ -53,7 +53,9 @@ struct EncoderRunResult {
 
 // Starts `program` with `args` (argv[0] is the program's path), stdin from /dev/null,
 // stdout/stderr inherited, in a process group of its own (a kill reaches whatever it
-// started), and waits for it as `wait` says. An encoder that exits with a
-// nonzero status, or dies of a signal, wrote nothing usable: that is a failure too.
+// started), and waits for it as `wait` says. The encoder is killed by the kernel when the
+// calling thread ends without reaping it (the program killed by a signal or crashing). An encoder
+// that exits with a nonzero status, or dies of a signal, wrote nothing usable: that is a failure
+// too.
 EncoderRunResult RunMpegEncoder(const std::string& program, const std::vector<std::string>& args,
                                 const EncoderWait& wait);

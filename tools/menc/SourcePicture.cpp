@@ -6,9 +6,14 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,29 +28,59 @@ std::string AvError(int code) {
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Judged by the open descriptor before a byte is read: a pipe, a device or a folder would
+    // otherwise hang the encoder or fill its memory. Non-blocking so a pipe cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         error = "cannot open picture '" + path + "': " + std::strerror(errno);
         return false;
     }
-    bytes.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (static_cast<long>(bytes.size()) > MAX_PICTURE_FILE)
-            break;
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = "cannot read picture '" + path + "'";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(fd);
+        error = "cannot read picture '" + path + "': " +
+                (S_ISDIR(st.st_mode)    ? std::string("it is a folder, not a file")
+                 : S_ISFIFO(st.st_mode) ? std::string("it is a pipe, not a file")
+                 : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)
+                     ? std::string("it is a device, not a file")
+                     : std::string(std::strerror(err ? err : EINVAL)));
         return false;
     }
-    if (static_cast<long>(bytes.size()) > MAX_PICTURE_FILE) {
+    if (st.st_size > MAX_PICTURE_FILE) {
+        ::close(fd);
         error = "picture '" + path + "' is too large";
         return false;
     }
+    if (st.st_size == 0) {
+        ::close(fd);
+        error = "picture '" + path + "' is empty";
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = "cannot read picture '" + path + "': " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        // A file that grows past the limit while it is read is refused all the same.
+        if (static_cast<long>(bytes.size()) > MAX_PICTURE_FILE) {
+            ::close(fd);
+            error = "picture '" + path + "' is too large";
+            return false;
+        }
+    }
+    ::close(fd);
     if (bytes.empty()) {
         error = "picture '" + path + "' is empty";
         return false;

@@ -14,6 +14,7 @@ constexpr uint8_t BOOT_ASK_DATA = 0x04;
 constexpr uint8_t BOOT_ASK_SUM = 0x05;
 constexpr uint8_t BOOT_ASK_ACK = 0x06;
 constexpr uint8_t BOOT_FLASHED = 0x01;
+constexpr uint8_t BOOT_NAK = 0x15;
 constexpr size_t FIELD_SIZE = 4;
 // Where the four bytes the PC sends right after the start lie in the image.
 constexpr size_t RESERVED_OFFSET = 84;
@@ -169,6 +170,11 @@ void BootLoader::checkImage(uint32_t sum) {
     m_log.line("boot check bytes 84-87 ok");
     if (m_settings.faults.bootNeverFlashes()) {
         m_log.line("fault boot-no-flash: the flash write never ends");
+        restart();
+        return;
+    }
+    if (m_settings.faults.bootNaksFlash()) {
+        send(BOOT_NAK, "fault boot-nak-flash: send 15, the flash write never ends");
         restart();
         return;
     }

@@ -28,6 +28,7 @@ const FaultInfo kFaults[] = {
     {"bad-image-crc", FaultKind::BadImageCrc, 1, {LETTER}},
     {"boot-silent", FaultKind::BootSilent, 0, {}},
     {"boot-no-flash", FaultKind::BootNoFlash, 0, {}},
+    {"boot-nak-flash", FaultKind::BootNak, 0, {}},
 };
 
 // "one of S U ^ _"

@@ -22,6 +22,7 @@ enum class FaultKind {
     BadImageCrc, // an image damaged in the box's receive buffer: its CRC does not check out
     BootSilent,  // a boot loader that never wakes: the start byte is not answered
     BootNoFlash, // a boot loader that hangs writing its flash and never reports it written
+    BootNak,     // as BootNoFlash, after answering 0x15 to the checksum
 };
 
 // One --fault given on the command line: NAME[:ARG[:ARG]].

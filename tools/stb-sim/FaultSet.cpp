@@ -90,3 +90,7 @@ bool FaultSet::bootSilent() const {
 bool FaultSet::bootNeverFlashes() const {
     return has(FaultKind::BootNoFlash);
 }
+
+bool FaultSet::bootNaksFlash() const {
+    return has(FaultKind::BootNak);
+}

@@ -34,6 +34,7 @@ class FaultSet {
 
     bool bootSilent() const;
     bool bootNeverFlashes() const;
+    bool bootNaksFlash() const;
 
   private:
     bool has(FaultKind kind, uint64_t first) const;

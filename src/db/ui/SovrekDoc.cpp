@@ -1,11 +1,10 @@
 #include "db/ui/SovrekDoc.h"
 
+#include "app/LocalPath.h"
 #include "app/Prompts.h"
 #include "db/Database.h"
 #include "db/UdbFile.h"
 #include "link/UdbTransfer.h"
-
-#include <QFile>
 
 bool CSovrekDoc::IsModified() const {
     return CDocumentBase::IsModified() || (m_PendingEdits && m_PendingEdits());
@@ -33,16 +32,12 @@ void CSovrekDoc::ClearTables() {
 
 CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
     std::vector<uint8_t> bytes;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_Prompts.Message(QStringLiteral("Cannot open '%1': %2").arg(path, file.errorString()),
-                              QStringLiteral("Sovrek"), Prompts::Buttons::Ok,
-                              Prompts::Icon::Warning);
-            return OpenResult::Refused;
-        }
-        const QByteArray data = file.readAll();
-        bytes.assign(data.begin(), data.end());
+    std::string error;
+    // The same bounded core read as the command line tool's, under the same bytes of the name.
+    if (!ReadUdbFile(EncodeLocalPath(path).toStdString(), bytes, error)) {
+        m_Prompts.Message(DecodeLocalPath(QByteArray::fromStdString(error)),
+                          QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return OpenResult::Refused;
     }
     const UdbLoadResult check = CheckUdbImage(bytes);
     switch (check.status) {

@@ -73,9 +73,10 @@ class CLinkCommands {
     void Refuse(const QString& text);
     bool RunLink(const LinkPort& port, int operation, MainImageReader mainImage = {},
                  const uint32_t* size = nullptr);
-    // Asks for a file and reads it whole; false (after saying why, unless cancelled) otherwise.
-    bool ChooseAndRead(const QString& filter, const QString& initialName, QString& path,
-                       std::vector<uint8_t>& bytes);
+    // Asks for a file and reads it whole (`what` names its kind in a refusal); false (after
+    // saying why, unless cancelled) otherwise.
+    bool ChooseAndRead(const QString& filter, const QString& initialName, const char* what,
+                       QString& path, std::vector<uint8_t>& bytes);
     // Asks for a main image file, reads and checks it whole, shows its STB info string;
     // nullptr (after saying why) when there is none to send.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> ChooseMainImage(struct MainImageSummary& s);
