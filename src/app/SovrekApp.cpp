@@ -3,9 +3,11 @@
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/DemoBox.h"
+#include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
 #include "app/WindowPlacement.h"
+#include "common/OutputFile.h"
 #include "db/Database.h"
 #include "db/FdbExport.h"
 #include "db/StbInfo.h"
@@ -284,8 +286,17 @@ void CSovrekApp::OnCreateFdb() {
         QStringLiteral("txt"), QStringLiteral("UserDatabase.txt"));
     if (!path)
         return;
+    const std::string target = EncodeLocalPath(*path).toStdString();
     std::string error;
-    if (!ExportFdbFile(path->toStdString(), error)) {
+    // The open database's own file would be replaced by its C text.
+    const QString own = m_Doc->PathName();
+    if (!own.isEmpty() &&
+        !CheckOutputIsNotInput(target, EncodeLocalPath(own).toStdString(), error)) {
+        m_Prompts.Message(QString::fromStdString(error), QStringLiteral("Sovrek"),
+                          Prompts::Buttons::Ok, Prompts::Icon::Error);
+        return;
+    }
+    if (!ExportFdbFile(target, error)) {
         m_Prompts.Message(QString::fromStdString(error), QStringLiteral("Sovrek"),
                           Prompts::Buttons::Ok, Prompts::Icon::Error);
         return;

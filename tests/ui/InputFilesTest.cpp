@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
@@ -140,6 +141,22 @@ class InputFilesTest : public QObject {
         QCOMPARE(r, CSovrekDoc::OpenResult::Opened);
         QCOMPARE(g_SatCount, uint16_t(SAMPLE_SMALL.satellites));
         QCOMPARE(EncodeLocalPath(doc.PathName()).toStdString(), path);
+
+        // Saving goes back to that very file (a save renames a new file over it, so its inode
+        // changes), not to a name made of it by a lossy conversion beside it.
+        struct stat before {};
+        QCOMPARE(::stat(path.c_str(), &before), 0);
+        const auto folder = std::filesystem::path(path).parent_path();
+        const auto entries = [&folder] {
+            return std::distance(std::filesystem::directory_iterator(folder),
+                                 std::filesystem::directory_iterator());
+        };
+        const auto entriesBefore = entries();
+        QVERIFY(doc.SaveDatabase());
+        struct stat after {};
+        QCOMPARE(::stat(path.c_str(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(entries(), entriesBefore);
     }
 
     void theMainImageCommandOpensOnlyARegularImageFile_data() { AddKinds(true); }

@@ -296,6 +296,29 @@ class ShellTest : public QObject {
         QCOMPARE(m_Prompts->boxes.last().icon, Prompts::Icon::Error);
     }
 
+    // Exporting onto the open database's own file (by its name or through a link) is refused
+    // and the file stays a database.
+    void fdbExportNeverReplacesTheOpenDatabase() {
+        const QString udb = SampleFile("own.UDB", SAMPLE_SMALL);
+        QVERIFY(m_App->OpenDocumentFile(udb));
+        QFile original(udb);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        const QString link = m_Tmp.filePath("link.txt");
+        QVERIFY(QFile::link(udb, link));
+        for (const QString& target : {udb, link}) {
+            m_Prompts->files.push_back(target);
+            Frame()->Action(ID_CREATE_FDB)->trigger();
+            QCOMPARE(m_Prompts->boxes.last().icon, Prompts::Icon::Error);
+            QVERIFY2(m_Prompts->boxes.last().text.contains(QStringLiteral("being read")),
+                     qPrintable(m_Prompts->boxes.last().text));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(original.readAll(), before);
+            original.close();
+        }
+    }
+
     void aboutShowsTheVersions() {
         CAboutDlg about;
         QStringList texts;

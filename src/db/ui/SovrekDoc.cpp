@@ -96,7 +96,7 @@ bool CSovrekDoc::AskAndStore() {
 }
 
 bool CSovrekDoc::StoreTo(const QString& path) {
-    const UdbStoreResult r = StoreUdbFile(path.toStdString());
+    const UdbStoreResult r = StoreUdbFile(EncodeLocalPath(path).toStdString());
     if (!r.ok) {
         m_Prompts.Message(QStringLiteral("The database was not saved; the file on disk is as it "
                                          "was.\n\n%1")
