@@ -68,7 +68,7 @@ cmake -S . -B build-sanitize -DSOVREK_WERROR=ON -DSOVREK_SANITIZE=address,undefi
 cmake --build build-sanitize -j "$(nproc)"
 logs="$PWD/build-sanitize/sanitizer-logs"
 ASAN_OPTIONS="log_path=$logs/asan:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
-  LSAN_OPTIONS="suppressions=$SUPPRESSIONS/lsan.supp" \
+  LSAN_OPTIONS="suppressions=$SUPPRESSIONS/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1" \
   sanitized_ctest build-sanitize || asan_rc=$?
 asan_time=$((SECONDS - start))
