@@ -2,6 +2,7 @@
 
 #include "common/Trace.h"
 #include "editor/Cp949Text.h"
+#include "editor/TabStep.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -80,21 +81,14 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CInPlaceEdit::event(QEvent* event) {
-    // Tab and Shift+Tab store the edit and move on instead of leaving the list.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        const bool back = key->key() == Qt::Key_Backtab ||
-                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-        if (plain && (key->key() == Qt::Key_Tab || back)) {
-            const QPointer<QWidget> list = parentWidget();
-            if (list)
-                list->setFocus();
-            Finish(); // also where the window had no focus to give away
-            if (!m_bCancel)
-                emit MoveRequested(m_nRow, m_nCol, back ? -1 : 1);
-            return true;
-        }
+    if (const int step = TabStep(event)) {
+        const QPointer<QWidget> list = parentWidget();
+        if (list)
+            list->setFocus();
+        Finish(); // also where the window had no focus to give away
+        if (!m_bCancel)
+            emit MoveRequested(m_nRow, m_nCol, step);
+        return true;
     }
     return QLineEdit::event(event);
 }

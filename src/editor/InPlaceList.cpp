@@ -1,6 +1,7 @@
 #include "editor/InPlaceList.h"
 
 #include "common/Trace.h"
+#include "editor/TabStep.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -44,21 +45,14 @@ void CInPlaceList::hidePopup() {
 }
 
 bool CInPlaceList::event(QEvent* event) {
-    // Tab and Shift+Tab store the edit and move on instead of leaving the list.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        const bool back = key->key() == Qt::Key_Backtab ||
-                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-        if (plain && (key->key() == Qt::Key_Tab || back)) {
-            const QPointer<QWidget> list = parentWidget();
-            if (list)
-                list->setFocus();
-            Finish(); // also where the window had no focus to give away
-            if (!m_bCancel)
-                emit MoveRequested(m_nRow, m_nCol, back ? -1 : 1);
-            return true;
-        }
+    if (const int step = TabStep(event)) {
+        const QPointer<QWidget> list = parentWidget();
+        if (list)
+            list->setFocus();
+        Finish(); // also where the window had no focus to give away
+        if (!m_bCancel)
+            emit MoveRequested(m_nRow, m_nCol, step);
+        return true;
     }
     return QComboBox::event(event);
 }
