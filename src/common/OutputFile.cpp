@@ -223,58 +223,77 @@ bool CheckOutputIsNotInput(const std::string& output, const std::string& input,
     return false;
 }
 
-bool CheckOutputWritable(const std::string& path, std::string& error) {
-    if (!EndsInFileName(path, error))
-        return false;
+namespace {
+
+// What a name leads to: a descriptor the program already holds (standard output and its
+// kin), or the file at the end of its links, which may not exist yet.
+struct OutputTarget {
     std::string resolved;
     int fd = -1;
-    if (!ResolveTarget(path, resolved, fd)) {
+    bool exists = false;
+    struct stat st {};
+};
+
+bool ExamineTarget(const std::string& path, OutputTarget& target, std::string& error) {
+    if (!EndsInFileName(path, error))
+        return false;
+    if (!ResolveTarget(path, target.resolved, target.fd)) {
         error = Refusal(path, errno);
         return false;
     }
-    if (fd >= 0) {
-        if (::fcntl(fd, F_GETFL) >= 0)
+    if (target.fd >= 0)
+        return true;
+    if (::stat(target.resolved.c_str(), &target.st) == 0) {
+        target.exists = true;
+        return true;
+    }
+    if (errno == ENOENT)
+        return true;
+    error = Refusal(path, errno);
+    return false;
+}
+
+bool TargetWritable(const std::string& path, const OutputTarget& target, std::string& error) {
+    if (target.fd >= 0) {
+        if (::fcntl(target.fd, F_GETFL) >= 0)
             return true;
         error = Refusal(path, errno);
         return false;
     }
-    struct stat st {};
-    if (::stat(resolved.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            error = Refusal(path, errno);
-            return false;
-        }
-        return FolderAndFileWritable(path, resolved, false, error);
-    }
-    if (S_ISDIR(st.st_mode)) {
+    if (!target.exists)
+        return FolderAndFileWritable(path, target.resolved, false, error);
+    if (S_ISDIR(target.st.st_mode)) {
         error = Refusal(path, EISDIR);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        if (::access(resolved.c_str(), W_OK) == 0)
+    if (!S_ISREG(target.st.st_mode)) {
+        if (::access(target.resolved.c_str(), W_OK) == 0)
             return true;
         error = Refusal(path, errno);
         return false;
     }
-    return FolderAndFileWritable(path, resolved, true, error);
+    return FolderAndFileWritable(path, target.resolved, true, error);
+}
+
+} // namespace
+
+bool CheckOutputWritable(const std::string& path, std::string& error) {
+    OutputTarget target;
+    return ExamineTarget(path, target, error) && TargetWritable(path, target, error);
 }
 
 bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
                      std::string& error) {
-    if (!CheckOutputWritable(path, error))
+    // The same look at the target decides whether it may be written and how: the check a
+    // long work makes first never says more than the write would.
+    OutputTarget target;
+    if (!ExamineTarget(path, target, error) || !TargetWritable(path, target, error))
         return false;
-    std::string resolved;
-    int fd = -1;
-    if (!ResolveTarget(path, resolved, fd)) {
-        error = Refusal(path, errno);
-        return false;
-    }
-    if (fd >= 0)
-        return WriteToDescriptor(path, fd, bytes, error);
-    struct stat st {};
-    if (::stat(resolved.c_str(), &st) != 0)
-        return ReplaceAtomically(path, resolved, nullptr, bytes, error);
-    if (!S_ISREG(st.st_mode))
-        return WriteInPlace(path, resolved, bytes, error);
-    return ReplaceAtomically(path, resolved, &st, bytes, error);
+    if (target.fd >= 0)
+        return WriteToDescriptor(path, target.fd, bytes, error);
+    if (!target.exists)
+        return ReplaceAtomically(path, target.resolved, nullptr, bytes, error);
+    if (!S_ISREG(target.st.st_mode))
+        return WriteInPlace(path, target.resolved, bytes, error);
+    return ReplaceAtomically(path, target.resolved, &target.st, bytes, error);
 }
