@@ -656,38 +656,27 @@ CellEditor ClickRule(int list, int recordIndex, int column) {
     }
 }
 
-EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
-                     const std::optional<std::string>& delivered,
-                     std::string_view currentCellText) {
+EditResult StoreCellText(int list, int recordIndex, int column, std::string_view text) {
     EditResult result;
-    if (!delivered || column == 0) {
-        return result;
-    }
-    // Leaving an editor without changing its text is no edit: storing it again would only
-    // cut a longer name than the editor shows down to 11 bytes.
-    if (*delivered == currentCellText) {
-        return result;
-    }
-    const int recordIndex = RecordIndexFromRowText(firstColumnText);
     // A row whose number names no record stands for nothing we could store into.
-    if (!ValidIndex(list, recordIndex)) {
+    if (column == 0 || !ValidIndex(list, recordIndex)) {
         return result;
     }
     Store store;
     switch (list) {
     case LIST_SAT:
         store = StoreInto(g_SatTable[recordIndex], result.modified,
-                          [&](SatRecord& r) { return StoreSat(r, column, *delivered); });
+                          [&](SatRecord& r) { return StoreSat(r, column, text); });
         break;
     case LIST_TP:
         store = StoreInto(g_TpTable[recordIndex], result.modified,
-                          [&](TpRecord& r) { return StoreTp(r, column, *delivered); });
+                          [&](TpRecord& r) { return StoreTp(r, column, text); });
         break;
     case LIST_TV:
     case LIST_RADIO:
         store = StoreInto(
             g_ChListHead[list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE][recordIndex],
-            result.modified, [&](ChRecord& r) { return StoreCh(r, column, *delivered); });
+            result.modified, [&](ChRecord& r) { return StoreCh(r, column, text); });
         break;
     default:
         return EditResult{};
@@ -695,9 +684,23 @@ EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
     result.stored = store.stored;
     result.warning = store.warning;
     if (!store.keepCell) {
-        result.cellText = store.cellText ? *store.cellText : *delivered;
+        result.cellText = store.cellText ? *store.cellText : std::string(text);
     }
     return result;
+}
+
+EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
+                     const std::optional<std::string>& delivered,
+                     std::string_view currentCellText) {
+    if (!delivered || column == 0) {
+        return EditResult{};
+    }
+    // Leaving an editor without changing its text is no edit: storing it again would only
+    // cut a longer name than the editor shows down to 11 bytes.
+    if (*delivered == currentCellText) {
+        return EditResult{};
+    }
+    return StoreCellText(list, RecordIndexFromRowText(firstColumnText), column, *delivered);
 }
 
 std::vector<int> FillSatList(std::string_view text) {

@@ -124,6 +124,11 @@ struct EditResult {
 EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,
                      const std::optional<std::string>& delivered, std::string_view currentCellText);
 
+// The store part of an edit: the column's rule applied to a record with a text, whether or not
+// the text differs from the cell's. Nothing is stored for column 0 or an index outside the
+// table.
+EditResult StoreCellText(int list, int recordIndex, int column, std::string_view text);
+
 // Value of the decimal number at the start of a text (leading blanks and a sign allowed,
 // 0 when there is none), saturated to the int range so a long paste cannot wrap into range.
 int ParseLeadingNumber(std::string_view text);
