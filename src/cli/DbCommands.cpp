@@ -5,6 +5,7 @@
 #include "common/TerminalText.h"
 #include "db/Database.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseFindings.h"
 #include "db/FdbExport.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
@@ -60,6 +61,18 @@ int RunInfo(const std::vector<std::string>& words) {
     for (const auto& f : findings)
         std::printf("  warning: %s\n", EscapeControlBytes(f).c_str());
     return EXIT_OK;
+}
+
+int RunCheck(const std::vector<std::string>& words) {
+    const CliArgs args = ParseCliArgs(words, {}, {});
+    if (!ExpectPositional(args, 1, "sovrek-cli check FILE.UDB"))
+        return EXIT_USAGE;
+    if (!LoadForCommand(args.positional[0]))
+        return EXIT_USAGE;
+    const std::vector<DatabaseFinding> findings = CheckDatabase();
+    for (const DatabaseFinding& f : findings)
+        std::printf("%s\n", EscapeControlBytes(f.text).c_str());
+    return findings.empty() ? EXIT_OK : EXIT_FAILED;
 }
 
 int RunExportFdb(const std::vector<std::string>& words) {

@@ -22,6 +22,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", RunInfo, "info FILE.UDB                 mark, data version, counts, warnings"},
+    {"check", RunCheck, "check FILE.UDB                findings, one a line (exit 1 when any)"},
     {"export-fdb", RunExportFdb, "export-fdb FILE.UDB OUT.txt   FDB C source"},
     {"connect", RunConnect, "connect    --port DEV           prints the box's identification"},
     {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
