@@ -3,8 +3,10 @@
 #include "common/FileFilter.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 QString QtFileFilter(const QString& filter) {
@@ -27,6 +29,25 @@ void ClearStatusPrompt(QWidget* parent) {
         bar->clearMessage();
 }
 
+void SetBoxIcon(QMessageBox& box, Prompts::Icon icon) {
+    switch (icon) {
+    case Prompts::Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Prompts::Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Prompts::Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Prompts::Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Prompts::Icon::None:
+        break;
+    }
+}
+
 } // namespace
 
 Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, Buttons buttons,
@@ -34,22 +55,7 @@ Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, 
     QMessageBox box(m_Parent);
     box.setWindowTitle(caption);
     box.setText(text);
-    switch (icon) {
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case Icon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case Icon::None:
-        break;
-    }
+    SetBoxIcon(box, icon);
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -76,6 +82,30 @@ Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, 
     default:
         return Answer::Cancel;
     }
+}
+
+int QtPrompts::Choose(const QString& text, const QString& caption, const QStringList& buttons,
+                      Icon icon) {
+    QMessageBox box(m_Parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    SetBoxIcon(box, icon);
+    QList<QPushButton*> added;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const bool last = i == buttons.size() - 1;
+        added << box.addButton(buttons[i],
+                               last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    // Return, like Escape, takes the last button: going on is a click of its own.
+    if (!added.isEmpty()) {
+        box.setEscapeButton(added.last());
+        box.setDefaultButton(added.last());
+    }
+    box.exec();
+    ClearStatusPrompt(m_Parent);
+    const int chosen =
+        static_cast<int>(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return chosen >= 0 ? chosen : static_cast<int>(added.size()) - 1;
 }
 
 std::optional<QString> QtPrompts::OpenFile(const QString& filter, const QString& defaultSuffix,
@@ -105,4 +135,28 @@ std::optional<QString> QtPrompts::SaveFile(const QString& filter, const QString&
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+std::optional<int> QtPrompts::AskNumber(const QString& text, const QString& caption, int value,
+                                        int minimum, int maximum) {
+    bool ok = false;
+    const int n = QInputDialog::getInt(m_Parent, caption, text, value, minimum, maximum, 1, &ok);
+    ClearStatusPrompt(m_Parent);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<int> QtPrompts::AskItem(const QString& text, const QString& caption,
+                                      const QStringList& items, int current) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(m_Parent, caption, text, items, current, false, &ok);
+    ClearStatusPrompt(m_Parent);
+    if (!ok)
+        return std::nullopt;
+    const int index = static_cast<int>(items.indexOf(chosen));
+    if (index < 0)
+        return std::nullopt;
+    return index;
 }

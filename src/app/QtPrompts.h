@@ -12,10 +12,16 @@ class QtPrompts : public Prompts {
 
     Answer Message(const QString& text, const QString& caption, Buttons buttons,
                    Icon icon) override;
+    int Choose(const QString& text, const QString& caption, const QStringList& buttons,
+               Icon icon) override;
     std::optional<QString> OpenFile(const QString& filter, const QString& defaultSuffix,
                                     const QString& initialName) override;
     std::optional<QString> SaveFile(const QString& filter, const QString& defaultSuffix,
                                     const QString& initialName) override;
+    std::optional<int> AskNumber(const QString& text, const QString& caption, int value,
+                                 int minimum, int maximum) override;
+    std::optional<int> AskItem(const QString& text, const QString& caption,
+                               const QStringList& items, int current) override;
 
   private:
     QWidget* m_Parent;

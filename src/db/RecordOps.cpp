@@ -260,6 +260,19 @@ std::vector<int> SortedByColumn(int list, int column, bool ascending, std::vecto
     return records;
 }
 
+std::vector<int> OrderWithin(int list, const std::vector<int>& records) {
+    const int count = ListRecordCount(list);
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    const std::vector<int> positions = Normalized(list, records);
+    // Only a set of distinct records of the table can be spread over its own positions.
+    if (positions.size() != records.size())
+        return order;
+    for (size_t i = 0; i < positions.size(); ++i)
+        order[static_cast<size_t>(positions[i])] = records[i];
+    return order;
+}
+
 RecordOpResult MoveRecordsTo(int list, const std::vector<int>& records, int target) {
     const std::vector<int> moved = Normalized(list, records);
     const int count = ListRecordCount(list);

@@ -39,6 +39,11 @@ RecordOpResult ReorderRecords(int list, const std::vector<int>& order);
 // without regard to case), equal ones in their table order; descending when !ascending.
 std::vector<int> SortedByColumn(int list, int column, bool ascending, std::vector<int> records);
 
+// A new order of the whole table in which `records` (some of its records, in the order they
+// are to take) fill the positions they hold now, and every other record stays where it is.
+// An order for ReorderRecords.
+std::vector<int> OrderWithin(int list, const std::vector<int>& records);
+
 // Moves the records (in their table order) so the first of them lands at position `target`
 // of the table as it is after taking them out; the rest follow it.
 RecordOpResult MoveRecordsTo(int list, const std::vector<int>& records, int target);

@@ -199,6 +199,14 @@ TEST_F(RecordOpsTest, MovesByOneStepKeepRunsTogetherAndStopAtTheEdges) {
     EXPECT_EQ(MoveRecordsBy(LIST_RADIO, {29}, 1).changed, 0);
 }
 
+TEST_F(RecordOpsTest, AnOrderOfSomeRecordsFillsTheirOwnPositions) {
+    // Records 1, 4 and 6 shown in the order 6, 1, 4: the others keep their places.
+    EXPECT_EQ(OrderWithin(LIST_SAT, {5, 1, 4}), (std::vector<int>{0, 5, 2, 3, 1, 4}));
+    // A record named twice or outside the table: no change of order.
+    EXPECT_EQ(OrderWithin(LIST_SAT, {1, 1}), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(OrderWithin(LIST_SAT, {9, 1}), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST_F(RecordOpsTest, MoveToAPositionPutsTheRecordsThereInTheirOrder) {
     const std::vector<std::string> before = Names(ID_CH_RADIO_SERVICE);
     const RecordOpResult r = MoveRecordsTo(LIST_RADIO, {10, 3}, 0);

@@ -6,14 +6,26 @@
 #include "db/UdbFile.h"
 #include "link/UdbTransfer.h"
 
+CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
+    connect(&m_History, &CEditHistory::CleanChanged, this, [this](bool clean) {
+        // Back at the saved state, the lists' own marks of edits are void too.
+        if (clean)
+            emit EditsSettled();
+        emit ModifiedChanged(IsModified());
+    });
+}
+
 bool CSovrekDoc::IsModified() const {
-    return CDocumentBase::IsModified() || (m_PendingEdits && m_PendingEdits());
+    return CDocumentBase::IsModified() || !m_History.IsClean() ||
+           (m_PendingEdits && m_PendingEdits());
 }
 
 bool CSovrekDoc::OnNewDocument() {
     if (!CDocumentBase::OnNewDocument())
         return false;
-    // List marks and filter selections belong to the database that is going away.
+    // List marks, filter selections and the undo steps belong to the database that is going
+    // away.
+    m_History.Clear();
     emit EditsSettled();
     emit DocumentReset();
     SetIncomplete(false);
@@ -106,6 +118,7 @@ bool CSovrekDoc::StoreTo(const QString& path) {
     }
     emit EditsSettled();
     SetPathName(path);
+    m_History.SetClean();
     SetModifiedFlag(false);
     if (r.adoptedVersion)
         emit DataVersionChanged(true);
@@ -125,6 +138,7 @@ void CSovrekDoc::ClearDatabaseForUpload() {
 
 void CSovrekDoc::AdoptUpload(bool complete) {
     AdoptUploadedDatabase();
+    m_History.Clear();
     emit DatabaseReplaced();
     SetIncomplete(!complete);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentBase.h"
+#include "db/ui/EditHistory.h"
 
 #include <functional>
 
@@ -19,7 +20,11 @@ constexpr const char* UDB_FORMAT_CAPTION = "File Format Error!!";
 class CSovrekDoc : public CDocumentBase {
     Q_OBJECT
   public:
-    explicit CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {}
+    explicit CSovrekDoc(Prompts& prompts);
+
+    // The undo history of the edits made since the database was opened, made or uploaded;
+    // the document counts as modified while it is away from the state last saved.
+    CEditHistory& History() { return m_History; }
 
     // Edits held outside the document (the lists' own marks) count as modifications; the
     // window says whether there are any.
@@ -80,5 +85,6 @@ class CSovrekDoc : public CDocumentBase {
     void SetIncomplete(bool incomplete);
 
     std::function<bool()> m_PendingEdits;
+    CEditHistory m_History;
     bool m_bIncomplete = false;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "db/DatabaseDelta.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+
+// The undo history of the database in memory. Every change of the tables — a cell edit, a
+// deletion, a move, a sort applied, a field set on many rows — is recorded as one step that
+// holds only the records it changed. Undo and redo put the tables back and say which tables
+// changed so the lists can follow.
+class CEditHistory : public QObject {
+    Q_OBJECT
+  public:
+    explicit CEditHistory(QObject* parent = nullptr);
+    ~CEditHistory() override;
+
+    // Runs `change` on the tables and records what it did as one step named `text`
+    // ("Rename TV channel 12"); a change that leaves every byte as it was records nothing.
+    // Returns the tables that changed (DatabaseTableBit), 0 for none.
+    unsigned Record(const QString& text, const std::function<void()>& change);
+
+    // The tables hold another database: no step leads back any more.
+    void Clear();
+    // The tables as they are now are what the file holds.
+    void SetClean();
+    bool IsClean() const;
+    // Bytes the steps hold.
+    size_t Bytes() const;
+
+    QUndoStack* Stack() const { return m_Stack; }
+
+  signals:
+    // Undo or redo changed these tables (DatabaseTableBit).
+    void TablesChanged(unsigned tables);
+    // The tables came back to (true) or left (false) the state last marked clean.
+    void CleanChanged(bool clean);
+
+  private:
+    friend class CDeltaCommand;
+    QUndoStack* m_Stack;
+    // Kept between steps so a step does not allocate a copy of the database each time.
+    CDatabaseSnapshot m_Snapshot;
+};
