@@ -370,6 +370,30 @@ RecordOpResult DuplicateChannels(int list, const std::vector<int>& records) {
     return result;
 }
 
+RecordOpResult InsertChannels(int list, int position, const std::vector<ChRecord>& channels) {
+    if (!IsChannelList(list))
+        return Refused("Channels go into the TV or the radio list.");
+    const int kind = Kind(list);
+    if (g_ChCount[kind] + static_cast<int>(channels.size()) > MAX_CH)
+        return CapacityRefusal(list, static_cast<int>(channels.size()));
+    for (const ChRecord& c : channels) {
+        if (c.tpIndex() >= g_TpCount || g_TpTable[c.tpIndex()].satIndex() == NO_SAT)
+            return Refused(Format("Channel \"%s\" names transponder slot %d, which this database "
+                                  "does not have.",
+                                  c.name().c_str(), c.tpIndex()));
+    }
+    position = std::clamp(position, 0, static_cast<int>(g_ChCount[kind]));
+    std::vector<ChRecord> out(g_ChListHead[kind], g_ChListHead[kind] + position);
+    out.insert(out.end(), channels.begin(), channels.end());
+    out.insert(out.end(), g_ChListHead[kind] + position, g_ChListHead[kind] + g_ChCount[kind]);
+    SetChannels(kind, out);
+    RecordOpResult result;
+    result.changed = static_cast<int>(channels.size());
+    for (int i = 0; i < result.changed; ++i)
+        result.records.push_back(position + i);
+    return result;
+}
+
 Dependents TransponderDependents(const std::vector<int>& slots) {
     const std::set<int> set(slots.begin(), slots.end());
     Dependents d;

@@ -55,6 +55,10 @@ RecordOpResult MoveRecordsBy(int list, const std::vector<int>& records, int step
 RecordOpResult DeleteChannels(int list, const std::vector<int>& records);
 RecordOpResult DuplicateChannels(int list, const std::vector<int>& records);
 
+// Channels copied earlier (from either list) put in at `position` (clamped to the table);
+// their transponder references are kept, so they must name transponders of this database.
+RecordOpResult InsertChannels(int list, int position, const std::vector<ChRecord>& channels);
+
 // Channels of both lists on these transponder slots.
 Dependents TransponderDependents(const std::vector<int>& slots);
 // Transponders (and their channels) of these satellites.

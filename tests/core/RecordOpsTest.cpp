@@ -207,6 +207,26 @@ TEST_F(RecordOpsTest, AnOrderOfSomeRecordsFillsTheirOwnPositions) {
     EXPECT_EQ(OrderWithin(LIST_SAT, {9, 1}), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST_F(RecordOpsTest, PastedChannelsGoInAtThePositionRenumbered) {
+    const std::vector<ChRecord> copied{g_ChListHead[0][7], g_ChListHead[0][8]};
+    const std::vector<std::string> before = Names(ID_CH_RADIO_SERVICE);
+    const RecordOpResult r = InsertChannels(LIST_RADIO, 1, copied);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.records, (std::vector<int>{1, 2}));
+    ASSERT_EQ(g_ChCount[1], 32);
+    ChRecord expected = copied[1];
+    expected.setChId(3);
+    EXPECT_EQ(g_ChListHead[1][2].bytes, expected.bytes);
+    EXPECT_EQ(g_ChListHead[1][3].name(), before[1]);
+    ExpectSound();
+    // A channel of another database whose transponder is not here: refused.
+    ChRecord stranger = copied[0];
+    stranger.setTpIndex(900);
+    const std::vector<uint8_t> now = WholeDatabase();
+    EXPECT_FALSE(InsertChannels(LIST_TV, 0, {stranger}).ok);
+    EXPECT_TRUE(WholeDatabase() == now);
+}
+
 TEST_F(RecordOpsTest, MoveToAPositionPutsTheRecordsThereInTheirOrder) {
     const std::vector<std::string> before = Names(ID_CH_RADIO_SERVICE);
     const RecordOpResult r = MoveRecordsTo(LIST_RADIO, {10, 3}, 0);
