@@ -11,6 +11,7 @@
 #include "db/FieldRules.h"
 #include "db/StbInfo.h"
 #include "editor/Cp949Text.h"
+#include "editor/FindingsDock.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 
@@ -63,6 +64,8 @@ const CommandSpec kCommands[] = {
      "Upload UDB data from the STB\nUpload UDB Data"},
     {ID_DOWNLOAD_UDB, "&Download UDB Data", "Ctrl+R", "download",
      "Download UDB data to the STB\nDownload UDB Data"},
+    {ID_CHECK_DATABASE, "Chec&k Database", nullptr, nullptr,
+     "Find inconsistent, repeated and out-of-range records\nCheck Database"},
     {ID_CREATE_FDB, "&Create FDB Binary", nullptr, nullptr, "Create user data to binary(FDB)"},
     {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
      "Download UserBackground Image\nDownload UserBackground Image"},
@@ -108,6 +111,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateStatusBar();
     CreateFilterBar();
     CreateInfoBar();
+    m_FindingsDock = new CFindingsDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_FindingsDock);
+    m_FindingsDock->hide();
     setAcceptDrops(true);
     SetDocumentTitle(QStringLiteral("Untitled"));
     setWindowIcon(QIcon(":/icons/sovrek.svg"));
@@ -154,6 +160,7 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_UPLOAD_UDB));
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_UDB));
+    m_DatabaseMenu->addAction(Action(ID_CHECK_DATABASE));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_CREATE_FDB));
     m_DatabaseMenu->addSeparator();

@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class CSovrekView;
+class CFindingsDock;
 
 // The main window: menu, toolbar, status bar, the filter bar at the top and the STB
 // information bar at the bottom.
@@ -23,6 +24,8 @@ class CMainFrame : public QMainWindow {
     // The action of a command identifier, or nullptr.
     QAction* Action(int id) const { return m_Actions.value(id, nullptr); }
     QMenu* DatabaseMenu() const { return m_DatabaseMenu; }
+    // The findings of "Check Database", docked under the lists; hidden until a check shows it.
+    CFindingsDock* FindingsDock() const { return m_FindingsDock; }
 
     // Information bar operations.
     void SetStbInfo(const QString& hardware, const QString& software, bool connected);
@@ -95,6 +98,7 @@ class CMainFrame : public QMainWindow {
     QList<QAction*> m_RecentActions;
     QAction* m_RecentSeparator = nullptr;
     QMenu* m_DatabaseMenu = nullptr;
+    CFindingsDock* m_FindingsDock = nullptr;
     QToolBar* m_ToolBar = nullptr;
     QComboBox* m_SatCombo = nullptr;
     QComboBox* m_FavCombo = nullptr;

@@ -9,9 +9,12 @@
 #include "app/WindowPlacement.h"
 #include "common/OutputFile.h"
 #include "db/Database.h"
+#include "db/DatabaseFindings.h"
 #include "db/FdbExport.h"
 #include "db/StbInfo.h"
 #include "db/ui/SovrekDoc.h"
+#include "editor/Cp949Text.h"
+#include "editor/FindingsDock.h"
 #include "editor/SovrekView.h"
 #include "prep/ui/LinkCommands.h"
 #include "prep/ui/PortChooser.h"
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -117,6 +121,8 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Doc.get(), &CSovrekDoc::IncompleteChanged, this, &CSovrekApp::RefreshTitle);
     connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
     connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
+    connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
+            &CSovrekApp::OnCheckDatabase);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
     m_PortSettings = OpenPortSettings();
     m_PortChooser = std::make_unique<CPortChooser>(*m_PortSettings, ExecSetupDialog,
@@ -128,6 +134,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
             return m_PortChooser->ReadPortSetting();
         });
     m_LinkCommands->Attach(m_Doc.get(), [this] { OnFileOpen(); });
+    m_LinkCommands->SetDownloadGate([this] { return ConfirmDownloadDespiteFindings(); });
     connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadUdb(); });
     connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, this, [this] {
@@ -303,4 +310,38 @@ void CSovrekApp::OnCreateFdb() {
     }
     m_Prompts.Message(QStringLiteral("Success!   The file '%1' was created.  ").arg(*path),
                       QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::None);
+}
+
+void CSovrekApp::OnCheckDatabase() {
+    m_Doc->CommitEdits();
+    const std::vector<DatabaseFinding> findings = CheckDatabase();
+    m_Frame->FindingsDock()->SetFindings(findings);
+    if (findings.empty()) {
+        m_Frame->statusBar()->showMessage(QStringLiteral("No findings"), 10000);
+        return;
+    }
+    m_Frame->FindingsDock()->show();
+    m_Frame->FindingsDock()->raise();
+}
+
+bool CSovrekApp::ConfirmDownloadDespiteFindings() {
+    const std::vector<DatabaseFinding> findings = CheckDatabase();
+    if (findings.empty())
+        return true;
+    const QString text =
+        QStringLiteral("Check Database has %1 for this database:\n\n%2\n\nDownload it to the "
+                       "STB all the same?")
+            .arg(findings.size() == 1 ? QStringLiteral("1 finding")
+                                      : QStringLiteral("%1 findings").arg(findings.size()),
+                 FromCp949(FindingsSummary(findings)));
+    const int choice = m_Prompts.Choose(
+        text, QStringLiteral("Check Database"),
+        {QStringLiteral("Download anyway"), QStringLiteral("Cancel")}, Prompts::Icon::Warning);
+    if (choice == 0)
+        return true;
+    // Left in the dock, where a double click leads to each record.
+    m_Frame->FindingsDock()->SetFindings(findings);
+    m_Frame->FindingsDock()->show();
+    m_Frame->FindingsDock()->raise();
+    return false;
 }

@@ -51,6 +51,8 @@ class CSovrekApp : public QObject {
     void OnAppAbout();
     // "&Create FDB Binary": the database as C source text.
     void OnCreateFdb();
+    // "Check Database": the findings into the dock, or "No findings" in the status bar.
+    void OnCheckDatabase();
     // True when the window may close (nothing unsaved, or the user chose).
     bool CanClose();
 
@@ -59,6 +61,9 @@ class CSovrekApp : public QObject {
     void RemoveRecentFile(const QString& path);
     void StoreRecentFiles();
     void RefreshTitle();
+    // Before "Download UDB Data": true when the database has no findings or the user chose to
+    // send it all the same.
+    bool ConfirmDownloadDespiteFindings();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Prompts& m_Prompts;

@@ -70,15 +70,16 @@ class ShellTest : public QObject {
                                            : QString::number(a->data().toInt()));
             seen << menu->text() + ": " + items.join(' ');
         }
-        QCOMPARE(seen,
-                 QStringList({
-                     "&File: 32775 32771 - 57665",
-                     "&Main Image: 32772 32793",
-                     "&User Database: 57600 57601 57603 57604 - 32774 32773 - 32785 - 32814 163",
-                     "&CAS Key: 32800",
-                     "&Neotion: 32812",
-                     "&Help: 57664",
-                 }));
+        QCOMPARE(
+            seen,
+            QStringList({
+                "&File: 32775 32771 - 57665",
+                "&Main Image: 32772 32793",
+                "&User Database: 57600 57601 57603 57604 - 32774 32773 32850 - 32785 - 32814 163",
+                "&CAS Key: 32800",
+                "&Neotion: 32812",
+                "&Help: 57664",
+            }));
         QCOMPARE(Frame()->Action(ID_DOWNLOAD_BOOT)->text(), QString("Download s/w via Boot"));
         QCOMPARE(Frame()->Action(ID_APP_ABOUT)->text(), QString("&Sovrek Infomation..."));
     }

@@ -30,6 +30,10 @@ class CLinkCommands {
         m_Open = std::move(openCommand);
     }
 
+    // Asked before a database goes to the box, once there is one and its open edit is stored,
+    // ahead of the download's own question: false ends the command there.
+    void SetDownloadGate(std::function<bool()> gate) { m_DownloadGate = std::move(gate); }
+
     // Every pause and time-out of the link (tests divide them).
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
 
@@ -63,6 +67,7 @@ class CLinkCommands {
     LinkTiming m_Timing;
     CSovrekDoc* m_Doc = nullptr;
     std::function<void()> m_Open;
+    std::function<bool()> m_DownloadGate;
 
     bool Confirm(const QString& text, const QString& caption);
     // The start every box command shares: the question, the port, a fresh connect. The port

@@ -1,0 +1,194 @@
+// "Check Database" and the check before "Download UDB Data": the findings in the dock, a double
+// click asking for the finding's record, and a download with findings that goes on only when
+// the user says so.
+
+#include "ScriptedPrompts.h"
+#include "SimProcess.h"
+#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SovrekApp.h"
+#include "db/Database.h"
+#include "db/FieldRules.h"
+#include "db/SampleDatabase.h"
+#include "db/StbInfo.h"
+#include "db/UdbFile.h"
+#include "editor/FindingsDock.h"
+#include "prep/ui/LinkCommands.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kRepeat = QStringLiteral(
+    "TV channel 3 (\"Movie Max\") repeats TV channel 1 (\"News 24\"): the same transponder "
+    "(TP ID 1) and service ID (Program No 1).");
+const QString kNoName = QStringLiteral("Radio channel 2 has no name.");
+
+} // namespace
+
+class CheckDatabaseTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Tmp;
+    std::unique_ptr<QSettings> m_Settings;
+    std::unique_ptr<ScriptedPrompts> m_Prompts;
+    std::unique_ptr<CSovrekApp> m_App;
+
+    void StartApp(const std::string& port = {}) {
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        if (!port.empty())
+            m_App->SetPortOverride(QString::fromStdString(port));
+        QVERIFY(m_App->InitInstance(QString()));
+        m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(5));
+        m_App->Frame()->resize(1400, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
+    }
+    // The small sample, with TV channel 3 repeating TV channel 1's service when `findings`
+    // and radio channel 2 without a name; opened as the document.
+    void OpenSample(bool findings) {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        if (findings) {
+            g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(1);
+            StoreName(g_ChListHead[ID_CH_RADIO_SERVICE][1].nameField(), "");
+        }
+        const QString path = m_Tmp.filePath(findings ? "findings.UDB" : "clean.UDB");
+        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        ResetDatabaseState();
+        QVERIFY(m_App->OpenDocumentFile(path));
+    }
+    CFindingsDock* Dock() { return m_App->Frame()->FindingsDock(); }
+    QStringList DockTexts() {
+        QStringList texts;
+        for (int i = 0; i < Dock()->List()->count(); ++i)
+            texts << Dock()->List()->item(i)->text();
+        return texts;
+    }
+    void Trigger(int id) { m_App->Frame()->Action(id)->trigger(); }
+
+  private slots:
+    void init() {
+        m_Settings =
+            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
+        m_Settings->clear();
+        m_Prompts = std::make_unique<ScriptedPrompts>();
+    }
+    void cleanup() {
+        m_App.reset();
+        ResetDatabaseState();
+        ResetStbInfo();
+    }
+
+    void theCommandListsTheFindingsInTheDock() {
+        StartApp();
+        OpenSample(true);
+        QVERIFY(!Dock()->isVisible());
+        Trigger(ID_CHECK_DATABASE);
+        QVERIFY(Dock()->isVisible());
+        QCOMPARE(DockTexts(), QStringList({kRepeat, kNoName}));
+        QVERIFY(m_Prompts->boxes.isEmpty());
+
+        // Mended, the next check empties the dock and says so.
+        g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(3);
+        StoreName(g_ChListHead[ID_CH_RADIO_SERVICE][1].nameField(), "Jazz FM");
+        Trigger(ID_CHECK_DATABASE);
+        QCOMPARE(DockTexts(), QStringList());
+        QCOMPARE(m_App->Frame()->statusBar()->currentMessage(), QString("No findings"));
+    }
+
+    void aCleanDatabaseSaysNoFindings() {
+        StartApp();
+        OpenSample(false);
+        Trigger(ID_CHECK_DATABASE);
+        QCOMPARE(m_App->Frame()->statusBar()->currentMessage(), QString("No findings"));
+        QVERIFY(!Dock()->isVisible());
+    }
+
+    void aDoubleClickAsksForTheFindingsRecord() {
+        StartApp();
+        OpenSample(true);
+        Trigger(ID_CHECK_DATABASE);
+        QSignalSpy spy(Dock(), &CFindingsDock::FindingActivated);
+        QListWidget* list = Dock()->List();
+        for (int row : {1, 0}) {
+            const QRect rect = list->visualItemRect(list->item(row));
+            QVERIFY(!rect.isEmpty());
+            // The press that goes before a double click picks the item the double click is on.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy[0], QVariantList({LIST_RADIO, 1}));
+        QCOMPARE(spy[1], QVariantList({LIST_TV, 2}));
+    }
+
+    void cancelBeforeADownloadSendsNothing() {
+        SimProcess box;
+        StartApp(box.devicePath());
+        OpenSample(true);
+        m_Prompts->choices = {1};
+        Trigger(ID_DOWNLOAD_UDB);
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        const ScriptedPrompts::Box& asked = m_Prompts->boxes[0];
+        QCOMPARE(asked.choices, QStringList({"Download anyway", "Cancel"}));
+        QCOMPARE(asked.text, "Check Database has 2 findings for this database:\n\n" + kRepeat +
+                                 "\n" + kNoName + "\n\nDownload it to the STB all the same?");
+        QVERIFY(box.readLog().find("recv") == std::string::npos);
+        // The findings wait in the dock.
+        QVERIFY(Dock()->isVisible());
+        QCOMPARE(DockTexts(), QStringList({kRepeat, kNoName}));
+    }
+
+    void downloadAnywayGoesOnAsBefore() {
+        SimProcess box;
+        StartApp(box.devicePath());
+        OpenSample(true);
+        m_Prompts->choices = {0};
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        Trigger(ID_DOWNLOAD_UDB);
+        QVERIFY(m_Prompts->boxes.size() >= 3);
+        QCOMPARE(m_Prompts->boxes[1].text,
+                 QString("Do you really Download UserDatabase data to the STB?    "));
+        QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
+        QVERIFY(box.readLog().find("recv W") != std::string::npos);
+    }
+
+    void aCleanDatabaseGoesStraightToTheDownloadsQuestion() {
+        SimProcess box;
+        StartApp(box.devicePath());
+        OpenSample(false);
+        m_Prompts->answers = {Prompts::Answer::Cancel};
+        Trigger(ID_DOWNLOAD_UDB);
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        QCOMPARE(m_Prompts->boxes[0].text,
+                 QString("Do you really Download UserDatabase data to the STB?    "));
+    }
+
+    void theSummaryStopsAfterTwentyFindings() {
+        SimProcess box;
+        StartApp(box.devicePath());
+        MakeSampleDatabase(SAMPLE_SMALL);
+        for (int i = 0; i < 25; ++i)
+            StoreName(g_ChListHead[ID_CH_TV_SERVICE][i].nameField(), "");
+        const QString path = m_Tmp.filePath("nameless.UDB");
+        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        ResetDatabaseState();
+        QVERIFY(m_App->OpenDocumentFile(path));
+        Trigger(ID_DOWNLOAD_UDB);
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        const QStringList lines = m_Prompts->boxes[0].text.split('\n');
+        QCOMPARE(lines[0], QString("Check Database has 25 findings for this database:"));
+        QCOMPARE(lines[2], QString("TV channel 1 has no name."));
+        QCOMPARE(lines[21], QString("TV channel 20 has no name."));
+        QCOMPARE(lines[22], QString("and 5 more."));
+    }
+};
+
+QTEST_MAIN(CheckDatabaseTest)
+#include "CheckDatabaseTest.moc"
