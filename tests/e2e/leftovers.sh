@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Killing sovrek or sovrek-cli leaves no child process and no temporary folder behind:
-# sovrek-cli in the middle of an encode (a slow stand-in encoder) and sovrek --demo (the
-# simulated box and its folder), by SIGTERM, SIGINT, SIGHUP and SIGKILL.
+# sovrek-cli in the middle of an encode (a slow stand-in encoder), sovrek --demo (the
+# simulated box and its folder) and sovrek showing the message about a damaged file, by
+# SIGTERM, SIGINT, SIGHUP and SIGKILL.
 set -u
 SOVREK="$1"
 CLI="$2"
@@ -96,6 +97,21 @@ for sig in TERM INT HUP; do
   wait "$APP" 2>/dev/null
   gone "$BOX" || fail "stb-sim outlived sovrek ended by SIG$sig"
   [ ! -e "$DIR" ] || fail "SIG$sig left the demo's folder $DIR"
+done
+
+# A database named on the command line that cannot be opened: its message runs before the
+# main event loop, and a stop signal taken there must still end the program.
+head -c 300 /dev/urandom >"$TMP/damaged.UDB"
+for sig in TERM INT HUP; do
+  "$SOVREK" "$TMP/damaged.UDB" >"$TMP/app.out" 2>"$TMP/app.err" &
+  APP=$!
+  STARTED+=("$APP")
+  # Let the message come up.
+  sleep 1
+  alive "$APP" || fail "sovrek with a damaged file ended by itself: $(cat "$TMP/app.err")"
+  kill -"$sig" "$APP"
+  gone "$APP" || fail "sovrek showing a damaged file's message did not end on SIG$sig"
+  wait "$APP" 2>/dev/null
 done
 
 # A killed window cannot tidy up: the box goes with it, the folder at the next start.
