@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -265,6 +267,96 @@ TEST_F(MainImageFileTest, InspectRefusesAFileBrokenAfterItsBlock) {
     EXPECT_TRUE(g.ok);
     EXPECT_EQ(g.imageSize, 300u);
     EXPECT_STREQ(g.info.fileStbInfo, "SVKA7BC1STSP05");
+}
+
+// A main image text made as it is read, so a file of any length costs no disk and no memory:
+// the marker, then `bytes` numbers "0", with `words` numbers above FF (addresses) first.
+class GeneratedHexText {
+  public:
+    GeneratedHexText(uint64_t bytes, int words) {
+        m_Head = "7FE00000\n";
+        for (int i = 0; i < words; ++i)
+            m_Head += "1FF\n";
+        m_Size = m_Head.size() + 2 * bytes;
+    }
+
+    FilePtr Open() {
+        cookie_io_functions_t io{};
+        io.read = [](void* self, char* buf, size_t size) -> ssize_t {
+            return static_cast<ssize_t>(static_cast<GeneratedHexText*>(self)->Read(buf, size));
+        };
+        io.seek = [](void* self, off64_t* offset, int whence) -> int {
+            auto* t = static_cast<GeneratedHexText*>(self);
+            const off64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<off64_t>(t->m_Pos)
+                                                      : static_cast<off64_t>(t->m_Size);
+            if (base + *offset < 0)
+                return -1;
+            t->m_Pos = static_cast<uint64_t>(base + *offset);
+            *offset = static_cast<off64_t>(t->m_Pos);
+            return 0;
+        };
+        return FilePtr(::fopencookie(this, "r", io), std::fclose);
+    }
+
+  private:
+    size_t Read(char* buf, size_t size) {
+        size_t n = 0;
+        while (n < size && m_Pos < m_Size) {
+            if (m_Pos < m_Head.size()) {
+                const size_t part = std::min<uint64_t>(size - n, m_Head.size() - m_Pos);
+                std::memcpy(buf + n, m_Head.data() + m_Pos, part);
+                n += part;
+                m_Pos += part;
+                continue;
+            }
+            // "0 0 0 ...": even places hold the digit.
+            static const std::string pattern = [] {
+                std::string p;
+                for (int i = 0; i < 32768; ++i)
+                    p += "0 ";
+                return p;
+            }();
+            const size_t from = (m_Pos - m_Head.size()) % 2;
+            const size_t part =
+                std::min<uint64_t>({size - n, m_Size - m_Pos, pattern.size() - from});
+            std::memcpy(buf + n, pattern.data() + from, part);
+            n += part;
+            m_Pos += part;
+        }
+        return n;
+    }
+
+    std::string m_Head;
+    uint64_t m_Size = 0;
+    uint64_t m_Pos = 0;
+};
+
+// The count of image bytes, not the file's length, meets the box's limit: exactly the limit
+// passes, one byte more is refused, and address words do not count.
+TEST_F(MainImageFileTest, InspectHoldsTheImageToWhatTheBoxTakes) {
+    const struct {
+        const char* name;
+        uint64_t bytes;
+        int words;
+        const char* error;
+    } cases[] = {
+        {"at the limit", MAX_BOX_IMAGE_SIZE, 0, ""},
+        {"one byte over", uint64_t{MAX_BOX_IMAGE_SIZE} + 1, 0,
+         "The image file holds 67108865 bytes, more than the box takes (at most 67108864)."},
+        {"at the limit with words", MAX_BOX_IMAGE_SIZE, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneratedHexText text(c.bytes, c.words);
+        FilePtr f = text.Open();
+        ASSERT_TRUE(f);
+        const MainImageSummary s = InspectMainImage(f.get());
+        EXPECT_EQ(s.error, c.error);
+        EXPECT_EQ(s.ok, *c.error == '\0');
+        EXPECT_EQ(s.imageSize, std::min<uint64_t>(c.bytes, MAX_BOX_IMAGE_SIZE + 1ull));
+        EXPECT_EQ(std::ftell(f.get()), 0) << "not rewound";
+    }
 }
 
 } // namespace
