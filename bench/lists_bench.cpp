@@ -1,11 +1,12 @@
 // A maximal database (254 satellites, 1536 transponders, 4000 TV and 4000 radio channels):
-// time from opening the file to all four lists filled, and one filter keystroke's refill.
-// Runs the real view offscreen; median of 15 runs each.
+// time from opening the file to all four lists filled, the first screen of each list drawn,
+// and one filter keystroke's refill. Runs the real view offscreen; median of 15 runs each.
 
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
+#include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 
 #include <QApplication>
@@ -47,9 +48,15 @@ int main(int argc, char** argv) {
         LoadUdbFile(path);
         view.ReloadLists();
     });
+    // The lists read their texts from the records when they are drawn.
+    const double paint = MedianMs([&] {
+        for (int list = LIST_SAT; list <= LIST_RADIO; ++list)
+            view.List(list)->grab();
+    });
     const double keystroke = MedianMs([&] { view.FillTpList(NO_SATELLITE, "astra"); });
     const double satKeystroke = MedianMs([&] { view.FillSatList("ho"); });
-    std::printf("full database: open + fill all lists %.1f ms (target < 100)\n", open);
+    std::printf("full database: open + fill all lists %.1f ms (target < 50)\n", open);
+    std::printf("first screen of each of the four lists drawn %.1f ms\n", paint);
     std::printf("filter keystroke, transponder tab (1536 records) %.2f ms (target < 16)\n",
                 keystroke);
     std::printf("filter keystroke, satellite tab (254 records) %.2f ms (target < 16)\n",

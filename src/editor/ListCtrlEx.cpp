@@ -75,60 +75,6 @@ class RowDelegate : public QStyledItemDelegate {
 
 } // namespace
 
-void ListTextModel::SetColumns(const QStringList& headers) {
-    beginResetModel();
-    m_Headers = headers;
-    m_Rows.clear();
-    endResetModel();
-}
-
-void ListTextModel::SetRows(std::vector<QStringList> rows) {
-    beginResetModel();
-    m_Rows = std::move(rows);
-    endResetModel();
-}
-
-void ListTextModel::Clear() {
-    SetRows({});
-}
-
-QString ListTextModel::Text(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(m_Rows.size()))
-        return QString();
-    return m_Rows[static_cast<size_t>(row)].value(column);
-}
-
-void ListTextModel::SetText(int row, int column, const QString& text) {
-    if (row < 0 || row >= static_cast<int>(m_Rows.size()) || column < 0 ||
-        column >= m_Headers.size())
-        return;
-    QStringList& cells = m_Rows[static_cast<size_t>(row)];
-    while (cells.size() <= column)
-        cells << QString();
-    cells[column] = text;
-    emit dataChanged(index(row, column), index(row, column));
-}
-
-int ListTextModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_Rows.size());
-}
-
-int ListTextModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_Headers.size());
-}
-
-QVariant ListTextModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
-        return QVariant();
-    return Text(index.row(), index.column());
-}
-
-QVariant ListTextModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
-        return QVariant();
-    return m_Headers.value(section);
-}
-
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new ListTextModel(this)) {
     setModel(m_Model);
     connect(m_Model, &QAbstractItemModel::modelReset, this, [this] { m_Reopen.reset(); });
@@ -147,6 +93,11 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new List
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setStretchLastSection(false);
+}
+
+void CListCtrlEx::SetTabNum(int list) {
+    m_nTabNum = list;
+    m_Model->SetList(list);
 }
 
 int CListCtrlEx::ScaledWidth(int width) const {
@@ -223,7 +174,11 @@ CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text) {
         return nullptr;
     auto* edit = new CInPlaceEdit(row, column, text, column, m_nTabNum, viewport());
     edit->setGeometry(r);
-    connect(edit, &CInPlaceEdit::EditEnded, this, &CListCtrlEx::OnEditEnded);
+    connect(
+        edit, &CInPlaceEdit::EditEnded, this,
+        [this, record = m_Model->RecordOfRow(row)](int, int column, std::optional<QString> text) {
+            OnEditEnded(record, column, std::move(text));
+        });
     connect(edit, &CInPlaceEdit::MoveRequested, this, &CListCtrlEx::MoveToEditableCell);
     edit->show();
     edit->setFocus();
@@ -237,7 +192,11 @@ CInPlaceList* CListCtrlEx::ShowCellChoices(int row, int column, const QStringLis
         return nullptr;
     auto* list = new CInPlaceList(row, column, choices, selected, viewport());
     list->setGeometry(r);
-    connect(list, &CInPlaceList::EditEnded, this, &CListCtrlEx::OnEditEnded);
+    connect(
+        list, &CInPlaceList::EditEnded, this,
+        [this, record = m_Model->RecordOfRow(row)](int, int column, std::optional<QString> text) {
+            OnEditEnded(record, column, std::move(text));
+        });
     connect(list, &CInPlaceList::MoveRequested, this, &CListCtrlEx::MoveToEditableCell);
     list->show();
     list->setFocus();
@@ -245,9 +204,9 @@ CInPlaceList* CListCtrlEx::ShowCellChoices(int row, int column, const QStringLis
 }
 
 bool CListCtrlEx::OpenCellEditor(int row, int column) {
-    if (row < 0 || row >= m_Model->rowCount())
+    const int record = m_Model->RecordOfRow(row);
+    if (record < 0)
         return false;
-    const int record = RecordIndexFromRowText(ToCp949(m_Model->Text(row, 0)));
     const CellEditor editor = ClickRule(m_nTabNum, record, column);
     if (editor.kind == CellEditor::Kind::Edit)
         return EditCell(row, column) != nullptr;
@@ -317,8 +276,7 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
             c = step > 0 ? -1 : columns;
             continue;
         }
-        const int record = RecordIndexFromRowText(ToCp949(m_Model->Text(r, 0)));
-        if (ClickRule(m_nTabNum, record, c).kind == CellEditor::Kind::None)
+        if (ClickRule(m_nTabNum, m_Model->RecordOfRow(r), c).kind == CellEditor::Kind::None)
             continue;
         setCurrentIndex(m_Model->index(r, c));
         OpenCellEditor(r, c);
@@ -326,22 +284,24 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
     }
 }
 
-void CListCtrlEx::OnEditEnded(int row, int column, std::optional<QString> text) {
+void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> text) {
     std::optional<std::string> delivered;
     if (text)
         delivered = ToCp949(*text);
-    const EditResult r = EndOfEdit(m_nTabNum, ToCp949(m_Model->Text(row, 0)), column, delivered,
-                                   ToCp949(m_Model->Text(row, column)));
+    // The rule names the record by its number; the row is the record's, whatever the
+    // number in its first column says.
+    const EditResult r = EndOfEdit(m_nTabNum, std::to_string(record + 1), column, delivered,
+                                   ToCp949(m_Model->RecordText(record, column)));
     if (r.modified)
         m_bModified = true;
     if (r.cellText)
-        m_Model->SetText(row, column, FromCp949(*r.cellText));
+        m_Model->SetText(m_Model->RowOfRecord(record), column, FromCp949(*r.cellText));
     if (r.warning.empty())
         return;
     if (m_Warn)
         m_Warn(FromCp949(r.warning));
     // Only after the warning was answered: the edit box comes back with what was typed.
-    m_Reopen = Reopen{row, column, *text};
+    m_Reopen = Reopen{record, column, *text};
     QTimer::singleShot(0, this, [this] {
         if (!m_Reopen)
             return;
@@ -350,7 +310,8 @@ void CListCtrlEx::OnEditEnded(int row, int column, std::optional<QString> text) 
         // A list that is no longer shown (another tab, a closing window) drops it.
         if (!isVisible())
             return;
-        if (CInPlaceEdit* edit = OpenEdit(again.row, again.column, again.text)) {
+        if (CInPlaceEdit* edit =
+                OpenEdit(m_Model->RowOfRecord(again.record), again.column, again.text)) {
             edit->deselect();
             edit->end(false);
         }

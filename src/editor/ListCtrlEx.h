@@ -1,35 +1,13 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "editor/ListTextModel.h"
+
 #include <QStringList>
 #include <QTableView>
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-// The rows of one list as text, the way the lists hold them: every cell is a string and a
-// row's record is found from the number in its first column.
-class ListTextModel : public QAbstractTableModel {
-    Q_OBJECT
-  public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void SetColumns(const QStringList& headers);
-    void SetRows(std::vector<QStringList> rows);
-    void Clear();
-    QString Text(int row, int column) const;
-    void SetText(int row, int column, const QString& text);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  private:
-    QStringList m_Headers;
-    std::vector<QStringList> m_Rows;
-};
 
 // One of the view's four lists: full-row highlight with red text on the selected row, light
 // yellow on every other column, a cell hit test, and the list's modified flag and list
@@ -41,13 +19,16 @@ class CListCtrlEx : public QTableView {
   public:
     explicit CListCtrlEx(QWidget* parent = nullptr);
 
-    void SetTabNum(int list) { m_nTabNum = list; }
+    // The list (LIST_SAT..LIST_RADIO) this control shows.
+    void SetTabNum(int list);
     int TabNum() const { return m_nTabNum; }
     // Column widths are given for the 8-point system font they were chosen with; they grow
     // with a larger font so the texts they were made for still fit.
     void SetColumns(const QStringList& headers, const QList<int>& widths);
     int ScaledWidth(int width) const;
     ListTextModel* TextModel() const { return m_Model; }
+    int RecordOfRow(int row) const { return m_Model->RecordOfRow(row); }
+    int RowOfRecord(int record) const { return m_Model->RowOfRecord(record); }
 
     // The row under a point of the viewport, or -1; `column` receives the column. A point on
     // the boundary between two columns belongs to the left one; right of the last column
@@ -82,14 +63,15 @@ class CListCtrlEx : public QTableView {
     // The cell rectangle an editor covers, scrolled into view; empty when none fits.
     QRect EditorRect(int row, int column, int minimumWidth);
     class CInPlaceEdit* OpenEdit(int row, int column, const QString& text);
-    void OnEditEnded(int row, int column, std::optional<QString> text);
+    // An editor ends on the record it was opened for, wherever that record's row is by then.
+    void OnEditEnded(int record, int column, std::optional<QString> text);
     // Tab / Shift+Tab in an editor that ended: the next / previous cell with an editor.
     void MoveToEditableCell(int row, int column, int step);
 
     // A number refused by the warning: the edit box opens again over the cell with the typed
     // text, so it can be corrected.
     struct Reopen {
-        int row;
+        int record;
         int column;
         QString text;
     };

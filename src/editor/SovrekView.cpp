@@ -3,7 +3,6 @@
 #include "app/Resources.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
-#include "editor/Cp949Text.h"
 #include "editor/ListCtrlEx.h"
 
 #include <QHeaderView>
@@ -59,18 +58,8 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_Stack, 1);
 }
 
-void CSovrekView::Fill(int list, const std::vector<int>& records) {
-    const int columns = static_cast<int>(ListColumns(list).size());
-    std::vector<QStringList> rows;
-    rows.reserve(records.size());
-    for (int r : records) {
-        QStringList cells;
-        cells.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            cells << FromCp949(CellText(list, r, c));
-        rows.push_back(std::move(cells));
-    }
-    m_Lists[list]->TextModel()->SetRows(std::move(rows));
+void CSovrekView::Fill(int list, std::vector<int> records) {
+    m_Lists[list]->TextModel()->SetRecords(std::move(records));
 }
 
 void CSovrekView::FillSatList(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CListCtrlEx;
 class QSettings;
@@ -48,7 +49,7 @@ class CSovrekView : public QWidget {
     void TabChanged(int tab);
 
   private:
-    void Fill(int list, const std::vector<int>& records);
+    void Fill(int list, std::vector<int> records);
 
     void OnSelchangeTab(int tab);
     void StepTab(int step);
