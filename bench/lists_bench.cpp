@@ -53,10 +53,16 @@ int main(int argc, char** argv) {
         for (int list = LIST_SAT; list <= LIST_RADIO; ++list)
             view.List(list)->grab();
     });
+    CListCtrlEx* tv = view.List(LIST_TV);
+    const double sort = MedianMs([&] {
+        tv->SortByColumn(1, Qt::AscendingOrder);
+        tv->ClearSort();
+    });
     const double keystroke = MedianMs([&] { view.FillTpList(NO_SATELLITE, "astra"); });
     const double satKeystroke = MedianMs([&] { view.FillSatList("ho"); });
     std::printf("full database: open + fill all lists %.1f ms (target < 50)\n", open);
     std::printf("first screen of each of the four lists drawn %.1f ms\n", paint);
+    std::printf("sort the 4000 TV rows shown by name and back to table order %.1f ms\n", sort);
     std::printf("filter keystroke, transponder tab (1536 records) %.2f ms (target < 16)\n",
                 keystroke);
     std::printf("filter keystroke, satellite tab (254 records) %.2f ms (target < 16)\n",

@@ -90,7 +90,12 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new List
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setMinimumSectionSize(0);
-    horizontalHeader()->setSectionsClickable(false);
+    // The list sorts its rows itself on a header click (three states, see OnHeaderClicked);
+    // the view's own sorting stays off.
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CListCtrlEx::OnHeaderClicked);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setStretchLastSection(false);
 }
@@ -114,6 +119,29 @@ void CListCtrlEx::SetColumns(const QStringList& headers, const QList<int>& width
     m_Model->SetColumns(headers);
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, ScaledWidth(widths[i]));
+}
+
+void CListCtrlEx::OnHeaderClicked(int column) {
+    if (column == SortColumn() && SortOrder() == Qt::DescendingOrder) {
+        ClearSort();
+        return;
+    }
+    const bool again = column == SortColumn() && SortOrder() == Qt::AscendingOrder;
+    SortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CListCtrlEx::SortByColumn(int column, Qt::SortOrder order) {
+    // An editor still open stores into its record first; its cell is about to move.
+    if (viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        setFocus();
+    m_Model->SortBy(column, order);
+    horizontalHeader()->setSortIndicator(m_Model->SortColumn(), order);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void CListCtrlEx::ClearSort() {
+    SortByColumn(-1, Qt::AscendingOrder);
 }
 
 int CListCtrlEx::CellHitTest(const QPoint& point, int* column) const {

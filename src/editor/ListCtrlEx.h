@@ -13,7 +13,8 @@
 // yellow on every other column, a cell hit test, and the list's modified flag and list
 // number. One click on a cell opens its editor; F2 or Return opens the editor of the current
 // cell, and Tab / Shift+Tab in an editor store it and go on to the next / previous editable
-// cell.
+// cell. A click on a column header sorts the rows shown (the table keeps its order): the
+// first ascending, the second descending, the third back to table order.
 class CListCtrlEx : public QTableView {
     Q_OBJECT
   public:
@@ -29,6 +30,16 @@ class CListCtrlEx : public QTableView {
     ListTextModel* TextModel() const { return m_Model; }
     int RecordOfRow(int row) const { return m_Model->RecordOfRow(row); }
     int RowOfRecord(int record) const { return m_Model->RowOfRecord(record); }
+    // The records in the order the rows show them.
+    const std::vector<int>& ShownRecords() const { return m_Model->Records(); }
+
+    // Sorts the rows shown by a column (the header shows the marker); kept across fills.
+    void SortByColumn(int column, Qt::SortOrder order);
+    // Back to the table's order, no marker.
+    void ClearSort();
+    // The sorted column, -1 for table order.
+    int SortColumn() const { return m_Model->SortColumn(); }
+    Qt::SortOrder SortOrder() const { return m_Model->SortOrder(); }
 
     // The row under a point of the viewport, or -1; `column` receives the column. A point on
     // the boundary between two columns belongs to the left one; right of the last column
@@ -60,6 +71,7 @@ class CListCtrlEx : public QTableView {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    void OnHeaderClicked(int column);
     // The cell rectangle an editor covers, scrolled into view; empty when none fits.
     QRect EditorRect(int row, int column, int minimumWidth);
     class CInPlaceEdit* OpenEdit(int row, int column, const QString& text);

@@ -1,6 +1,7 @@
 #include "editor/ListTextModel.h"
 
 #include "db/FieldRules.h"
+#include "db/RecordOps.h"
 #include "editor/Cp949Text.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ QString ShownText(const std::string& bytes) {
 void ListTextModel::SetList(int list) {
     beginResetModel();
     m_nList = list;
+    m_Filled.clear();
     m_Records.clear();
     m_CellTexts.clear();
     IndexRows();
@@ -30,15 +32,18 @@ void ListTextModel::SetList(int list) {
 void ListTextModel::SetColumns(const QStringList& headers) {
     beginResetModel();
     m_Headers = headers;
+    m_Filled.clear();
     m_Records.clear();
     m_CellTexts.clear();
+    m_nSortColumn = -1;
     IndexRows();
     endResetModel();
 }
 
 void ListTextModel::SetRecords(std::vector<int> records) {
     beginResetModel();
-    m_Records = std::move(records);
+    m_Filled = std::move(records);
+    m_Records = Ordered(m_Filled);
     m_CellTexts.clear();
     IndexRows();
     endResetModel();
@@ -46,6 +51,12 @@ void ListTextModel::SetRecords(std::vector<int> records) {
 
 void ListTextModel::Clear() {
     SetRecords({});
+}
+
+std::vector<int> ListTextModel::Ordered(const std::vector<int>& records) const {
+    if (m_nSortColumn < 0)
+        return records;
+    return SortedByColumn(m_nList, m_nSortColumn, m_SortOrder == Qt::AscendingOrder, records);
 }
 
 void ListTextModel::IndexRows() {
@@ -102,6 +113,29 @@ void ListTextModel::RecordsChanged() {
     if (m_Records.empty() || m_Headers.isEmpty())
         return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void ListTextModel::SortBy(int column, Qt::SortOrder order) {
+    if (column >= m_Headers.size())
+        return;
+    m_nSortColumn = column < 0 ? -1 : column;
+    m_SortOrder = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> records;
+    records.reserve(before.size());
+    for (const QModelIndex& i : before)
+        records.push_back(RecordOfRow(i.row()));
+    m_Records = Ordered(m_Filled);
+    IndexRows();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const int row = RowOfRecord(records[static_cast<size_t>(i)]);
+        after << (row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int ListTextModel::rowCount(const QModelIndex& parent) const {

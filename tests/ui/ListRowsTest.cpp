@@ -1,10 +1,13 @@
 #include "db/Database.h"
 #include "db/FieldRules.h"
+#include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 
+#include <QHeaderView>
+#include <QPointer>
 #include <QtTest>
 
 // The lists' rows stand for records: texts are read from the records when shown, an edit goes
@@ -25,6 +28,27 @@ class ListRowsTest : public QObject {
         edit->clear();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    static void ClickHeader(CListCtrlEx* list, int column) {
+        QHeaderView* header = list->horizontalHeader();
+        const QPoint p(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                       header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, p);
+    }
+    static std::vector<int> AllRecords(int list) {
+        std::vector<int> records(size_t(ListRecordCount(list)));
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i] = int(i);
+        return records;
+    }
+    // The bytes of every TV channel, to see that sorting the view leaves the table alone.
+    static QByteArray TvTable() {
+        QByteArray bytes;
+        for (int i = 0; i < g_ChCount[0]; ++i)
+            bytes.append(reinterpret_cast<const char*>(g_ChListHead[0][i].bytes.data()),
+                         qsizetype(g_ChListHead[0][i].bytes.size()));
+        return bytes;
     }
 
   private slots:
@@ -105,6 +129,120 @@ class ListRowsTest : public QObject {
         QCOMPARE(list->TextModel()->Text(3, 5), QString("456"));
         g_SatTable[3].setHighLocal(457);
         QCOMPARE(list->TextModel()->Text(3, 5), QString("457"));
+    }
+
+    void headerClicksSortTheRowsShownAndTheThirdGoesBackToTableOrder() {
+        CListCtrlEx* list = Show(LIST_TV);
+        // Mixed case, so a byte order would differ from the case-blind one.
+        StoreName(g_ChListHead[0][7].nameField(), "aardvark");
+        StoreName(g_ChListHead[0][8].nameField(), "ZULU");
+        const QByteArray table = TvTable();
+        QHeaderView* header = list->horizontalHeader();
+        const struct {
+            int column;
+            int clicks;
+            int marker; // the header's sort column, -1 for none
+            Qt::SortOrder order;
+        } cases[] = {
+            {1, 1, 1, Qt::AscendingOrder},  {1, 2, 1, Qt::DescendingOrder},
+            {1, 3, -1, Qt::AscendingOrder}, {5, 1, 5, Qt::AscendingOrder},
+            {5, 2, 5, Qt::DescendingOrder}, {3, 2, 3, Qt::DescendingOrder},
+        };
+        for (const auto& c : cases) {
+            list->ClearSort();
+            for (int i = 0; i < c.clicks; ++i)
+                ClickHeader(list, c.column);
+            const QString what = QStringLiteral("column %1, %2 clicks").arg(c.column).arg(c.clicks);
+            const std::vector<int> expected =
+                c.marker < 0 ? AllRecords(LIST_TV)
+                             : SortedByColumn(LIST_TV, c.column, c.order == Qt::AscendingOrder,
+                                              AllRecords(LIST_TV));
+            QVERIFY2(list->ShownRecords() == expected, qPrintable(what));
+            QCOMPARE(header->sortIndicatorSection(), c.marker);
+            QCOMPARE(list->SortColumn(), c.marker);
+            if (c.marker >= 0)
+                QCOMPARE(header->sortIndicatorOrder(), c.order);
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                QCOMPARE(list->RowOfRecord(list->RecordOfRow(row)), row);
+        }
+        // Sorted by name: "aardvark" first, "ZULU" last, whatever their case.
+        list->SortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(list->TextModel()->Text(0, 1), QString("aardvark"));
+        QCOMPARE(list->TextModel()->Text(list->model()->rowCount() - 1, 1), QString("ZULU"));
+        // Numbers by value: 256 .. 8155 in the video PID column.
+        list->SortByColumn(5, Qt::AscendingOrder);
+        for (int row = 1; row < list->model()->rowCount(); ++row)
+            QVERIFY(list->TextModel()->Text(row - 1, 5).toInt() <=
+                    list->TextModel()->Text(row, 5).toInt());
+        QCOMPARE(TvTable(), table);
+    }
+
+    void anEditInASortedListGoesToItsRecord() {
+        CListCtrlEx* list = Show(LIST_TV);
+        ClickHeader(list, 1);
+        ClickHeader(list, 1);
+        const int record = list->RecordOfRow(0);
+        QVERIFY(record != 0);
+        const QByteArray table = TvTable();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 1)).center());
+        auto* edit = list->viewport()->findChild<CInPlaceEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString::fromStdString(g_ChListHead[0][record].name()));
+        edit->selectAll();
+        QTest::keyClicks(edit, "Aaa first");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(g_ChListHead[0][record].name()), QString("Aaa first"));
+        // Nothing but that record changed, and its row stays where it was until a new sort.
+        QByteArray expected = table;
+        const qsizetype size = qsizetype(g_ChListHead[0][0].bytes.size());
+        expected.replace(
+            record * size, size,
+            QByteArray(reinterpret_cast<const char*>(g_ChListHead[0][record].bytes.data()), size));
+        QCOMPARE(TvTable(), expected);
+        QCOMPARE(list->RecordOfRow(0), record);
+        QCOMPARE(list->TextModel()->Text(0, 1), QString("Aaa first"));
+    }
+
+    void anEditorOpenDuringAHeaderClickStoresIntoItsRecord() {
+        CListCtrlEx* list = Show(LIST_SAT);
+        CInPlaceEdit* edit = list->EditCell(4, 1);
+        QVERIFY(edit);
+        const QPointer<CInPlaceEdit> alive(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Zz last");
+        ClickHeader(list, 1);
+        QCOMPARE(QString::fromStdString(g_SatTable[4].name()), QString("Zz last"));
+        QCOMPARE(list->RecordOfRow(list->model()->rowCount() - 1), 4);
+        QTRY_VERIFY(!alive);
+    }
+
+    void theSelectionFollowsItsRecord() {
+        CListCtrlEx* list = Show(LIST_TV);
+        list->setCurrentIndex(list->model()->index(3, 2));
+        list->SortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(list->currentIndex().row(), list->RowOfRecord(3));
+        QCOMPARE(list->currentIndex().column(), 2);
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list->selectionModel()->selectedRows().front().row(), list->RowOfRecord(3));
+        list->ClearSort();
+        QCOMPARE(list->currentIndex().row(), 3);
+    }
+
+    void aRefillKeepsTheSort() {
+        CListCtrlEx* list = Show(LIST_TV);
+        list->SortByColumn(6, Qt::DescendingOrder);
+        const int satellite = int(g_TpTable[g_ChListHead[0][60].tpIndex()].satIndex());
+        m_View->FillTvList(satellite, ALL_FAVORITES);
+        QCOMPARE(list->ShownRecords(),
+                 SortedByColumn(LIST_TV, 6, false, FillTvList(satellite, ALL_FAVORITES)));
+        m_View->ReloadLists();
+        QCOMPARE(list->ShownRecords(), SortedByColumn(LIST_TV, 6, false, AllRecords(LIST_TV)));
+        QCOMPARE(list->horizontalHeader()->sortIndicatorSection(), 6);
+        QCOMPARE(list->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // The other lists keep their table order.
+        QCOMPARE(m_View->List(LIST_RADIO)->ShownRecords(), AllRecords(LIST_RADIO));
+        QCOMPARE(m_View->List(LIST_RADIO)->horizontalHeader()->sortIndicatorSection(), -1);
     }
 
   private:

@@ -273,13 +273,17 @@ class ListTest : public QObject {
         QCOMPARE(selected.text, QColor(255, 0, 0));
     }
 
-    void headerClicksDoNotSort() {
+    void aListStartsInTableOrderWithoutASortMarker() {
         MakeSampleDatabase(SAMPLE_SMALL);
         CSovrekView view;
         view.ReloadLists();
         CListCtrlEx* list = view.List(LIST_SAT);
+        // The list sorts its rows itself; the table view's own sorting would reorder them on
+        // every fill.
         QVERIFY(!list->isSortingEnabled());
-        QVERIFY(!list->horizontalHeader()->sectionsClickable());
+        QCOMPARE(list->SortColumn(), -1);
+        QCOMPARE(list->horizontalHeader()->sortIndicatorSection(), -1);
+        QCOMPARE(list->ShownRecords(), std::vector<int>({0, 1, 2, 3, 4, 5}));
     }
 };
 
