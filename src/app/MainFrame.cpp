@@ -249,6 +249,8 @@ void CMainFrame::CreateFilterBar() {
     QHBoxLayout* filters = addGroup();
     m_SatCombo = addCombo(filters, QStringLiteral("&Satellite :"), 170).second;
     m_FavCombo = addCombo(filters, QStringLiteral("&Favorite :"), 100).second;
+    m_RecordCount = new QLabel;
+    filters->addWidget(m_RecordCount);
     filters->addStretch(1);
     QHBoxLayout* picture = addGroup();
     auto bitRate = addCombo(picture, QStringLiteral("&Image output bit rate :"), 70);
@@ -557,6 +559,13 @@ void CMainFrame::SetView(CSovrekView* view) {
             return;
         OnSatelliteEditChange(text);
     });
+    const auto showCount = [this] {
+        m_RecordCount->setText(QStringLiteral("%1 of %2")
+                                   .arg(m_View->ShownRecordCount())
+                                   .arg(m_View->TableRecordCount()));
+    };
+    connect(m_View, &CSovrekView::ShownCountChanged, this, showCount);
+    showCount();
 }
 
 int CMainFrame::SatelliteFilterValue() const {

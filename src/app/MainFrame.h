@@ -44,6 +44,8 @@ class CMainFrame : public QMainWindow {
     void ClearFilterCombos();
     void ResetFilterSelections();
     QComboBox* SatelliteCombo() const { return m_SatCombo; }
+    // "N of M": the current list's rows and its table's records.
+    QLabel* RecordCountLabel() const { return m_RecordCount; }
     QComboBox* FavoriteCombo() const { return m_FavCombo; }
     QComboBox* BitRateCombo() const { return m_BitRateCombo; }
     uint32_t SelectedBitRate() const;
@@ -105,6 +107,7 @@ class CMainFrame : public QMainWindow {
     QComboBox* m_BitRateCombo = nullptr;
     QLabel* m_BitRateLabel = nullptr;
     QLabel* m_KbpsLabel = nullptr;
+    QLabel* m_RecordCount = nullptr;
     QLabel* m_MessagePane = nullptr;
     QLabel* m_LockPanes[3] = {};
     std::function<int()> m_LockKeySource;

@@ -3,7 +3,15 @@
 #include "app/Resources.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
+#include "db/FindRecords.h"
+#include "editor/Cp949Text.h"
+#include "editor/FindBar.h"
 #include "editor/ListCtrlEx.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 
 #include <QHeaderView>
 #include <QSettings>
@@ -37,6 +45,14 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
         }
         m_Lists[t]->SetColumns(headers, widths);
         m_Stack->addWidget(m_Lists[t]);
+        QAbstractItemModel* rows = m_Lists[t]->model();
+        const auto announce = [this, t] {
+            if (t == CurrentTab())
+                emit ShownCountChanged();
+        };
+        connect(rows, &QAbstractItemModel::modelReset, this, announce);
+        connect(rows, &QAbstractItemModel::rowsInserted, this, announce);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, announce);
     }
     connect(m_Tabs, &QTabBar::currentChanged, this, &CSovrekView::OnSelchangeTab);
     // Ctrl+Tab and Ctrl+Shift+Tab go through the tabs from anywhere in the view, an open
@@ -56,6 +72,86 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(m_Tabs);
     layout->addWidget(m_Stack, 1);
+    CreateFind();
+    layout->addWidget(m_FindBar);
+}
+
+void CSovrekView::CreateFind() {
+    m_FindBar = new CFindBar(this);
+    m_FindBar->hide();
+    connect(m_FindBar, &CFindBar::FindRequested, this, &CSovrekView::FindMatch);
+    connect(m_FindBar, &CFindBar::Closed, this, [this] { m_Lists[CurrentTab()]->setFocus(); });
+    const auto action = [this](const QString& text, const QKeySequence& keys) {
+        auto* a = new QAction(text, this);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    m_FindAction = action(QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_FindNextAction = action(QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+    m_FindPreviousAction =
+        action(QStringLiteral("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    connect(m_FindAction, &QAction::triggered, m_FindBar, &CFindBar::Open);
+    connect(m_FindNextAction, &QAction::triggered, this, [this] { FindAgain(1); });
+    connect(m_FindPreviousAction, &QAction::triggered, this, [this] { FindAgain(-1); });
+}
+
+void CSovrekView::FindAgain(int step) {
+    if (m_FindBar->isHidden() || m_FindBar->Text().trimmed().isEmpty()) {
+        m_FindBar->Open();
+        if (m_FindBar->Text().trimmed().isEmpty())
+            return;
+    }
+    FindMatch(step, false);
+}
+
+bool CSovrekView::FindMatch(int step, bool inclusive) {
+    const QString typed = m_FindBar->Text();
+    if (typed.trimmed().isEmpty()) {
+        m_FindBar->SetStatus(QString());
+        return false;
+    }
+    const int tab = CurrentTab();
+    std::vector<FindRows> rows;
+    FindPlace from;
+    for (int list : ListsToSearch(m_FindBar->Scope(), tab)) {
+        if (list == tab)
+            from = FindPlace{static_cast<int>(rows.size()), m_Lists[list]->currentIndex().row()};
+        rows.push_back(FindRows{list, m_Lists[list]->ShownRecords()});
+    }
+    const std::optional<FindHit> hit = FindRecord(ToCp949(typed), rows, from, step, inclusive);
+    if (!hit) {
+        m_FindBar->SetStatus(QStringLiteral("No match"));
+        return false;
+    }
+    QString status;
+    if (hit->wrapped)
+        status = step > 0 ? QStringLiteral("Continued from the top")
+                          : QStringLiteral("Continued from the bottom");
+    m_FindBar->SetStatus(status);
+    // Showing another tab gives the focus to the list that was shown; typing goes on in the bar.
+    const bool typing = m_FindBar->isAncestorOf(QApplication::focusWidget());
+    if (hit->list != tab)
+        m_Tabs->setCurrentIndex(hit->list);
+    CListCtrlEx* list = m_Lists[hit->list];
+    const int column = std::max(list->currentIndex().column(), 0);
+    // The row comes into sight without moving the list sideways.
+    const int across = list->horizontalScrollBar()->value();
+    list->setCurrentIndex(list->model()->index(hit->position, column));
+    list->scrollTo(list->currentIndex());
+    list->horizontalScrollBar()->setValue(across);
+    if (typing)
+        m_FindBar->TextField()->setFocus();
+    return true;
+}
+
+int CSovrekView::ShownRecordCount() const {
+    return m_Lists[CurrentTab()]->model()->rowCount();
+}
+
+int CSovrekView::TableRecordCount() const {
+    return ListRecordCount(CurrentTab());
 }
 
 void CSovrekView::Fill(int list, std::vector<int> records) {
@@ -133,6 +229,7 @@ void CSovrekView::OnSelchangeTab(int tab) {
     m_nShownTab = tab;
     m_Stack->setCurrentIndex(tab);
     emit TabChanged(tab);
+    emit ShownCountChanged();
 }
 
 void CSovrekView::StepTab(int step) {

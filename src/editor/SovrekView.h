@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+class CFindBar;
 class CListCtrlEx;
+class QAction;
 class QSettings;
 class QStackedWidget;
 class QTabBar;
 
 // The main view: the four lists of the database, one per tab (satellites, transponders, TV
-// channels, radio channels).
+// channels, radio channels), and under them the find bar.
 class CSovrekView : public QWidget {
     Q_OBJECT
   public:
@@ -44,9 +46,26 @@ class CSovrekView : public QWidget {
     // Where the column widths the user drags are kept across runs; restores those kept.
     void SetSettings(QSettings* settings);
 
+    // The rows the current tab's list shows and the records its table holds.
+    int ShownRecordCount() const;
+    int TableRecordCount() const;
+
+    // Find: Ctrl+F opens the find bar, F3 / Shift+F3 find the next / previous match; they
+    // work anywhere in the window and can go into a menu as they are.
+    QAction* FindAction() const { return m_FindAction; }
+    QAction* FindNextAction() const { return m_FindNextAction; }
+    QAction* FindPreviousAction() const { return m_FindPreviousAction; }
+    CFindBar* FindBar() const { return m_FindBar; }
+    // Looks for the find bar's text from the current row of the current tab (`inclusive`: that
+    // row first, otherwise last) forward (+1) or back (-1) through the rows the lists show;
+    // shows the match's tab and selects and shows its row. Whether there was a match.
+    bool FindMatch(int step, bool inclusive);
+
   signals:
     // Another list is shown (the filter bar follows it).
     void TabChanged(int tab);
+    // The current tab's list shows other rows, or another list is shown.
+    void ShownCountChanged();
 
   private:
     void Fill(int list, std::vector<int> records);
@@ -54,6 +73,9 @@ class CSovrekView : public QWidget {
     void OnSelchangeTab(int tab);
     void StepTab(int step);
     void StoreColumnWidths(int list);
+    void CreateFind();
+    // F3 / Shift+F3: the bar opens if it was closed; a text in it is looked for.
+    void FindAgain(int step);
 
     QSettings* m_Settings = nullptr;
 
@@ -61,4 +83,8 @@ class CSovrekView : public QWidget {
     QTabBar* m_Tabs;
     QStackedWidget* m_Stack;
     CListCtrlEx* m_Lists[4];
+    CFindBar* m_FindBar = nullptr;
+    QAction* m_FindAction = nullptr;
+    QAction* m_FindNextAction = nullptr;
+    QAction* m_FindPreviousAction = nullptr;
 };

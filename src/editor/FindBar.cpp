@@ -1,0 +1,96 @@
+#include "editor/FindBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
+
+CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
+    auto* label = new QLabel(QStringLiteral("Fin&d :"), this);
+    m_Text = new QLineEdit(this);
+    m_Text->setPlaceholderText(QStringLiteral("Name or service ID"));
+    m_Text->setClearButtonEnabled(true);
+    m_Text->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
+    m_Text->installEventFilter(this);
+    label->setBuddy(m_Text);
+    m_Scope = new QComboBox(this);
+    m_Scope->addItem(QStringLiteral("TV and radio"), int(FindScope::TvAndRadio));
+    m_Scope->addItem(QStringLiteral("Current tab"), int(FindScope::CurrentList));
+    auto* next = new QToolButton(this);
+    next->setText(QStringLiteral("Next"));
+    next->setToolTip(QStringLiteral("Next match (F3)"));
+    auto* previous = new QToolButton(this);
+    previous->setText(QStringLiteral("Previous"));
+    previous->setToolTip(QStringLiteral("Previous match (Shift+F3)"));
+    m_Status = new QLabel(this);
+    auto* close = new QToolButton(this);
+    close->setText(QStringLiteral("x"));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Close the find bar (Escape)"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(label);
+    row->addWidget(m_Text);
+    row->addWidget(m_Scope);
+    row->addWidget(next);
+    row->addWidget(previous);
+    row->addWidget(m_Status, 1);
+    row->addWidget(close);
+
+    // A new text and another scope search again from the match found so far (a text set
+    // while the bar is closed waits for F3).
+    const auto again = [this] {
+        if (isVisible())
+            emit FindRequested(1, true);
+    };
+    connect(m_Text, &QLineEdit::textChanged, this, again);
+    connect(m_Scope, QOverload<int>::of(&QComboBox::activated), this, again);
+    connect(next, &QToolButton::clicked, this, [this] { emit FindRequested(1, false); });
+    connect(previous, &QToolButton::clicked, this, [this] { emit FindRequested(-1, false); });
+    connect(close, &QToolButton::clicked, this, &CFindBar::Close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &CFindBar::Close);
+}
+
+QString CFindBar::Text() const {
+    return m_Text->text();
+}
+
+FindScope CFindBar::Scope() const {
+    return static_cast<FindScope>(m_Scope->currentData().toInt());
+}
+
+QString CFindBar::Status() const {
+    return m_Status->text();
+}
+
+void CFindBar::SetStatus(const QString& status) {
+    m_Status->setText(status);
+}
+
+void CFindBar::Open() {
+    show();
+    m_Text->setFocus(Qt::ShortcutFocusReason);
+    m_Text->selectAll();
+}
+
+void CFindBar::Close() {
+    hide();
+    emit Closed();
+}
+
+bool CFindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Text && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            emit FindRequested(key->modifiers() & Qt::ShiftModifier ? -1 : 1, false);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
