@@ -108,6 +108,9 @@ int QtPrompts::Choose(const QString& text, const QString& caption, const QString
     return chosen >= 0 ? chosen : static_cast<int>(added.size()) - 1;
 }
 
+// Qt's own file dialog cannot offer a file whose name is not UTF-8: Qt leaves such names out
+// when it lists a folder, so the dialog never shows them. Such a file opens from the command
+// line, where its bytes are kept (app/LocalPath.h).
 std::optional<QString> QtPrompts::OpenFile(const QString& filter, const QString& defaultSuffix,
                                            const QString& initialName) {
     QFileDialog dialog(m_Parent, QString(), QString(), QtFileFilter(filter));

@@ -35,6 +35,22 @@
 namespace {
 constexpr int kRecentCount = 4;
 
+// A recent file as the settings keep it: plain text when the name is UTF-8, as every name was
+// kept before; otherwise the name's bytes, because QSettings writes text as UTF-8 and replaces
+// the characters that stand for bytes that are not UTF-8 (app/LocalPath.h).
+QVariant RecentFileSetting(const QString& path) {
+    const QByteArray name = EncodeLocalPath(path);
+    if (QString::fromUtf8(name) == path)
+        return path;
+    return name;
+}
+
+QString RecentFileFromSetting(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray)
+        return DecodeLocalPath(value.toByteArray());
+    return value.toString();
+}
+
 // True when `path` lies in `folder` or below it.
 bool IsInside(const QString& path, const QString& folder) {
     if (folder.isEmpty())
@@ -48,8 +64,8 @@ bool IsInside(const QString& path, const QString& folder) {
 CSovrekApp::CSovrekApp(Prompts& prompts, QSettings& settings)
     : m_Prompts(prompts), m_Settings(settings), m_Doc(std::make_unique<CSovrekDoc>(prompts)) {
     for (int i = 1; i <= kRecentCount; ++i) {
-        const QString f =
-            m_Settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        const QString f = RecentFileFromSetting(
+            m_Settings.value(QStringLiteral("Recent File List/File%1").arg(i)));
         if (!f.isEmpty())
             m_Recent << f;
     }
@@ -265,7 +281,7 @@ void CSovrekApp::RemoveRecentFile(const QString& path) {
 void CSovrekApp::StoreRecentFiles() {
     for (int i = 0; i < kRecentCount; ++i)
         m_Settings.setValue(QStringLiteral("Recent File List/File%1").arg(i + 1),
-                            m_Recent.value(i));
+                            RecentFileSetting(m_Recent.value(i)));
     m_Frame->SetRecentFiles(m_Recent);
 }
 

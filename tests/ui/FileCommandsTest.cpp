@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/DemoBox.h"
+#include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
@@ -17,11 +18,14 @@
 #include "editor/SovrekView.h"
 
 #include <QAction>
+#include <QFile>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(SampleSize)
 
@@ -203,6 +207,74 @@ class FileCommandsTest : public QObject {
         m_Prompts->files = {mine};
         Frame()->Action(ID_FILE_SAVE_AS)->trigger();
         QCOMPARE(m_App->RecentFiles(), QStringList{mine});
+    }
+
+    // The recent-file list keeps a name exactly, also one that is not UTF-8 (code page 949,
+    // stray bytes), through the settings file and a new start; a name as an earlier version
+    // wrote it is read as it is.
+    void aRecentNameComesBackFromTheSettingsFileByteForByte_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("plainText"); // the settings file holds it as plain text
+        QTest::newRow("ascii") << QByteArray("plain.UDB") << true;
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xed\x95\x9c.UDB") << true;
+        QTest::newRow("code page 949") << QByteArray("\xb1\xe2\xc1\xd8.UDB") << false;
+        QTest::newRow("stray bytes") << QByteArray("\xff\xfe\x80;=,.UDB") << false;
+        QTest::newRow("utf-8 and a stray byte") << QByteArray("caf\xc3\xa9\xc3.UDB") << false;
+    }
+    void aRecentNameComesBackFromTheSettingsFileByteForByte() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, plainText);
+        const QByteArray raw = QFile::encodeName(m_Tmp.path()) + '/' + name;
+        WriteSampleUdb(raw.toStdString(), SAMPLE_SMALL);
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        const auto removeFile = qScopeGuard([&raw] { ::unlink(raw.constData()); });
+        const QString path = DecodeLocalPath(raw);
+        const QString other = SampleFile("other.UDB", SAMPLE_SMALL);
+        StartApp(other);
+        QVERIFY(m_App->OpenDocumentFile(path));
+        QCOMPARE(m_App->RecentFiles(), QStringList({path, other}));
+        m_App.reset();
+        m_Settings->sync();
+        QCOMPARE(m_Settings->status(), QSettings::NoError);
+        if (plainText) {
+            // Readable by an earlier version, which takes every entry as a string.
+            QFile ini(m_Settings->fileName());
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            QVERIFY2(ini.readAll().contains("File1=" + raw), qPrintable(m_Settings->fileName()));
+        }
+
+        // A new start reads the file afresh: QSettings keeps the values of a file it has
+        // written in memory for the whole process, a copy under another name it has to parse.
+        QFile::remove(m_Tmp.filePath("next-start.ini"));
+        QVERIFY(QFile::copy(m_Settings->fileName(), m_Tmp.filePath("next-start.ini")));
+        m_Settings =
+            std::make_unique<QSettings>(m_Tmp.filePath("next-start.ini"), QSettings::IniFormat);
+        StartApp();
+        QCOMPARE(m_App->RecentFiles(), QStringList({path, other}));
+        QCOMPARE(EncodeLocalPath(m_App->RecentFiles().value(0)), raw);
+        emit Frame()->RecentFileChosen(path);
+        QVERIFY(m_Prompts->boxes.isEmpty());
+        QCOMPARE(m_App->Document()->PathName(), path);
+        QCOMPARE(m_App->RecentFiles(), QStringList({path, other}));
+    }
+
+    // The list as an earlier version left it in the settings file: plain strings.
+    void aRecentListOfAnEarlierVersionIsRead() {
+        const QString a = SampleFile("caf\u00e9.UDB", SAMPLE_SMALL);
+        const QString b = SampleFile("b.UDB", SAMPLE_SMALL);
+        m_Settings.reset();
+        QFile ini(m_Tmp.filePath("settings.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Recent%20File%20List]\nFile1=" + a.toUtf8() + "\nFile2=" + b.toUtf8() +
+                  "\nFile3=\nFile4=\n");
+        ini.close();
+        m_Settings =
+            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
+        StartApp();
+        QCOMPARE(m_App->RecentFiles(), QStringList({a, b}));
+        emit Frame()->RecentFileChosen(b);
+        QCOMPARE(m_App->Document()->PathName(), b);
+        QCOMPARE(StoredRecentFiles(), QStringList({b, a, "", ""}));
     }
 };
 
