@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -170,6 +172,61 @@ TEST_F(MencTest, AnUnreadablePictureLeavesNoOutputAndOneLineOfExplanation) {
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"empty.tif", "junk.tga", "junk.tif"}));
+}
+
+// A picture file is read no further than its header accounts for: a little more (a Targa's
+// footer, say) passes, a file that goes on far beyond it is refused before it is read, even when
+// the header in front is a good one.
+TEST_F(MencTest, APictureLongerThanItsHeaderAccountsForIsRefused) {
+    TempDir dir;
+    // An 8x8 uncompressed 24-bit Targa picture: 18 header bytes and 192 pixel bytes.
+    std::vector<uint8_t> plain = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, 24, 32};
+    plain.resize(18 + 192, 0x80);
+    WriteBytes(dir.path("plain.tga"), plain);
+    constexpr uint64_t MIB = 1024 * 1024;
+    const struct {
+        const char* name;
+        std::string picture;
+        const char* kind;
+        uint64_t added; // bytes after the picture
+        bool sparse;    // added as a hole, which costs no disk
+        bool refused;
+    } cases[] = {
+        {"targa_footer_room", dir.path("plain.tga"), "targa", 4096, false, false},
+        {"tiff_a_little_more", Picture("test.tif"), "tiff", 4096, false, false},
+        {"targa_one_mib_more", dir.path("plain.tga"), "targa", MIB, false, true},
+        {"tiff_one_mib_more", Picture("test.tif"), "tiff", MIB, false, true},
+        // Run-length coded: beyond even the worst case of its coding.
+        {"targa_rle_300_mib_more", Picture("small.tga"), "targa", 300 * MIB, true, true},
+        {"tiff_300_mib_more", Picture("test.tif"), "tiff", 300 * MIB, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.path(std::string(c.name) + "." + c.kind);
+        std::vector<uint8_t> bytes = ReadBytes(c.picture);
+        const uint64_t size = bytes.size() + c.added;
+        if (!c.sparse)
+            bytes.resize(size, 0x5A);
+        WriteBytes(path, bytes);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        const std::string mpeg = dir.path(std::string(c.name) + ".mpg");
+        std::string errors;
+        const int status =
+            Menc({"-I0", "-i" + path, std::string("-f") + c.kind, "-o" + mpeg, "-r3", "-b500000"},
+                 &errors);
+        if (!c.refused) {
+            EXPECT_EQ(status, 0) << errors;
+            ExpectStill(mpeg, BOX_BUFFER);
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("picture '" + path + "' holds " + std::to_string(size) +
+                              " bytes, more than its header accounts for"),
+                  std::string::npos)
+            << errors;
+        EXPECT_FALSE(fs::exists(mpeg));
+    }
 }
 
 TEST_F(MencTest, ABadOrMissingOptionIsRefusedWithoutOutput) {

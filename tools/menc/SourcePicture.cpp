@@ -1,11 +1,14 @@
 #include "SourcePicture.h"
 
+#include "PictureBound.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +30,27 @@ std::string AvError(int code) {
     return text;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+// Reads exactly `length` bytes at `offset`, or fails.
+bool ReadAt(int fd, uint64_t offset, size_t length, uint8_t* out) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string TooLong(const std::string& path, uint64_t size, uint64_t limit) {
+    return "picture '" + path + "' holds " + std::to_string(size) +
+           " bytes, more than its header accounts for (at most " + std::to_string(limit) + ")";
+}
+
+bool ReadFile(const std::string& path, const std::string& format, std::vector<uint8_t>& bytes,
+              std::string& error) {
     // Judged by the open descriptor before a byte is read: a pipe, a device or a folder would
     // otherwise hang the encoder or fill its memory. Non-blocking so a pipe cannot hang the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -58,11 +81,33 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The header says how long the file can be; nothing beyond that is read.
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    PictureBound bound;
+    std::string why;
+    if (!PictureBoundOf(
+            format, size,
+            [fd](uint64_t offset, size_t length, uint8_t* out) {
+                return ReadAt(fd, offset, length, out);
+            },
+            bound, why)) {
+        ::close(fd);
+        error = "'" + path + "' is not a readable " + format + " picture: " + why;
+        return false;
+    }
+    if (size > bound.limit) {
+        ::close(fd);
+        error = TooLong(path, size, bound.limit);
+        return false;
+    }
     bytes.clear();
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.reserve(static_cast<size_t>(size));
     uint8_t chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        // One byte past the limit tells a file that grew while it is read.
+        const size_t want =
+            static_cast<size_t>(std::min<uint64_t>(sizeof chunk, bound.limit + 1 - bytes.size()));
+        const ssize_t n = ::read(fd, chunk, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -73,10 +118,10 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
         if (n == 0)
             break;
         bytes.insert(bytes.end(), chunk, chunk + n);
-        // A file that grows past the limit while it is read is refused all the same.
-        if (static_cast<long>(bytes.size()) > MAX_PICTURE_FILE) {
+        if (bytes.size() > bound.limit) {
             ::close(fd);
-            error = "picture '" + path + "' is too large";
+            error = "picture '" + path + "' grew beyond what its header accounts for (" +
+                    std::to_string(bound.limit) + " bytes) while it was read";
             return false;
         }
     }
@@ -107,7 +152,7 @@ SourcePicture::~SourcePicture() {
 bool SourcePicture::Load(const std::string& path, const std::string& format, std::string& error) {
     av_frame_free(&m_Frame);
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes, error))
+    if (!ReadFile(path, format, bytes, error))
         return false;
 
     const AVCodecID id = format == "targa" ? AV_CODEC_ID_TARGA : AV_CODEC_ID_TIFF;
