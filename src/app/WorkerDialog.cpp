@@ -19,10 +19,13 @@ CWorkerDialog::CWorkerDialog(const QString& title, const QString& text, QWidget*
 
 bool CWorkerDialog::Run(const std::function<void()>& work, const std::function<void()>& onCancel) {
     // Escape and the window's close request end in reject() as the button does.
-    const QMetaObject::Connection cancelling = connect(this, &QDialog::rejected, this, [&onCancel] {
-        if (onCancel)
-            onCancel();
-    });
+    bool cancelled = false;
+    const QMetaObject::Connection cancelling =
+        connect(this, &QDialog::rejected, this, [&onCancel, &cancelled] {
+            cancelled = true;
+            if (onCancel)
+                onCancel();
+        });
     std::atomic<bool> finished{false};
     QThread* worker = QThread::create([&work, &finished] {
         work();
@@ -31,6 +34,10 @@ bool CWorkerDialog::Run(const std::function<void()>& work, const std::function<v
     connect(worker, &QThread::finished, this, [this] { done(QDialog::Accepted); });
     worker->start();
     exec();
+    // The loop also ends when the application quits under the dialog (a stop signal ends every
+    // event loop): the work is cancelled then as by Cancel, so the wait below stays short.
+    if (!cancelled && !finished.load(std::memory_order_acquire) && onCancel)
+        onCancel();
     worker->wait();
     delete worker;
     disconnect(cancelling);

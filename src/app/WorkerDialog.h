@@ -9,7 +9,8 @@ class QString;
 // A modal wait dialog with a Cancel button in front of work that runs on a worker thread.
 // Cancel, Escape and closing the window call the cancel callback and end the dialog; Run then
 // waits for the worker, which must end soon after being cancelled. The dialog also ends when
-// the worker has finished.
+// the worker has finished. An application that quits while the dialog runs cancels the work
+// the same way.
 class CWorkerDialog : public QDialog {
   public:
     CWorkerDialog(const QString& title, const QString& text, QWidget* parent = nullptr);

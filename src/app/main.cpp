@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/QtPrompts.h"
 #include "app/SovrekApp.h"
+#include "app/StopSignals.h"
 #include "common/Trace.h"
 #include "common/Version.h"
 
@@ -13,53 +14,10 @@
 #include <QDir>
 #include <QIcon>
 #include <QSettings>
-#include <QSocketNotifier>
 #include <QtDebug>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-int g_SignalPipe[2] = {-1, -1};
-// The stop signal the event loop has taken, 0 while none has come.
-int g_StopSignal = 0;
-
-extern "C" void OnStopSignal(int sig) {
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(sig);
-    [[maybe_unused]] ssize_t n = ::write(g_SignalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-// SIGTERM, SIGINT and SIGHUP end the event loop instead of the process, so everything the
-// run owns (the demo's box and folder) is put away as on a normal exit. The handler only
-// writes to a pipe; the event loop reads it. A signal taken by the loop of a message shown
-// before the main loop runs (a file named on the command line that cannot be opened) ends
-// only that loop: main looks at g_StopSignal before it enters its own.
-void QuitOnStopSignals(QCoreApplication& app) {
-    if (::pipe2(g_SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_SignalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        unsigned char byte = 0;
-        while (::read(g_SignalPipe[0], &byte, 1) == 1)
-            g_StopSignal = byte;
-        QCoreApplication::exit(128 + g_StopSignal);
-    });
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // Answered before any window system is needed.
@@ -126,8 +84,7 @@ int main(int argc, char** argv) {
     if (!sovrek.InitInstance(files.value(0)))
         return 1;
     prompts.SetParent(sovrek.Frame());
-    // QApplication::exec would forget an exit asked for before it started.
-    if (g_StopSignal != 0)
-        return 128 + g_StopSignal;
+    if (StopSignalTaken() != 0)
+        return 128 + StopSignalTaken();
     return QApplication::exec();
 }
