@@ -148,6 +148,8 @@ void CMainFrame::CreateMenus() {
     file->addSeparator();
     file->addAction(Action(ID_APP_EXIT));
 
+    m_EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+
     QMenu* image = menuBar()->addMenu(QStringLiteral("&Main Image"));
     image->addAction(Action(ID_DOWNLOAD_MAIN));
     image->addAction(Action(ID_DOWNLOAD_BOOT));

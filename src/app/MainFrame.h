@@ -24,6 +24,8 @@ class CMainFrame : public QMainWindow {
     // The action of a command identifier, or nullptr.
     QAction* Action(int id) const { return m_Actions.value(id, nullptr); }
     QMenu* DatabaseMenu() const { return m_DatabaseMenu; }
+    // The record commands and find; the application fills it.
+    QMenu* EditMenu() const { return m_EditMenu; }
     // The findings of "Check Database", docked under the lists; hidden until a check shows it.
     CFindingsDock* FindingsDock() const { return m_FindingsDock; }
 
@@ -100,6 +102,7 @@ class CMainFrame : public QMainWindow {
     QList<QAction*> m_RecentActions;
     QAction* m_RecentSeparator = nullptr;
     QMenu* m_DatabaseMenu = nullptr;
+    QMenu* m_EditMenu = nullptr;
     CFindingsDock* m_FindingsDock = nullptr;
     QToolBar* m_ToolBar = nullptr;
     QComboBox* m_SatCombo = nullptr;

@@ -14,6 +14,7 @@
 #include "db/StbInfo.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/Cp949Text.h"
+#include "editor/EditCommands.h"
 #include "editor/FindingsDock.h"
 #include "editor/SovrekView.h"
 #include "prep/ui/LinkCommands.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -85,6 +87,23 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     const QPointer<CSovrekView> lists(&view);
     doc.SetPendingEdits([lists] { return lists && lists->AnyListModified(); });
     connect(&doc, &CDocumentBase::CommitRequested, &view, &CSovrekView::CommitOpenEditor);
+    view.SetHistory(&doc.History());
+    connect(&doc.History(), &CEditHistory::TablesChanged, &view, &CSovrekView::RefreshLists);
+    // An undone or redone step shows the rows it was made on.
+    connect(&doc.History(), &CEditHistory::SelectionRestored, &view, &CSovrekView::ShowRecords);
+    connect(&view, &CSovrekView::FiltersReset, &frame, [&frame, &view] {
+        frame.ResetFilterSelections();
+        frame.FillFilterCombos(view.CurrentTab());
+    });
+    connect(
+        &view, &CSovrekView::FieldSetOnRows, &frame,
+        [&frame](const QString& column, int rows, int changed) {
+            frame.statusBar()->showMessage(
+                QStringLiteral("%1 set on %2 rows; %3 changed.").arg(column).arg(rows).arg(changed),
+                10000);
+        });
+    connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
+            &CSovrekView::ShowRecord);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
     connect(&doc, &CSovrekDoc::DocumentReset, &frame, &CMainFrame::ResetFilterSelections);
     connect(&doc, &CSovrekDoc::AboutToClearDatabase, &view, [&frame, &view] {
@@ -121,6 +140,14 @@ bool CSovrekApp::InitInstance(const QString& file) {
     m_Frame->setCentralWidget(m_View);
     ConnectWindow(*m_Doc, *m_Frame, *m_View);
     m_View->SetSettings(&m_Settings);
+    m_EditCommands = new CEditCommands(*m_View, m_Doc->History(), m_Prompts, m_Frame);
+    m_EditCommands->FillMenu(m_Frame->EditMenu());
+    m_Frame->EditMenu()->addSeparator();
+    m_Frame->EditMenu()->addAction(m_View->FindAction());
+    m_Frame->EditMenu()->addAction(m_View->FindNextAction());
+    m_Frame->EditMenu()->addAction(m_View->FindPreviousAction());
+    connect(m_EditCommands, &CEditCommands::StatusMessage, m_Frame,
+            [this](const QString& text) { m_Frame->statusBar()->showMessage(text, 10000); });
     m_View->SetWarningSink([this](const QString& text) {
         m_Prompts.Message(text, QStringLiteral("Sovrek"), Prompts::Buttons::Ok,
                           Prompts::Icon::Warning);

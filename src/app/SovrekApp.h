@@ -33,6 +33,9 @@ class CSovrekApp : public QObject {
     CMainFrame* Frame() const { return m_Frame; }
     CSovrekDoc* Document() const { return m_Doc.get(); }
     CSovrekView* View() const { return m_View; }
+    class CEditCommands* EditCommands() const {
+        return m_EditCommands;
+    }
     QStringList RecentFiles() const { return m_Recent; }
     CLinkCommands* LinkCommands() const { return m_LinkCommands.get(); }
     CPortChooser* PortChooser() const { return m_PortChooser.get(); }
@@ -71,6 +74,7 @@ class CSovrekApp : public QObject {
     std::unique_ptr<CSovrekDoc> m_Doc;
     CMainFrame* m_Frame = nullptr;
     CSovrekView* m_View = nullptr;
+    class CEditCommands* m_EditCommands = nullptr;
     QStringList m_Recent;
     QString m_PortOverride;
     QString m_TemporaryFolder;

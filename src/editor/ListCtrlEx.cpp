@@ -1,6 +1,8 @@
 #include "editor/ListCtrlEx.h"
 
 #include "db/FieldRules.h"
+#include "db/RecordOps.h"
+#include "db/ui/EditHistory.h"
 #include "editor/Cp949Text.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
@@ -8,8 +10,14 @@
 
 #include "editor/CellColours.h"
 
+#include <QApplication>
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,9 +25,13 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// What a drag of rows carries: the records, inside this program only.
+const QString kRowsMime = QStringLiteral("application/x-sovrek-rows");
 
 // Room left of and right of a cell's text: one blank on each side.
 QRect TextRect(const QRect& cell, const QFontMetrics& metrics) {
@@ -80,7 +92,13 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableView(parent), m_Model(new List
     connect(m_Model, &QAbstractItemModel::modelReset, this, [this] { m_Reopen.reset(); });
     setItemDelegate(new RowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl clicks (and Ctrl+A) select several rows: an edit of a cell then sets that
+    // field on all of them, and the record commands act on all of them.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    // Drops arrive at the viewport under the pointer.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The horizontal scroll bar counts columns (per-item mode); nothing here gives it pixels.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -253,13 +271,160 @@ void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
     // Taking the focus ends an editor still open, which reports its value first.
     if (!hasFocus())
         setFocus();
-    // The default handling selects the clicked row and makes it the focused one; the field
-    // rule then runs on it, so one click opens the cell's editor.
-    QTableView::mousePressEvent(event);
-    // A refused number brings its own editor back; the click must not open a second one.
-    if (row < 0 || event->button() != Qt::LeftButton || m_Reopen)
+    m_bKeepSelection = false;
+    m_DragStart.reset();
+    const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    const bool inSelection = row >= 0 && selectionModel()->isRowSelected(row, QModelIndex()) &&
+                             selectionModel()->selectedRows().size() > 1;
+    if (plain && inSelection) {
+        // A row of a selection of several: the selection stays, the clicked cell becomes the
+        // current one and its editor opens for all the selected rows.
+        m_bKeepSelection = true;
+        selectionModel()->setCurrentIndex(m_Model->index(row, column),
+                                          QItemSelectionModel::NoUpdate);
+    } else {
+        // The default handling selects the clicked row and makes it the focused one; the
+        // field rule then runs on it, so one click opens the cell's editor.
+        QTableView::mousePressEvent(event);
+    }
+    if (row < 0 || event->button() != Qt::LeftButton)
+        return;
+    if (column == 0 && m_bRowsMovable)
+        m_DragStart = event->position().toPoint();
+    // Shift and Ctrl clicks pick rows; they open no editor. A refused number brings its own
+    // editor back; the click must not open a second one.
+    if (!plain || m_Reopen)
         return;
     OpenCellEditor(row, column);
+}
+
+void CListCtrlEx::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_DragStart || !(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - *m_DragStart).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    m_DragStart.reset();
+    const std::vector<int> records = SelectedRecords();
+    if (records.empty() || SortColumn() >= 0)
+        return;
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << m_nTabNum << static_cast<qint32>(records.size());
+    for (int r : records)
+        out << static_cast<qint32>(r);
+    auto* mime = new QMimeData;
+    mime->setData(kRowsMime, payload);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+void CListCtrlEx::mouseReleaseEvent(QMouseEvent* event) {
+    m_DragStart.reset();
+    if (m_bKeepSelection) {
+        m_bKeepSelection = false;
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+namespace {
+// The records a drag of this list's rows carries; empty for anything else.
+std::vector<int> DraggedRecords(const QMimeData* mime, int list) {
+    std::vector<int> records;
+    if (!mime || !mime->hasFormat(kRowsMime))
+        return records;
+    QDataStream in(mime->data(kRowsMime));
+    int from = -1;
+    qint32 count = 0;
+    in >> from >> count;
+    if (from != list || count <= 0 || count > MAX_CH)
+        return records;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint32 r = -1;
+        in >> r;
+        records.push_back(r);
+    }
+    return in.status() == QDataStream::Ok ? records : std::vector<int>{};
+}
+} // namespace
+
+void CListCtrlEx::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_bRowsMovable && !DraggedRecords(event->mimeData(), m_nTabNum).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CListCtrlEx::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_bRowsMovable && !DraggedRecords(event->mimeData(), m_nTabNum).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CListCtrlEx::dropEvent(QDropEvent* event) {
+    if (DropRows(event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool CListCtrlEx::DropRows(const QMimeData* mime, const QPoint& point) {
+    const std::vector<int> records = DraggedRecords(mime, m_nTabNum);
+    if (!m_bRowsMovable || records.empty() || SortColumn() >= 0)
+        return false;
+    emit MoveDropped(records, DropTarget(point, records));
+    return true;
+}
+
+int CListCtrlEx::DropTarget(const QPoint& point, const std::vector<int>& dragged) const {
+    // Dropped on a row: the records go before it (after it, on its lower half); below the
+    // last row: at the end.
+    const int row = rowAt(point.y());
+    int before = ListRecordCount(m_nTabNum);
+    if (row >= 0) {
+        const int record = m_Model->RecordOfRow(row);
+        const bool lowerHalf = point.y() > rowViewportPosition(row) + rowHeight(row) / 2;
+        before = lowerHalf ? record + 1 : record;
+    }
+    // A position of the table without the dragged records.
+    return before - static_cast<int>(std::count_if(dragged.begin(), dragged.end(),
+                                                   [before](int r) { return r < before; }));
+}
+
+std::vector<int> CListCtrlEx::SelectedRecords() const {
+    std::vector<int> records;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        const int record = m_Model->RecordOfRow(index.row());
+        if (record >= 0)
+            records.push_back(record);
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+void CListCtrlEx::SelectRecords(const std::vector<int>& records) {
+    QItemSelection selection;
+    int first = -1;
+    for (int record : records) {
+        const int row = m_Model->RowOfRecord(record);
+        if (row < 0)
+            continue;
+        if (first < 0 || row < first)
+            first = row;
+        selection.select(m_Model->index(row, 0), m_Model->index(row, m_Model->columnCount() - 1));
+    }
+    if (first < 0)
+        return;
+    const int column = std::max(currentIndex().column(), 0);
+    selectionModel()->setCurrentIndex(m_Model->index(first, column), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    scrollTo(m_Model->index(first, column));
 }
 
 void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
@@ -312,14 +477,76 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
     }
 }
 
+QString CListCtrlEx::StepText(int record, int column) const {
+    const char* const nouns[] = {"satellite", "transponder", "TV channel", "radio channel"};
+    const QString what =
+        QStringLiteral("%1 %2").arg(QLatin1String(nouns[m_nTabNum & 3])).arg(record + 1);
+    if (column == 1 && m_nTabNum != LIST_TP)
+        return QStringLiteral("Rename %1").arg(what);
+    return QStringLiteral("Edit %1 of %2")
+        .arg(m_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), what);
+}
+
+std::vector<int> CListCtrlEx::BulkTargets(int record) const {
+    const std::vector<int> selected = SelectedRecords();
+    if (selected.size() < 2 ||
+        std::find(selected.begin(), selected.end(), record) == selected.end())
+        return {};
+    std::vector<int> targets{record};
+    for (int r : selected) {
+        if (r != record)
+            targets.push_back(r);
+    }
+    return targets;
+}
+
 void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> text) {
     std::optional<std::string> delivered;
     if (text)
         delivered = ToCp949(*text);
+    const std::vector<int> targets = delivered ? BulkTargets(record) : std::vector<int>{};
+    if (!targets.empty() && column > 0) {
+        // An edit with several rows selected sets the field on all of them, as one step.
+        RecordOpResult r;
+        const QString header =
+            m_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const EditSelection rows{m_nTabNum, SelectedRecords()};
+        const auto change = [&] {
+            r = SetFieldOnRecords(m_nTabNum, targets, column, *delivered);
+            return rows;
+        };
+        if (m_History)
+            m_History->Record(QStringLiteral("Set %1 on %2 rows").arg(header).arg(targets.size()),
+                              rows, change);
+        else
+            change();
+        if (r.ok) {
+            if (r.changed)
+                m_bModified = true;
+            m_Model->RecordsChanged();
+            emit FieldSetOnRows(header, static_cast<int>(targets.size()), r.changed);
+            return;
+        }
+        if (m_Warn)
+            m_Warn(FromCp949(r.error));
+        return;
+    }
     // The rule names the record by its number; the row is the record's, whatever the
     // number in its first column says.
-    const EditResult r = EndOfEdit(m_nTabNum, std::to_string(record + 1), column, delivered,
-                                   ToCp949(m_Model->RecordText(record, column)));
+    EditResult r;
+    const auto change = [&] {
+        r = EndOfEdit(m_nTabNum, std::to_string(record + 1), column, delivered,
+                      ToCp949(m_Model->RecordText(record, column)));
+    };
+    if (m_History && delivered) {
+        const EditSelection row{m_nTabNum, {record}};
+        m_History->Record(StepText(record, column), row, [&] {
+            change();
+            return row;
+        });
+    } else {
+        change();
+    }
     if (r.modified)
         m_bModified = true;
     if (r.cellText)

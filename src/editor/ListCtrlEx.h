@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class CEditHistory;
+
 // One of the view's four lists: full-row highlight with red text on the selected row, light
 // yellow on every other column, a cell hit test, and the list's modified flag and list
 // number. One click on a cell opens its editor; F2 or Return opens the editor of the current
@@ -59,10 +61,36 @@ class CListCtrlEx : public QTableView {
     // Where the end-of-edit rule's warnings go (a message box in the application).
     std::function<void(const QString&)> m_Warn;
 
+    // Where edits are recorded as undo steps; without one they go straight to the tables.
+    void SetHistory(CEditHistory* history) { m_History = history; }
+    // The records of the selected rows, in table order.
+    std::vector<int> SelectedRecords() const;
+    // Selects the rows of these records (those shown), the first one current and in sight.
+    void SelectRecords(const std::vector<int>& records);
+    // Rows can be dragged by their first column to another place in the list (channels only,
+    // and only while the rows show the table's order).
+    void SetRowsMovable(bool movable) { m_bRowsMovable = movable; }
+    // Rows of this list dragged here and dropped at a point of the viewport: asks for their
+    // move (MoveDropped). False for anything else.
+    bool DropRows(const class QMimeData* mime, const QPoint& point);
+
     bool m_bModified = false;
+
+  signals:
+    // Edits set a field on several selected rows at once: `rows` rows, `changed` of them
+    // changed.
+    void FieldSetOnRows(const QString& column, int rows, int changed);
+    // Rows were dropped at another place: the records (table order) are to move so that the
+    // first of them lands at `target` (a position of the table without them).
+    void MoveDropped(const std::vector<int>& records, int target);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A second click soon after the first is just that: it must not end the editor the first
     // opened.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -77,6 +105,13 @@ class CListCtrlEx : public QTableView {
     class CInPlaceEdit* OpenEdit(int row, int column, const QString& text);
     // An editor ends on the record it was opened for, wherever that record's row is by then.
     void OnEditEnded(int record, int column, std::optional<QString> text);
+    // The name of the undo step of an edit of a record's cell.
+    QString StepText(int record, int column) const;
+    // Several rows selected, `record` among them: the records a field edit goes to, `record`
+    // first.
+    std::vector<int> BulkTargets(int record) const;
+    // The table position a drop at a point puts the dragged records at.
+    int DropTarget(const QPoint& point, const std::vector<int>& dragged) const;
     // Tab / Shift+Tab in an editor that ended: the next / previous cell with an editor.
     void MoveToEditableCell(int row, int column, int step);
 
@@ -91,4 +126,11 @@ class CListCtrlEx : public QTableView {
 
     ListTextModel* m_Model;
     int m_nTabNum = 0;
+    CEditHistory* m_History = nullptr;
+    bool m_bRowsMovable = false;
+    // A plain press on a row of a selection of several keeps the selection (for an edit of
+    // all of them, or a drag); the release must not undo that.
+    bool m_bKeepSelection = false;
+    // Where a press on the first column started, to tell a drag from a click.
+    std::optional<QPoint> m_DragStart;
 };

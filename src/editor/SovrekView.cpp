@@ -2,6 +2,7 @@
 
 #include "app/Resources.h"
 #include "db/Database.h"
+#include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/FindRecords.h"
 #include "editor/Cp949Text.h"
@@ -53,6 +54,13 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
         connect(rows, &QAbstractItemModel::modelReset, this, announce);
         connect(rows, &QAbstractItemModel::rowsInserted, this, announce);
         connect(rows, &QAbstractItemModel::rowsRemoved, this, announce);
+        connect(m_Lists[t], &CListCtrlEx::MoveDropped, this,
+                [this, t](const std::vector<int>& records, int target) {
+                    emit MoveDropped(t, records, target);
+                });
+        connect(m_Lists[t], &CListCtrlEx::FieldSetOnRows, this, &CSovrekView::FieldSetOnRows);
+        // Transponders keep their slots (their TP IDs); the other lists' rows can be dragged.
+        m_Lists[t]->SetRowsMovable(t != LIST_TP);
     }
     connect(m_Tabs, &QTabBar::currentChanged, this, &CSovrekView::OnSelchangeTab);
     // Ctrl+Tab and Ctrl+Shift+Tab go through the tabs from anywhere in the view, an open
@@ -158,20 +166,143 @@ void CSovrekView::Fill(int list, std::vector<int> records) {
     m_Lists[list]->TextModel()->SetRecords(std::move(records));
 }
 
+void CSovrekView::FillWith(int list, std::function<std::vector<int>()> fill) {
+    m_Refill[list] = std::move(fill);
+    Fill(list, m_Refill[list]());
+}
+
 void CSovrekView::FillSatList(const std::string& text) {
-    Fill(LIST_SAT, ::FillSatList(text));
+    FillWith(LIST_SAT, [text] { return ::FillSatList(text); });
 }
 
 void CSovrekView::FillTpList(int satFilter, const std::string& text) {
-    Fill(LIST_TP, ::FillTpList(satFilter, text));
+    FillWith(LIST_TP, [satFilter, text] { return ::FillTpList(satFilter, text); });
 }
 
 void CSovrekView::FillTvList(int satFilter, unsigned favoriteMask) {
-    Fill(LIST_TV, ::FillTvList(satFilter, favoriteMask));
+    FillWith(LIST_TV, [satFilter, favoriteMask] { return ::FillTvList(satFilter, favoriteMask); });
 }
 
 void CSovrekView::FillRadioList(int satFilter, unsigned favoriteMask) {
-    Fill(LIST_RADIO, ::FillRadioList(satFilter, favoriteMask));
+    FillWith(LIST_RADIO,
+             [satFilter, favoriteMask] { return ::FillRadioList(satFilter, favoriteMask); });
+}
+
+void CSovrekView::SetHistory(CEditHistory* history) {
+    for (CListCtrlEx* list : m_Lists)
+        list->SetHistory(history);
+}
+
+void CSovrekView::RefreshLists(unsigned tables) {
+    // Which lists show what: transponder rows show satellite names, channel rows transponder
+    // numbers, and the satellite filter of every list goes through the transponders.
+    unsigned lists = 0;
+    if (tables & TABLE_BIT_SAT)
+        lists |= 0xF;
+    if (tables & TABLE_BIT_TP)
+        lists |= (1u << LIST_TP) | (1u << LIST_TV) | (1u << LIST_RADIO);
+    if (tables & TABLE_BIT_TV)
+        lists |= 1u << LIST_TV;
+    if (tables & TABLE_BIT_RADIO)
+        lists |= 1u << LIST_RADIO;
+    // Satellite numbers in a filter name other satellites now: every list shows all again.
+    const bool resetFilters = (tables & TABLE_BIT_SAT) != 0;
+    for (int t = 0; t < 4; ++t) {
+        if (!(lists & (1u << t)))
+            continue;
+        const std::vector<int> selected = m_Lists[t]->SelectedRecords();
+        const int current = CurrentRecord(t);
+        if (resetFilters || !m_Refill[t]) {
+            switch (t) {
+            case LIST_SAT:
+                FillSatList("");
+                break;
+            case LIST_TP:
+                FillTpList(ALL_SATELLITES, "");
+                break;
+            case LIST_TV:
+                FillTvList(ALL_SATELLITES, ALL_FAVORITES);
+                break;
+            default:
+                FillRadioList(ALL_SATELLITES, ALL_FAVORITES);
+                break;
+            }
+        } else {
+            Fill(t, m_Refill[t]());
+        }
+        std::vector<int> keep;
+        for (int r : selected) {
+            if (r < ListRecordCount(t))
+                keep.push_back(r);
+        }
+        if (keep.empty() && current >= 0 && current < ListRecordCount(t))
+            keep.push_back(current);
+        m_Lists[t]->SelectRecords(keep);
+    }
+    if (resetFilters)
+        emit FiltersReset();
+}
+
+std::vector<int> CSovrekView::SelectedRecords(int list) const {
+    return m_Lists[list]->SelectedRecords();
+}
+
+int CSovrekView::CurrentRecord(int list) const {
+    const QModelIndex current = m_Lists[list]->currentIndex();
+    return current.isValid() ? m_Lists[list]->RecordOfRow(current.row()) : -1;
+}
+
+std::vector<int> CSovrekView::ShownRecords(int list) const {
+    return m_Lists[list]->ShownRecords();
+}
+
+void CSovrekView::SelectRecords(int list, const std::vector<int>& records) {
+    m_Lists[list]->SelectRecords(records);
+}
+
+void CSovrekView::ShowRecord(int list, int record) {
+    if (list < 0 || list > 3 || record < 0 || record >= ListRecordCount(list))
+        return;
+    m_Tabs->setCurrentIndex(list);
+    if (m_Lists[list]->RowOfRecord(record) < 0) {
+        m_Refill[list] = nullptr;
+        RefreshLists(0);
+        switch (list) {
+        case LIST_SAT:
+            FillSatList("");
+            break;
+        case LIST_TP:
+            FillTpList(ALL_SATELLITES, "");
+            break;
+        case LIST_TV:
+            FillTvList(ALL_SATELLITES, ALL_FAVORITES);
+            break;
+        default:
+            FillRadioList(ALL_SATELLITES, ALL_FAVORITES);
+            break;
+        }
+        emit FiltersReset();
+    }
+    m_Lists[list]->SelectRecords({record});
+    m_Lists[list]->setFocus();
+}
+
+void CSovrekView::ShowRecords(int list, const std::vector<int>& records) {
+    if (list < 0 || list > 3)
+        return;
+    m_Tabs->setCurrentIndex(list);
+    m_Lists[list]->SelectRecords(records);
+}
+
+QString CSovrekView::SortColumnName(int list) const {
+    const int column = m_Lists[list]->SortColumn();
+    if (column < 0)
+        return QString();
+    return m_Lists[list]->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void CSovrekView::ClearSort(int list) {
+    m_Lists[list]->ClearSort();
 }
 
 void CSovrekView::ReloadLists() {
@@ -187,8 +318,10 @@ void CSovrekView::ReloadLists() {
 }
 
 void CSovrekView::ClearLists() {
-    for (CListCtrlEx* list : m_Lists)
-        list->TextModel()->Clear();
+    for (int t = 0; t < 4; ++t) {
+        m_Lists[t]->TextModel()->Clear();
+        m_Refill[t] = nullptr;
+    }
     m_Tabs->setCurrentIndex(0);
 }
 

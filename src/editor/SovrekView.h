@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CEditHistory;
 class CFindBar;
 class CListCtrlEx;
 class QAction;
@@ -46,6 +47,28 @@ class CSovrekView : public QWidget {
     // Where the column widths the user drags are kept across runs; restores those kept.
     void SetSettings(QSettings* settings);
 
+    // Edits of cells are recorded there as undo steps.
+    void SetHistory(CEditHistory* history);
+    // The tables changed (DatabaseTableBit) by an undo, a redo or a record command: the lists
+    // that show them are filled again the way they were last filled (the satellite filter
+    // goes when the satellites changed, FiltersReset then), keeping the selected records.
+    void RefreshLists(unsigned tables);
+
+    // Records of a list: those of the selected rows (table order), the current row's (-1 for
+    // none), those shown in the order of the rows; selecting records' rows.
+    std::vector<int> SelectedRecords(int list) const;
+    int CurrentRecord(int list) const;
+    std::vector<int> ShownRecords(int list) const;
+    void SelectRecords(int list, const std::vector<int>& records);
+    // Shows a list and selects a record's row; a record the filter hides is shown by filling
+    // that list without filter (FiltersReset then).
+    void ShowRecord(int list, int record);
+    // Shows a list and selects the rows of these records that it shows.
+    void ShowRecords(int list, const std::vector<int>& records);
+    // The header of the column a list's rows are sorted by, empty for table order.
+    QString SortColumnName(int list) const;
+    void ClearSort(int list);
+
     // The rows the current tab's list shows and the records its table holds.
     int ShownRecordCount() const;
     int TableRecordCount() const;
@@ -66,9 +89,17 @@ class CSovrekView : public QWidget {
     void TabChanged(int tab);
     // The current tab's list shows other rows, or another list is shown.
     void ShownCountChanged();
+    // The satellites changed, so the lists show all records again: the filter bar starts over.
+    void FiltersReset();
+    // Rows of a list were dragged to another place (see CListCtrlEx::MoveDropped).
+    void MoveDropped(int list, const std::vector<int>& records, int target);
+    // Edits set a field on several rows (see CListCtrlEx::FieldSetOnRows).
+    void FieldSetOnRows(const QString& column, int rows, int changed);
 
   private:
     void Fill(int list, std::vector<int> records);
+    // Fills a list and keeps how, for RefreshLists.
+    void FillWith(int list, std::function<std::vector<int>()> fill);
 
     void OnSelchangeTab(int tab);
     void StepTab(int step);
@@ -83,6 +114,8 @@ class CSovrekView : public QWidget {
     QTabBar* m_Tabs;
     QStackedWidget* m_Stack;
     CListCtrlEx* m_Lists[4];
+    // How each list was last filled (its filter).
+    std::function<std::vector<int>()> m_Refill[4];
     CFindBar* m_FindBar = nullptr;
     QAction* m_FindAction = nullptr;
     QAction* m_FindNextAction = nullptr;

@@ -65,15 +65,20 @@ class ShellTest : public QObject {
         QStringList seen;
         for (QAction* menu : Frame()->menuBar()->actions()) {
             QStringList items;
+            // The described commands by their ids, the Edit menu's by their texts.
             for (QAction* a : menu->menu()->actions())
-                items << (a->isSeparator() ? QStringLiteral("-")
-                                           : QString::number(a->data().toInt()));
+                items << (a->isSeparator()      ? QStringLiteral("-")
+                          : a->data().isValid() ? QString::number(a->data().toInt())
+                                                : a->text().remove(QLatin1Char('&')));
             seen << menu->text() + ": " + items.join(' ');
         }
         QCOMPARE(
             seen,
             QStringList({
                 "&File: 32775 32771 - 57665",
+                "&Edit: Undo Redo - Cut Copy Paste Delete Duplicate - Move Up Move Down Move To "
+                "Position... Apply This Order - Add Satellite Select All - Find... Find Next Find "
+                "Previous",
                 "&Main Image: 32772 32793",
                 "&User Database: 57600 57601 57603 57604 - 32774 32773 32850 - 32785 - 32814 163",
                 "&CAS Key: 32800",

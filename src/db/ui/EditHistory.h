@@ -6,6 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+// The rows a step was made on and leaves selected: a list (LIST_SAT..LIST_RADIO, -1 for none)
+// and records of it.
+struct EditSelection {
+    int list = -1;
+    std::vector<int> records;
+};
 
 class QUndoStack;
 
@@ -23,6 +31,10 @@ class CEditHistory : public QObject {
     // ("Rename TV channel 12"); a change that leaves every byte as it was records nothing.
     // Returns the tables that changed (DatabaseTableBit), 0 for none.
     unsigned Record(const QString& text, const std::function<void()>& change);
+    // The same for a change made on rows: undo selects `before` again, redo what `change`
+    // returns.
+    unsigned Record(const QString& text, const EditSelection& before,
+                    const std::function<EditSelection()>& change);
 
     // The tables hold another database: no step leads back any more.
     void Clear();
@@ -37,6 +49,8 @@ class CEditHistory : public QObject {
   signals:
     // Undo or redo changed these tables (DatabaseTableBit).
     void TablesChanged(unsigned tables);
+    // After an undo or a redo of a step made on rows: the rows to select (they are shown).
+    void SelectionRestored(int list, const std::vector<int>& records);
     // The tables came back to (true) or left (false) the state last marked clean.
     void CleanChanged(bool clean);
 

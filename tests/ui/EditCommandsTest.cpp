@@ -1,0 +1,263 @@
+#include "editor/EditCommands.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SovrekApp.h"
+#include "db/Database.h"
+#include "db/FieldRules.h"
+#include "db/SampleDatabase.h"
+#include "db/ui/SovrekDoc.h"
+#include "editor/InPlaceEdit.h"
+#include "editor/InPlaceList.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/SovrekView.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+// Editing beyond single cells through the window: undo and redo, record commands, several
+// rows at once, drag and drop.
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Tmp;
+    std::unique_ptr<QSettings> m_Settings;
+    std::unique_ptr<ScriptedPrompts> m_Prompts;
+    std::unique_ptr<CSovrekApp> m_App;
+    QString m_Path;
+
+    CSovrekView* View() { return m_App->View(); }
+    CEditCommands* Commands() { return m_App->EditCommands(); }
+    QUndoStack* Stack() { return m_App->Document()->History().Stack(); }
+    CListCtrlEx* Show(int list) {
+        View()->findChild<QTabBar*>()->setCurrentIndex(list);
+        return View()->List(list);
+    }
+    static QPoint CellCentre(CListCtrlEx* list, int row, int column) {
+        return QPoint(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
+                      list->rowViewportPosition(row) + list->rowHeight(row) / 2);
+    }
+    static QWidget* OpenEditorOf(CListCtrlEx* list) {
+        for (QWidget* w :
+             list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() &&
+                (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
+                return w;
+        }
+        return nullptr;
+    }
+    static QByteArray FileBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Renames a record through its cell's edit box.
+    void Rename(CListCtrlEx* list, int row, const QString& name) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, row, 1));
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(list));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+  private slots:
+    void init() {
+        m_Settings =
+            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
+        m_Settings->clear();
+        m_Prompts = std::make_unique<ScriptedPrompts>();
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        QVERIFY(m_App->InitInstance(QString()));
+        m_App->Frame()->resize(1400, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
+        m_Path = m_Tmp.filePath("sample.UDB");
+        QVERIFY(WriteSampleUdb(m_Path.toStdString(), SAMPLE_SMALL));
+        QVERIFY(m_App->OpenDocumentFile(m_Path));
+    }
+    void cleanup() {
+        m_App.reset();
+        ResetDatabaseState();
+    }
+
+    void editUndoAndSaveGivesTheOriginalFileByteForByte() {
+        const QByteArray original = FileBytes(m_Path);
+        CListCtrlEx* tv = Show(LIST_TV);
+        Rename(tv, 11, "Renamed");
+        QCOMPARE(QString::fromStdString(g_ChListHead[0][11].name()), QString("Renamed"));
+        QVERIFY(m_App->Document()->IsModified());
+        QCOMPARE(Commands()->Action(CEditCommands::Undo)->text(),
+                 QString("&Undo Rename TV channel 12"));
+        // Ctrl+Z in the list: the record and the cell come back, and so does the saved state.
+        tv->setFocus();
+        QTest::keyClick(tv, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(QString::fromStdString(g_ChListHead[0][11].name()) != "Renamed");
+        QCOMPARE(tv->TextModel()->Text(11, 1), QString::fromStdString(g_ChListHead[0][11].name()));
+        QVERIFY(!m_App->Document()->IsModified());
+        QVERIFY(m_App->Document()->SaveDatabase());
+        QCOMPARE(FileBytes(m_Path), original);
+        // Ctrl+Y does it again.
+        QTest::keyClick(tv, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(g_ChListHead[0][11].name()), QString("Renamed"));
+        QVERIFY(m_App->Document()->IsModified());
+    }
+
+    void keysOfAnOpenEditorStayWithIt() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        Rename(tv, 3, "First");
+        const int channels = g_ChCount[0];
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, CellCentre(tv, 4, 1));
+        auto* edit = qobject_cast<CInPlaceEdit*>(OpenEditorOf(tv));
+        QVERIFY(edit);
+        edit->setText("abc");
+        edit->setCursorPosition(0);
+        // Delete deletes a letter, Ctrl+Z undoes typing: the records and the history stay.
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QString("bc"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(g_ChCount[0], channels);
+        QCOMPARE(QString::fromStdString(g_ChListHead[0][3].name()), QString("First"));
+        QCOMPARE(Stack()->count(), 1);
+    }
+
+    void deleteAndUndoBringTheRowsBack() {
+        CListCtrlEx* radio = Show(LIST_RADIO);
+        const std::string third = g_ChListHead[1][2].name();
+        const std::string fifth = g_ChListHead[1][4].name();
+        radio->SelectRecords({2, 4});
+        radio->setFocus();
+        QTest::keyClick(radio, Qt::Key_Delete);
+        QCOMPARE(int(g_ChCount[1]), 28);
+        QCOMPARE(radio->model()->rowCount(), 28);
+        QVERIFY(g_ChListHead[1][2].name() != third);
+        QCOMPARE(int(g_ChListHead[1][2].chId()), 3);
+        QTest::keyClick(radio, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(g_ChCount[1]), 30);
+        QCOMPARE(radio->model()->rowCount(), 30);
+        QCOMPARE(g_ChListHead[1][2].name(), third);
+        QCOMPARE(g_ChListHead[1][4].name(), fifth);
+        // The rows the undo brought back are selected again.
+        QCOMPARE(radio->SelectedRecords(), (std::vector<int>{2, 4}));
+    }
+
+    void favouritesSetOnThreeRowsAreOneStep() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        for (int i : {5, 6, 7})
+            g_ChListHead[0][i].set(ChFields::favorite, 0);
+        tv->SelectRecords({5});
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(tv, 7, 0));
+        QCOMPARE(tv->SelectedRecords(), (std::vector<int>{5, 6, 7}));
+        // A plain click on a row of the selection keeps it and opens that cell's choices.
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, CellCentre(tv, 6, 11));
+        auto* choices = qobject_cast<CInPlaceList*>(OpenEditorOf(tv));
+        QVERIFY(choices);
+        QCOMPARE(tv->SelectedRecords(), (std::vector<int>{5, 6, 7}));
+        choices->setCurrentIndex(2); // "   News"
+        QTest::keyClick(choices, Qt::Key_Return);
+        for (int i : {5, 6, 7})
+            QCOMPARE(g_ChListHead[0][i].favorite(), 0x02u);
+        QCOMPARE(Stack()->count(), 1);
+        QCOMPARE(Stack()->undoText(), QString("Set Favorite on 3 rows"));
+        QVERIFY(m_App->Frame()->statusBar()->currentMessage().contains("3 rows"));
+        Stack()->undo();
+        for (int i : {5, 6, 7})
+            QCOMPARE(g_ChListHead[0][i].favorite(), 0u);
+    }
+
+    void movesKeepTheSelectionOnTheMovedRows() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        const std::string second = g_ChListHead[0][1].name();
+        tv->SelectRecords({1});
+        tv->setFocus();
+        QTest::keyClick(tv, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(g_ChListHead[0][2].name(), second);
+        QCOMPARE(tv->SelectedRecords(), std::vector<int>{2});
+        m_Prompts->numbers.push_back(10);
+        Commands()->Action(CEditCommands::MoveTo)->trigger();
+        QCOMPARE(g_ChListHead[0][9].name(), second);
+        QCOMPARE(tv->SelectedRecords(), std::vector<int>{9});
+        QCOMPARE(Stack()->count(), 2);
+    }
+
+    void rowsDroppedElsewhereMoveThere() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        const std::string first = g_ChListHead[0][0].name();
+        const std::string second = g_ChListHead[0][1].name();
+        QByteArray payload;
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out << int(LIST_TV) << qint32(2) << qint32(0) << qint32(1);
+        QMimeData mime;
+        mime.setData("application/x-sovrek-rows", payload);
+        // On the upper half of the sixth row: before it.
+        const QPoint at(CellCentre(tv, 5, 1) - QPoint(0, tv->rowHeight(5) / 4));
+        QVERIFY(tv->DropRows(&mime, at));
+        QCOMPARE(g_ChListHead[0][3].name(), first);
+        QCOMPARE(g_ChListHead[0][4].name(), second);
+        QCOMPARE(int(g_ChListHead[0][4].chId()), 5);
+        // Rows of another list are not taken.
+        QVERIFY(!View()->List(LIST_RADIO)->DropRows(&mime, at));
+    }
+
+    void aSortedViewAppliedBecomesTheTablesOrder() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        tv->SortByColumn(1, Qt::AscendingOrder);
+        Commands()->Action(CEditCommands::ApplyOrder)->trigger();
+        for (int i = 1; i < g_ChCount[0]; ++i)
+            QVERIFY(QString::fromStdString(g_ChListHead[0][i - 1].name())
+                        .compare(QString::fromStdString(g_ChListHead[0][i].name()),
+                                 Qt::CaseInsensitive) <= 0);
+        QCOMPARE(tv->SortColumn(), -1);
+        QCOMPARE(Stack()->undoText(), QString("Sort TV channels by Service Name"));
+    }
+
+    void aTransponderInUseGoesOnlyWithItsChannelsAfterTheQuestion() {
+        CListCtrlEx* tp = Show(LIST_TP);
+        const int channels = g_ChCount[0] + g_ChCount[1];
+        tp->SelectRecords({0});
+        m_Prompts->choices.push_back(1); // Cancel
+        Commands()->Action(CEditCommands::Delete)->trigger();
+        QCOMPARE(g_ChCount[0] + g_ChCount[1], channels);
+        QVERIFY(m_Prompts->boxes.last().text.startsWith("Transponder 1 is used by"));
+        QCOMPARE(Stack()->count(), 0);
+        m_Prompts->choices.push_back(0); // Delete with channels
+        Commands()->Action(CEditCommands::Delete)->trigger();
+        QVERIFY(g_ChCount[0] + g_ChCount[1] < channels);
+        QCOMPARE(g_TpTable[0].satIndex(), uint32_t(NO_SAT));
+        Stack()->undo();
+        QCOMPARE(g_ChCount[0] + g_ChCount[1], channels);
+    }
+
+    void copiedChannelsPasteAfterTheCurrentRow() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        const std::string copied = g_ChListHead[0][0].name();
+        tv->SelectRecords({0});
+        tv->setFocus();
+        QTest::keyClick(tv, Qt::Key_C, Qt::ControlModifier);
+        CListCtrlEx* radio = Show(LIST_RADIO);
+        radio->SelectRecords({3});
+        radio->setFocus();
+        QTest::keyClick(radio, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(int(g_ChCount[1]), 31);
+        QCOMPARE(g_ChListHead[1][4].name(), copied);
+        QCOMPARE(radio->SelectedRecords(), std::vector<int>{4});
+    }
+
+    void openingAnotherDatabaseLeavesNoStepBehind() {
+        Rename(Show(LIST_SAT), 0, "Moved");
+        QVERIFY(Stack()->canUndo());
+        m_Prompts->answers.push_back(Prompts::Answer::No); // not saved
+        QVERIFY(m_App->OpenDocumentFile(m_Path));
+        QVERIFY(!Stack()->canUndo());
+        QVERIFY(!Commands()->Action(CEditCommands::Undo)->isEnabled());
+    }
+};
+
+QTEST_MAIN(EditCommandsTest)
+#include "EditCommandsTest.moc"
