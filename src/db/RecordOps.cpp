@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <set>
@@ -258,6 +260,41 @@ std::vector<int> SortedByColumn(int list, int column, bool ascending, std::vecto
         return ascending ? less(a, b) : less(b, a);
     });
     return records;
+}
+
+std::vector<int> ChannelOrder(int list, ChannelOrderKey key) {
+    std::vector<int> order;
+    if (!IsChannelList(list))
+        return order;
+    const int kind = Kind(list);
+    const ChRecord* channels = g_ChListHead[kind];
+    order.resize(g_ChCount[kind]);
+    std::iota(order.begin(), order.end(), 0);
+    const auto byName = [&](int a, int b) {
+        return CompareNoCase(channels[a].name(), channels[b].name()) < 0;
+    };
+    const auto frequency = [&](int c) -> std::pair<int, int> {
+        const int tp = channels[c].tpIndex();
+        if (tp >= g_TpCount)
+            return {INT32_MAX, 0};
+        return {g_TpTable[tp].freq(), static_cast<int>(g_TpTable[tp].polar())};
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        switch (key) {
+        case ChannelOrderKey::TransponderFrequency:
+            if (frequency(a) != frequency(b))
+                return frequency(a) < frequency(b);
+            break;
+        case ChannelOrderKey::ServiceId:
+            if (channels[a].programNo() != channels[b].programNo())
+                return channels[a].programNo() < channels[b].programNo();
+            break;
+        case ChannelOrderKey::Name:
+            break;
+        }
+        return byName(a, b);
+    });
+    return order;
 }
 
 std::vector<int> OrderWithin(int list, const std::vector<int>& records) {

@@ -39,6 +39,15 @@ RecordOpResult ReorderRecords(int list, const std::vector<int>& order);
 // without regard to case), equal ones in their table order; descending when !ascending.
 std::vector<int> SortedByColumn(int list, int column, bool ascending, std::vector<int> records);
 
+// Orders of a channel table by what the box's users sort by.
+enum class ChannelOrderKey {
+    Name,                 // by name, without regard to case
+    TransponderFrequency, // by the frequency of the transponder, then its polarity, then name
+    ServiceId,            // by the service ID (Program No), then name
+};
+// The whole channel table in that order, for ReorderRecords; equal ones keep their order.
+std::vector<int> ChannelOrder(int list, ChannelOrderKey key);
+
 // A new order of the whole table in which `records` (some of its records, in the order they
 // are to take) fill the positions they hold now, and every other record stays where it is.
 // An order for ReorderRecords.

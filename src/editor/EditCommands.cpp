@@ -74,6 +74,9 @@ void CEditCommands::CreateActions() {
         {Add, "&Add...", {QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {ApplyOrder, "Apply This &Order", {}},
         {SelectAll, "Select &All", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {SortByName, "By &Name", {}},
+        {SortByFrequency, "By Transponder &Frequency", {}},
+        {SortByServiceId, "By &Service ID", {}},
     };
     for (const auto& row : table) {
         auto* action = new QAction(QString::fromLatin1(row.text), &m_View);
@@ -114,6 +117,12 @@ void CEditCommands::CreateActions() {
     connect(m_Actions[MoveTo], &QAction::triggered, this, &CEditCommands::MoveSelectedTo);
     connect(m_Actions[Add], &QAction::triggered, this, &CEditCommands::AddRecord);
     connect(m_Actions[ApplyOrder], &QAction::triggered, this, &CEditCommands::ApplyShownOrder);
+    connect(m_Actions[SortByName], &QAction::triggered, this,
+            [this] { SortChannels(ChannelOrderKey::Name); });
+    connect(m_Actions[SortByFrequency], &QAction::triggered, this,
+            [this] { SortChannels(ChannelOrderKey::TransponderFrequency); });
+    connect(m_Actions[SortByServiceId], &QAction::triggered, this,
+            [this] { SortChannels(ChannelOrderKey::ServiceId); });
     connect(m_Actions[SelectAll], &QAction::triggered, this, [this] {
         if (!EditorOpen())
             m_View.List(m_View.CurrentTab())->selectAll();
@@ -130,6 +139,8 @@ void CEditCommands::UpdateActions() {
                             : list == LIST_TP ? QStringLiteral("&Add Transponder...")
                                               : QStringLiteral("&Add..."));
     m_Actions[Cut]->setEnabled(channels);
+    for (Command c : {SortByName, SortByFrequency, SortByServiceId})
+        m_Actions[c]->setEnabled(channels);
 }
 
 bool CEditCommands::EditorOpen() const {
@@ -156,6 +167,10 @@ void CEditCommands::FillMenu(QMenu* menu) const {
     menu->addAction(m_Actions[MoveDown]);
     menu->addAction(m_Actions[MoveTo]);
     menu->addAction(m_Actions[ApplyOrder]);
+    QMenu* sort = menu->addMenu(QStringLiteral("&Sort Channels"));
+    sort->addAction(m_Actions[SortByName]);
+    sort->addAction(m_Actions[SortByFrequency]);
+    sort->addAction(m_Actions[SortByServiceId]);
     menu->addSeparator();
     menu->addAction(m_Actions[Add]);
     menu->addAction(m_Actions[SelectAll]);
@@ -336,6 +351,18 @@ void CEditCommands::ApplyShownOrder() {
         return r;
     });
     m_View.ClearSort(list);
+}
+
+void CEditCommands::SortChannels(ChannelOrderKey key) {
+    const int list = m_View.CurrentTab();
+    if (!IsChannelList(list))
+        return;
+    const QString by = key == ChannelOrderKey::Name ? QStringLiteral("name")
+                       : key == ChannelOrderKey::TransponderFrequency
+                           ? QStringLiteral("transponder frequency")
+                           : QStringLiteral("service ID");
+    Run(list, QStringLiteral("Sort %1 by %2").arg(RecordNoun(list, 2), by),
+        [&] { return ReorderRecords(list, ChannelOrder(list, key)); });
 }
 
 void CEditCommands::CopySelected() {

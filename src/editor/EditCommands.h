@@ -42,6 +42,9 @@ class CEditCommands : public QObject {
         Add,
         ApplyOrder,
         SelectAll,
+        SortByName,
+        SortByFrequency,
+        SortByServiceId,
         CommandCount
     };
     QAction* Action(Command command) const { return m_Actions[command]; }
@@ -59,6 +62,8 @@ class CEditCommands : public QObject {
     void AddRecord();
     // Writes the order the list shows (a sort by a column) into the table.
     void ApplyShownOrder();
+    // Puts the channel table shown in an order (one step).
+    void SortChannels(ChannelOrderKey key);
     // The selected rows as text (a header line, then one line a row, cells separated by tabs)
     // to the clipboard; channels are also kept to be pasted.
     void CopySelected();

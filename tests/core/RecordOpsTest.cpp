@@ -286,6 +286,32 @@ TEST_F(RecordOpsTest, SortsNumbersByValueAndTextsWithoutCase) {
     EXPECT_EQ(SortedByColumn(LIST_TV, 5, false, {0, 2}), (std::vector<int>{2, 0}));
 }
 
+TEST_F(RecordOpsTest, ChannelOrdersByNameFrequencyAndServiceId) {
+    // Four channels on three transponders of other frequencies and polarities.
+    g_ChCount[0] = 4;
+    g_TpTable[0].setFreq(12000);
+    g_TpTable[1].setFreq(11000);
+    g_TpTable[1].set(TpFields::polar, 1);
+    g_TpTable[2].setFreq(11000);
+    g_TpTable[2].set(TpFields::polar, 0);
+    const struct {
+        const char* name;
+        int tp;
+        int service;
+    } channels[] = {{"delta", 0, 7}, {"Alpha", 1, 9}, {"charlie", 2, 9}, {"bravo", 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        StoreName(g_ChListHead[0][i].nameField(), channels[i].name);
+        g_ChListHead[0][i].setTpIndex(static_cast<uint16_t>(channels[i].tp));
+        g_ChListHead[0][i].setProgramNo(static_cast<uint16_t>(channels[i].service));
+    }
+    EXPECT_EQ(ChannelOrder(LIST_TV, ChannelOrderKey::Name), (std::vector<int>{1, 3, 2, 0}));
+    // 11000 vertical (charlie), 11000 horizontal (Alpha, bravo by name), 12000 (delta).
+    EXPECT_EQ(ChannelOrder(LIST_TV, ChannelOrderKey::TransponderFrequency),
+              (std::vector<int>{2, 1, 3, 0}));
+    EXPECT_EQ(ChannelOrder(LIST_TV, ChannelOrderKey::ServiceId), (std::vector<int>{3, 0, 1, 2}));
+    EXPECT_TRUE(ChannelOrder(LIST_TP, ChannelOrderKey::Name).empty());
+}
+
 TEST_F(RecordOpsTest, TranspondersAreRefusedWhileUsedAndFreeTheirSlotsWhenDeleted) {
     const Dependents used = TransponderDependents({0});
     ASSERT_GT(used.channels, 0);

@@ -217,6 +217,19 @@ class EditCommandsTest : public QObject {
         QCOMPARE(Stack()->undoText(), QString("Sort TV channels by Service Name"));
     }
 
+    void channelsSortedByTransponderFrequencyAsOneStep() {
+        Show(LIST_RADIO);
+        Commands()->Action(CEditCommands::SortByFrequency)->trigger();
+        for (int i = 1; i < g_ChCount[1]; ++i)
+            QVERIFY(g_TpTable[g_ChListHead[1][i - 1].tpIndex()].freq() <=
+                    g_TpTable[g_ChListHead[1][i].tpIndex()].freq());
+        QCOMPARE(int(g_ChListHead[1][0].chId()), 1);
+        QCOMPARE(Stack()->undoText(), QString("Sort radio channels by transponder frequency"));
+        // The list shows the new order at once.
+        QCOMPARE(View()->List(LIST_RADIO)->TextModel()->Text(0, 1),
+                 QString::fromStdString(g_ChListHead[1][0].name()));
+    }
+
     void aTransponderInUseGoesOnlyWithItsChannelsAfterTheQuestion() {
         CListCtrlEx* tp = Show(LIST_TP);
         const int channels = g_ChCount[0] + g_ChCount[1];

@@ -77,7 +77,8 @@ class ShellTest : public QObject {
             QStringList({
                 "&File: 32775 32771 - 57665",
                 "&Edit: Undo Redo - Cut Copy Paste Delete Duplicate - Move Up Move Down Move To "
-                "Position... Apply This Order - Add Satellite Select All - Find... Find Next Find "
+                "Position... Apply This Order Sort Channels - Add Satellite Select All - Find... "
+                "Find Next Find "
                 "Previous",
                 "&Main Image: 32772 32793",
                 "&User Database: 57600 57601 57603 57604 - 32774 32773 32850 - 32785 - 32814 163",
