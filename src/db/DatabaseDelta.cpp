@@ -36,7 +36,7 @@ TableView Table(int table) {
     }
 }
 
-size_t TableBytes(const TableView& t) {
+size_t ViewBytes(const TableView& t) {
     return t.recordSize * static_cast<size_t>(t.capacity);
 }
 
@@ -45,6 +45,9 @@ size_t TableBytes(const TableView& t) {
 struct CDatabaseSnapshot::Tables {
     std::array<std::vector<uint8_t>, TABLE_COUNT> bytes;
     std::array<uint16_t, TABLE_COUNT> counts{};
+    char fileDataVer[DATA_VERSION_LEN + 1] = {};
+    char curDataVer[DATA_VERSION_LEN + 1] = {};
+    uint8_t dataVerSource = 0;
 };
 
 CDatabaseSnapshot::CDatabaseSnapshot() : m_Tables(std::make_unique<Tables>()) {
@@ -56,9 +59,33 @@ CDatabaseSnapshot::~CDatabaseSnapshot() = default;
 void CDatabaseSnapshot::Retake() {
     for (int t = 0; t < TABLE_COUNT; ++t) {
         const TableView view = Table(t);
-        m_Tables->bytes[t].assign(view.data, view.data + TableBytes(view));
+        m_Tables->bytes[t].assign(view.data, view.data + ViewBytes(view));
         m_Tables->counts[t] = view.count ? *view.count : 0;
     }
+    std::memcpy(m_Tables->fileDataVer, g_FileDataVer, sizeof g_FileDataVer);
+    std::memcpy(m_Tables->curDataVer, g_CurDataVer, sizeof g_CurDataVer);
+    m_Tables->dataVerSource = g_DataVerSource;
+}
+
+void CDatabaseSnapshot::Restore() const {
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        const TableView view = Table(t);
+        std::memcpy(view.data, m_Tables->bytes[t].data(), ViewBytes(view));
+        if (view.count)
+            *view.count = m_Tables->counts[t];
+    }
+    std::memcpy(g_FileDataVer, m_Tables->fileDataVer, sizeof g_FileDataVer);
+    std::memcpy(g_CurDataVer, m_Tables->curDataVer, sizeof g_CurDataVer);
+    g_DataVerSource = m_Tables->dataVerSource;
+    RebuildTransponderIndex(g_SatCount);
+}
+
+const uint8_t* CDatabaseSnapshot::TableBytes(int table) const {
+    return m_Tables->bytes[static_cast<size_t>(table)].data();
+}
+
+uint16_t CDatabaseSnapshot::Count(int table) const {
+    return m_Tables->counts[static_cast<size_t>(table)];
 }
 
 CDatabaseDelta CDatabaseDelta::Since(const CDatabaseSnapshot& before) {
@@ -68,7 +95,7 @@ CDatabaseDelta CDatabaseDelta::Since(const CDatabaseSnapshot& before) {
         const std::vector<uint8_t>& old = before.m_Tables->bytes[t];
         const uint16_t countBefore = before.m_Tables->counts[t];
         const uint16_t countAfter = view.count ? *view.count : 0;
-        const size_t size = TableBytes(view);
+        const size_t size = ViewBytes(view);
         // The first and the last differing byte, widened to whole records.
         const auto firstDiff =
             std::mismatch(old.begin(), old.end(), view.data, view.data + size).first;

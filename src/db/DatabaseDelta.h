@@ -31,6 +31,13 @@ class CDatabaseSnapshot {
 
     // Takes the tables as they are now again.
     void Retake();
+    // Puts every table, count and the data-version state back as they were taken, and
+    // rebuilds the transponder index: the database in memory is the one taken again.
+    void Restore() const;
+    // A table as it was taken (0 satellites, 1 transponders, 2 TV, 3 radio channels, 4 the
+    // system configuration block), at full capacity, and its count (0 for the block).
+    const uint8_t* TableBytes(int table) const;
+    uint16_t Count(int table) const;
 
   private:
     friend class CDatabaseDelta;
