@@ -138,6 +138,11 @@ bool CLinkDlg::DoModal() {
     if (m_nOperation == LINK_CONNECT)
         m_Progress->setValue(50);
     exec();
+    // The loop also ends when the application quits under the dialog (a stop signal ends every
+    // event loop). A worker still running is cancelled then as by Cancel, or the window would
+    // wait for the whole transfer, and for ever in the boot loader's flash wait.
+    if (!m_bWorkerDone && m_Worker->isRunning())
+        m_bStop = 1;
     m_Worker->wait();
     m_Run.Close();
     return true;

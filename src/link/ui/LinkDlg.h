@@ -17,7 +17,8 @@ class QThread;
 // opened here, the procedure on a worker thread at the lowest priority), shows its status line
 // and progress, claims its result on this thread and shows it in the result box, and closes only
 // once the worker has finished. Cancel, Escape and any close request of the window manager act
-// as Cancel.
+// as Cancel; an application that quits while the dialog runs (a stop signal) cancels the run
+// the same way before waiting for the worker.
 class CLinkDlg : public QDialog {
     Q_OBJECT
   public:
