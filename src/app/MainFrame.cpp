@@ -3,6 +3,7 @@
 #include "app/Resources.h"
 
 #include "app/CommandIds.h"
+#include "app/LocalPath.h"
 #include "app/LockKeys.h"
 #include "common/RecentFileLabels.h"
 #include "common/Trace.h"
@@ -538,10 +539,22 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
         event->acceptProposedAction();
 }
 
+QString CMainFrame::DroppedFilePath(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return QString();
+    // QUrl::toLocalFile decodes the path as UTF-8 and replaces the bytes of a name that is not
+    // (code page 949, Latin-1): the percent-encoded path holds them all.
+    const QUrl& url = urls.first();
+    QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty())
+        name.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return DecodeLocalPath(name);
+}
+
 void CMainFrame::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile())
-        emit FileDropped(urls.first().toLocalFile());
+    const QString path = DroppedFilePath(event->mimeData()->urls());
+    if (!path.isEmpty())
+        emit FileDropped(path);
 }
 
 namespace {

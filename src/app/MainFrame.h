@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 
@@ -11,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QUrl;
 class CSovrekView;
 class CFindingsDock;
 
@@ -28,6 +30,9 @@ class CMainFrame : public QMainWindow {
     QMenu* EditMenu() const { return m_EditMenu; }
     // The findings of "Check Database", docked under the lists; hidden until a check shows it.
     CFindingsDock* FindingsDock() const { return m_FindingsDock; }
+    // The file a drop names: the first URL's local file, its name the bytes the system has
+    // (as LocalPath.h carries them); empty when it names none.
+    static QString DroppedFilePath(const QList<QUrl>& urls);
 
     // Information bar operations.
     void SetStbInfo(const QString& hardware, const QString& software, bool connected);
