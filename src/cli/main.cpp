@@ -5,6 +5,7 @@
 #include "cli/ImageCommands.h"
 #include "cli/LinkCommands.h"
 #include "cli/MpegCommands.h"
+#include "cli/PortCommands.h"
 #include "common/Version.h"
 
 #include <cstdio>
@@ -36,6 +37,8 @@ const Command kCommands[] = {
      "background --port DEV PICTURE [--bitrate BITS_PER_S]  picture -> MPEG -> box"},
     {"mpeg-encode", RunMpegEncode,
      "mpeg-encode PICTURE [--bitrate BITS_PER_S] [--out-dir DIR]  MPEG still and C array"},
+    {"ports", RunPorts,
+     "ports      [DEV] [--json]       serial ports, descriptions, whether they may be opened"},
     {"make-sample", RunMakeSample,
      "make-sample [--full] OUT.UDB  write a sample database (--full: every table full)"},
 };

@@ -8,6 +8,8 @@
 namespace {
 std::mutex g_traceMutex;
 TraceSink g_traceSink;
+// The calling thread's tap: a transfer's log gets only the lines of the threads running it.
+thread_local const TraceSink* t_traceTap = nullptr;
 } // namespace
 
 void SetTraceSink(TraceSink sink) {
@@ -16,13 +18,16 @@ void SetTraceSink(TraceSink sink) {
 }
 
 bool TraceEnabled() {
+    if (t_traceTap)
+        return true;
     std::lock_guard<std::mutex> lock(g_traceMutex);
     return static_cast<bool>(g_traceSink);
 }
 
 void Trace(const char* format, ...) {
+    const TraceSink* tap = t_traceTap;
     std::lock_guard<std::mutex> lock(g_traceMutex);
-    if (!g_traceSink)
+    if (!g_traceSink && !tap)
         return;
     char buffer[1024];
     va_list args;
@@ -32,5 +37,16 @@ void Trace(const char* format, ...) {
     std::string line(buffer);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    g_traceSink(line);
+    if (g_traceSink)
+        g_traceSink(line);
+    if (tap)
+        (*tap)(line);
+}
+
+CTraceTap::CTraceTap(TraceSink tap) : m_Tap(std::move(tap)), m_pPrevious(t_traceTap) {
+    t_traceTap = m_Tap ? &m_Tap : m_pPrevious;
+}
+
+CTraceTap::~CTraceTap() {
+    t_traceTap = m_pPrevious;
 }

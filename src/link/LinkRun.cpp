@@ -1,13 +1,69 @@
 #include "link/LinkRun.h"
 
+#include "common/Trace.h"
+#include "link/PortAccess.h"
+
+namespace {
+
+// The word a run's log file is named after.
+const char* LogWord(int operation) {
+    switch (operation) {
+    case LINK_CONNECT:
+        return "connect";
+    case LINK_MAIN_VIA_MAIN:
+        return "flash-main";
+    case LINK_MAIN_VIA_BOOT:
+        return "flash-boot";
+    case LINK_UPLOAD_UDB:
+        return "upload";
+    case LINK_DOWNLOAD_UDB:
+        return "download";
+    case LINK_CAS_KEY:
+        return "caskey";
+    case LINK_NEOTION:
+        return "neotion";
+    case LINK_BACKGROUND:
+        return "background";
+    default:
+        return "transfer";
+    }
+}
+
+} // namespace
+
 CLinkRun::CLinkRun(std::atomic<int>& stop) : m_Stop(stop) {}
+
+CLinkRun::~CLinkRun() {
+    EndLog();
+}
 
 bool CLinkRun::Open(const LinkRunOptions& options) {
     m_Options = options;
     m_pOperation = FindLinkOperation(options.operation);
     if (!m_pOperation || !m_pOperation->procedure)
         return false;
+    m_Comm.SetPort(options.port.number, LINK_QUEUE_SIZE, LINK_QUEUE_SIZE);
+    m_Comm.SetDevice(options.port.device);
+    const std::string device = m_Comm.DeviceName();
+    const std::string folder = TransferLogFolder();
+    if (m_Log.Open(folder, LogWord(options.operation), m_pOperation->title, device))
+        PruneTransferLogs(folder, TRANSFER_LOGS_KEPT);
+    CTraceTap tap([this](std::string_view line) { m_Log.Line(line); });
     m_Comm.SetErrorSink(options.portError);
+    // One look before the transfer's own opens: a port this user may not open gets one
+    // message with the reason found, instead of one per open.
+    const PortAccess access = CheckPortAccess(device);
+    if (!access.openable) {
+        std::string text = PortErrorText(access.error, device);
+        const std::string line = PortAccessLine(access);
+        if (!line.empty())
+            text += "\n" + line;
+        Trace("%s\n", text.c_str());
+        if (options.portError)
+            options.portError(text, PORT_ERROR_CAPTION);
+        m_Stop = 1;
+        return false;
+    }
     if (!OpenLinkPort(m_Comm, options.port, options.timing)) {
         m_Stop = 1;
         return false;
@@ -32,7 +88,10 @@ void CLinkRun::Execute() {
     LinkContext ctx(m_Comm, m_Stop, m_Options.timing, m_Options.reports);
     ctx.mainImage = m_Options.mainImage;
     ctx.size = m_Options.size;
-    m_pOperation->procedure(ctx);
+    {
+        CTraceTap tap([this](std::string_view line) { m_Log.Line(line); });
+        m_pOperation->procedure(ctx);
+    }
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bExecuted = true;
 }
@@ -62,8 +121,28 @@ void CLinkRun::Close() {
     // Taken after the worker's last lock in Execute: what the procedure wrote (the port's
     // state, the tables, the box identity) is the caller's from here on, in an order the
     // thread checker can see as well (QThread::wait() is inside an uninstrumented library).
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Comm.Close();
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Comm.Close();
+    }
+    EndLog();
+}
+
+void CLinkRun::EndLog() {
+    if (!m_Log.IsOpen())
+        return;
+    const LinkRunResult r = Result();
+    std::string result;
+    if (!r.opened)
+        result = "the port could not be opened";
+    else if (r.reported && r.success)
+        result = m_pOperation->successText ? std::string("success: ") + m_pOperation->successText
+                                           : std::string("success");
+    else if (r.cancelled && !r.reported)
+        result = "cancelled";
+    else
+        result = std::string("failure: ") + m_pOperation->failureText;
+    m_Log.Close(result);
 }
 
 LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop) {
@@ -75,5 +154,7 @@ LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& 
     };
     if (run.Open(claimHere))
         run.Execute();
-    return run.Result();
+    const LinkRunResult result = run.Result();
+    run.Close();
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TransferLog.h"
 #include "link/Comm.h"
 #include "link/LinkContext.h"
 #include "link/LinkOperation.h"
@@ -33,19 +34,24 @@ struct LinkRunOptions {
 
 // One run of a transfer, shared by the progress dialog and the command line tool: the port
 // opened on the caller's thread, the procedure run on a worker, a failing port reported once,
-// and the rule that the first result (or a cancel) wins.
+// and the rule that the first result (or a cancel) wins. Each run writes a transfer log (see
+// TransferLog.h) with the trace lines of the threads that open and run it.
 class CLinkRun {
   public:
     // `stop` is the flag the procedure checks. The owner may set it from another thread or a
     // signal handler to cancel; a result claimed after that shows nothing.
     explicit CLinkRun(std::atomic<int>& stop);
+    ~CLinkRun();
     CLinkRun(const CLinkRun&) = delete;
     CLinkRun& operator=(const CLinkRun&) = delete;
 
-    // Caller's thread. Sets up and opens the port for `options.operation`; every port error
-    // goes straight to `options.portError`. False when the operation is unknown or the port
-    // cannot be used; after a port failure the stop flag is set. Nothing may run then. After a
-    // successful open the stop flag is cleared for the run.
+    // Caller's thread. Starts the run's log, sets up and opens the port for
+    // `options.operation`; every port error goes straight to `options.portError`. A port this
+    // user cannot open is refused before any open of the transfer's own, with the system's
+    // error and, on a line after it, the reason and remedy CheckPortAccess finds. False when
+    // the operation is unknown or the port cannot be used; after a port failure the stop flag
+    // is set. Nothing may run then. After a successful open the stop flag is cleared for the
+    // run.
     bool Open(const LinkRunOptions& options);
 
     // Worker thread, after a successful Open: runs the procedure to its end. Reports go to
@@ -59,8 +65,11 @@ class CLinkRun {
 
     LinkRunResult Result() const;
 
-    // Releases the port once the worker has ended.
+    // Releases the port once the worker has ended and ends the log with the result.
     void Close();
+
+    // The run's log file; empty when none could be made. Known once Open has been called.
+    std::string LogPath() const { return m_Log.Path(); }
 
   private:
     std::atomic<int>& m_Stop;
@@ -71,6 +80,9 @@ class CLinkRun {
     mutable std::mutex m_Mutex;
     LinkRunResult m_Result;   // guarded by m_Mutex
     bool m_bExecuted = false; // guarded by m_Mutex
+    CTransferLog m_Log;
+
+    void EndLog();
 };
 
 // One run without a window: opens the port, runs the procedure on the calling thread and

@@ -100,9 +100,12 @@ TEST_F(ConnectTest, APortThatCannotBeOpenedRunsNothing) {
     EXPECT_FALSE(r.opened);
     EXPECT_TRUE(rec.results.empty());
     EXPECT_TRUE(rec.statuses.empty());
-    // The first open and the real open both fail.
-    ASSERT_EQ(rec.portErrors.size(), 2u);
-    EXPECT_NE(rec.portErrors[0].find("No such file or directory"), std::string::npos);
+    // Refused once, before the transfer's own opens: the system's text, then the reason.
+    ASSERT_EQ(rec.portErrors.size(), 1u);
+    EXPECT_EQ(rec.portErrors[0].rfind("No such file or directory (/dev/sovrek-no-such-port).\n", 0),
+              0u);
+    EXPECT_NE(rec.portErrors[0].find("\n/dev/sovrek-no-such-port does not exist."),
+              std::string::npos);
 }
 
 TEST_F(ConnectTest, ACancelEndsTheWaitAsAFailure) {

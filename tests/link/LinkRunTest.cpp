@@ -125,9 +125,9 @@ TEST(LinkRunTest, AFailedOpenSetsTheStopFlagAndRunsNothing) {
     o.reports.close = [&] { ++reports; };
     EXPECT_FALSE(run.Open(o));
     EXPECT_EQ(stop.load(), 1);
-    // Opening reports every error on the caller's thread as it comes: the first open and the
-    // real open both fail.
-    EXPECT_EQ(portErrors.size(), 2u);
+    // Opening reports the error on the caller's thread, once: a port that cannot be opened is
+    // refused before the transfer's own opens.
+    EXPECT_EQ(portErrors.size(), 1u);
     run.Execute();
     EXPECT_EQ(reports, 0);
     const LinkRunResult r = run.Result();

@@ -60,9 +60,13 @@ class LinkDlgTest : public QObject {
         CLinkDlg dlg(m_Prompts);
         QVERIFY(!Run(dlg, "/dev/sovrek-no-such-port", LINK_CONNECT, 4));
         QVERIFY(!dlg.Reported());
-        // The first open and the real open each show the port's error.
-        QCOMPARE(m_Prompts.boxes.size(), 2);
+        // One box, before the transfer's own opens: the system's text, then the reason.
+        QCOMPARE(m_Prompts.boxes.size(), 1);
         QCOMPARE(m_Prompts.boxes[0].caption, QString("Serial Communication Device Error"));
+        QVERIFY(m_Prompts.boxes[0].text.startsWith(
+            QStringLiteral("No such file or directory (/dev/sovrek-no-such-port).\n")));
+        QVERIFY(m_Prompts.boxes[0].text.contains(
+            QStringLiteral("\n/dev/sovrek-no-such-port does not exist.")));
     }
 
     void anUploadFillsTheTablesAndShowsItsBox() {

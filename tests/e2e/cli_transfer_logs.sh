@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Every transfer of sovrek-cli leaves its log in $XDG_CACHE_HOME/sovrek/logs: the head, the
+# trace lines with their times (also without --trace), the result; the newest 20 are kept.
+set -u
+CLI="$1"
+SIM="$2"
+TMP=$(mktemp -d)
+SIM_PID=""
+cleanup() { [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+export XDG_CACHE_HOME="$TMP/cache" XDG_DATA_HOME="$TMP/data"
+LOGS="$XDG_CACHE_HOME/sovrek/logs"
+
+start_box() {
+  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
+  "$SIM" "$@" --out-dir "$TMP" >"$TMP/sim.out" 2>"$TMP/sim.err" &
+  SIM_PID=$!
+  for _ in $(seq 100); do
+    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
+    [ -n "$PORT" ] && return 0
+    sleep 0.05
+  done
+  fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+}
+# The newest log.
+last_log() { ls -1tr "$LOGS"/*.log | tail -n1; }
+
+start_box
+"$CLI" connect --port "$PORT" --timing-scale 4 >/dev/null 2>"$TMP/err" || fail "connect: $(cat "$TMP/err")"
+[ "$(ls -1 "$LOGS" | wc -l)" -eq 1 ] || fail "one connect, logs: $(ls -1 "$LOGS")"
+log=$(last_log)
+[[ "$(basename "$log")" =~ ^[0-9]{8}-[0-9]{6}-connect\.log$ ]] || fail "log name: $log"
+[ "$(head -n1 "$log")" = "Sovrek transfer log" ] || fail "log head: $(cat "$log")"
+grep -qx "Port:      $PORT" "$log" || fail "log port: $(cat "$log")"
+grep -qx 'Operation: Connecting STB (connect)' "$log" || fail "log operation: $(cat "$log")"
+grep -Eq '^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} COM1 Write\.$' "$log" || fail "log trace: $(cat "$log")"
+grep -qx 'Result:    success' "$log" || fail "log result: $(cat "$log")"
+grep -q 'trace:' "$TMP/err" && fail "trace lines on stderr without --trace: $(cat "$TMP/err")"
+
+# With --trace the lines still go to stderr as before, and to the log.
+"$CLI" connect --port "$PORT" --timing-scale 4 --trace >/dev/null 2>"$TMP/err" || fail "connect --trace"
+grep -qx 'trace: COM1 Write.' "$TMP/err" || fail "--trace on stderr: $(cat "$TMP/err")"
+grep -Eq ' COM1 Write\.$' "$(last_log)" || fail "--trace log: $(cat "$(last_log)")"
+
+# An upload is a connect and the upload itself: a log each.
+before=$(ls -1 "$LOGS" | wc -l)
+"$CLI" upload --port "$PORT" --timing-scale 4 -o "$TMP/up.UDB" >/dev/null 2>"$TMP/err" \
+  || fail "upload: $(cat "$TMP/err")"
+[ "$(ls -1 "$LOGS" | wc -l)" -eq "$((before + 2))" ] || fail "upload logs: $(ls -1 "$LOGS")"
+grep -qx 'Result:    success: The UDB Data transfer successfully!' "$LOGS"/*-upload.log \
+  || fail "upload log result: $(cat "$LOGS"/*-upload.log)"
+
+# A failed transfer ends with its failure text; a missing port with its error.
+start_box --fault silence
+"$CLI" connect --port "$PORT" --timing-scale 40 >/dev/null 2>&1 && fail "silent connect succeeded"
+grep -qx 'Result:    failure: Error! Connect with the SetTopBox.' "$(last_log)" \
+  || fail "failed log: $(cat "$(last_log)")"
+"$CLI" connect --port /dev/sovrek-no-such-port >/dev/null 2>&1 && fail "missing port connect succeeded"
+grep -q 'No such file or directory (/dev/sovrek-no-such-port)\.$' "$(last_log)" \
+  || fail "missing port log: $(cat "$(last_log)")"
+grep -qx 'Result:    the port could not be opened' "$(last_log)" \
+  || fail "missing port result: $(cat "$(last_log)")"
+
+# The newest 20 stay; other files in the folder are left alone.
+for i in $(seq -w 0 24); do echo old >"$LOGS/20000101-0000$i-upload.log"; done
+echo mine >"$LOGS/notes.txt"
+"$CLI" connect --port /dev/sovrek-no-such-port >/dev/null 2>&1
+[ "$(ls -1 "$LOGS"/*.log | wc -l)" -eq 20 ] || fail "kept logs: $(ls -1 "$LOGS")"
+[ -e "$LOGS/notes.txt" ] || fail "pruning deleted another file"
+grep -qx 'Result:    the port could not be opened' "$(last_log)" || fail "the newest log was pruned"
+
+echo "cli_transfer_logs: all passed"
