@@ -1,5 +1,6 @@
 #include "cli/ImageCommands.h"
 
+#include "cli/BackupCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/LinkSession.h"
 #include "cli/MpegCommands.h"
@@ -85,9 +86,14 @@ int RunImageInfo(const std::vector<std::string>& words) {
 int RunFlash(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    const char* usage =
-        "sovrek-cli flash --port DEVICE --via main|boot [--flash-wait SECONDS] IMAGE.hex";
-    if (!ParseLinkCommand(words, {"via", "flash-wait"}, 1, usage, args, session))
+    const char* usage = "sovrek-cli flash --port DEVICE --via main|boot [--flash-wait SECONDS] "
+                        "[--no-backup] [--keep-backups N] IMAGE.hex";
+    std::vector<std::string> options{"via", "flash-wait"};
+    options.insert(options.end(), kBackupOptions.begin(), kBackupOptions.end());
+    if (!ParseLinkCommand(words, options, 1, usage, args, session, kBackupFlags))
+        return EXIT_USAGE;
+    BoxWriteOptions backup;
+    if (!ParseBackupOptions(args, backup))
         return EXIT_USAGE;
     const std::string via = args.get("via").value_or("");
     if (via != "main" && via != "boot") {
@@ -125,6 +131,13 @@ int RunFlash(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", IMAGE_INCOMPATIBLE_REFUSAL);
         return EXIT_FAILED;
     }
+    // A new main image may not keep the box's database: a copy of it is kept first.
+    CBoxWrite write(backup);
+    write.Begin();
+    const bool backedUp = BackUpBox(session, write);
+    write.End();
+    if (!backedUp)
+        return EXIT_FAILED;
     return session.Run(LINK_MAIN_VIA_MAIN) ? EXIT_OK : EXIT_FAILED;
 }
 

@@ -1,8 +1,10 @@
 #include "cli/LinkCommands.h"
 
+#include "cli/BackupCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/LinkSession.h"
 #include "common/OutputFile.h"
+#include "common/TerminalText.h"
 #include "common/Trace.h"
 #include "db/Database.h"
 #include "db/UdbFile.h"
@@ -66,9 +68,22 @@ int RunUpload(const std::vector<std::string>& words) {
 int RunDownload(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!ParseLinkCommand(words, {}, 1, "sovrek-cli download --port DEVICE FILE.UDB", args,
-                          session))
+    const char* usage = "sovrek-cli download --port DEVICE [--verify] [--keep-config] "
+                        "[--no-backup] [--keep-backups N] FILE.UDB";
+    std::vector<std::string> flags = kBackupFlags;
+    flags.insert(flags.end(), {"verify", "keep-config"});
+    if (!ParseLinkCommand(words, kBackupOptions, 1, usage, args, session, flags))
         return EXIT_USAGE;
+    BoxWriteOptions options;
+    if (!ParseBackupOptions(args, options))
+        return EXIT_USAGE;
+    options.verify = args.has("verify");
+    options.keepConfig = args.has("keep-config");
+    if (options.keepConfig && !options.backup) {
+        CliError("--keep-config takes the box's configuration from the backup read, which "
+                 "--no-backup leaves out");
+        return EXIT_USAGE;
+    }
     const std::string& path = args.positional[0];
     const UdbLoadResult loaded = LoadUdbFile(path);
     if (loaded.status != UdbLoadStatus::Loaded) {
@@ -90,5 +105,27 @@ int RunDownload(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", DOWNLOAD_DATA_VERSION_REFUSAL);
         return EXIT_FAILED;
     }
-    return session.Run(LINK_DOWNLOAD_UDB) ? EXIT_OK : EXIT_FAILED;
+    CBoxWrite write(options);
+    write.Begin();
+    if (!BackUpBox(session, write)) {
+        write.End();
+        return EXIT_FAILED;
+    }
+    bool ok = session.Run(LINK_DOWNLOAD_UDB);
+    if (ok && options.verify) {
+        std::fprintf(stderr, "Reading the database back to compare...\n");
+        write.BeforeVerify();
+        const bool uploaded = session.Run(LINK_UPLOAD_UDB, true);
+        AdoptUploadedDatabase();
+        const TableDifference d = write.AfterVerify(uploaded);
+        if (d.same) {
+            std::printf("Verified: the box holds what was written.\n");
+        } else {
+            std::fprintf(stderr, "The UDB Data transfer error!\n%s\n",
+                         EscapeControlBytes(d.text).c_str());
+            ok = false;
+        }
+    }
+    write.End();
+    return ok ? EXIT_OK : EXIT_FAILED;
 }

@@ -59,7 +59,7 @@ bool LinkSession::Configure(const CliArgs& args) {
     return true;
 }
 
-bool LinkSession::Run(int operation) {
+bool LinkSession::Run(int operation, bool quiet) {
     const LinkOperationInfo* op = FindLinkOperation(operation);
     CliProgress progress;
     m_Options.operation = operation;
@@ -81,6 +81,8 @@ bool LinkSession::Run(int operation) {
     if (!r.opened)
         return false;
     const bool success = r.reported && r.success && !g_Cancelled;
+    if (quiet)
+        return success;
     if (success && op->successText)
         std::printf("%s\n", op->successText);
     if (!success)
@@ -104,10 +106,13 @@ bool LinkSession::Connect() {
 }
 
 bool ParseLinkCommand(const std::vector<std::string>& words, const std::vector<std::string>& extra,
-                      size_t positional, const char* usage, CliArgs& args, LinkSession& session) {
+                      size_t positional, const char* usage, CliArgs& args, LinkSession& session,
+                      const std::vector<std::string>& extraFlags) {
     std::vector<std::string> options = kLinkOptions;
     options.insert(options.end(), extra.begin(), extra.end());
-    args = ParseCliArgs(words, options, kLinkFlags);
+    std::vector<std::string> flags = kLinkFlags;
+    flags.insert(flags.end(), extraFlags.begin(), extraFlags.end());
+    args = ParseCliArgs(words, options, flags);
     if (!args.error.empty()) {
         CliError(args.error);
         return false;

@@ -20,8 +20,9 @@ class LinkSession {
     // False (after printing why) when the options are bad.
     bool Configure(const CliArgs& args);
 
-    // Runs one operation and prints its result text; true on reported success.
-    bool Run(int operation);
+    // Runs one operation and prints its result text (unless `quiet`: a step of a larger
+    // command, which says itself what came of it); true on reported success.
+    bool Run(int operation, bool quiet = false);
 
     // Connects afresh, as every transfer command does first; true when connected.
     bool Connect();
@@ -37,7 +38,9 @@ class LinkSession {
     std::string m_LastPortError;
 };
 
-// Parses a link command's words (the link options plus `extra`), checks the number of
-// positional arguments and configures `session`; false, after printing why, otherwise.
+// Parses a link command's words (the link options plus `extra` options with a value and
+// `extraFlags`), checks the number of positional arguments and configures `session`; false,
+// after printing why, otherwise.
 bool ParseLinkCommand(const std::vector<std::string>& words, const std::vector<std::string>& extra,
-                      size_t positional, const char* usage, CliArgs& args, LinkSession& session);
+                      size_t positional, const char* usage, CliArgs& args, LinkSession& session,
+                      const std::vector<std::string>& extraFlags = {});

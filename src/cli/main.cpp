@@ -1,5 +1,6 @@
 // sovrek-cli: the database and link operations of Sovrek from a terminal, for scripts.
 
+#include "cli/BackupCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/DbCommands.h"
 #include "cli/ImageCommands.h"
@@ -28,9 +29,13 @@ const Command kCommands[] = {
     {"connect", RunConnect, "connect    --port DEV           prints the box's identification"},
     {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
     {"download", RunDownload,
-     "download   --port DEV FILE.UDB  file -> box (loader and data-version checks)"},
+     "download   --port DEV [--verify] [--keep-config] [--no-backup] [--keep-backups N] "
+     "FILE.UDB  file -> box (the box's database backed up first)"},
+    {"backups", RunBackups,
+     "backups    [--port DEV] [--json]  the backups kept (of the box on DEV)"},
     {"image-info", RunImageInfo, "image-info IMAGE.hex          marker, size, derived strings"},
-    {"flash", RunFlash, "flash      --port DEV --via main|boot [--flash-wait SECONDS] IMAGE.hex"},
+    {"flash", RunFlash,
+     "flash      --port DEV --via main|boot [--flash-wait SECONDS] [--no-backup] IMAGE.hex"},
     {"caskey", RunCasKey, "caskey     --port DEV FILE"},
     {"neotion", RunNeotion, "neotion    --port DEV FILE"},
     {"background", RunBackground,

@@ -1,8 +1,19 @@
 #include "db/BoxWrite.h"
 
 #include "db/Database.h"
+#include "db/UdbFile.h"
+
+#include <cmath>
 
 #include <cstring>
+
+int DatabaseReadSeconds(int satellites, int transponders, int tvChannels, int radioChannels) {
+    // 11520 bytes a second on the line, a few per cent of block framing, and the pauses of the
+    // handshake and between the five tables.
+    const double bytes = static_cast<double>(
+        UdbFileSize(satellites, transponders, tvChannels, radioChannels) - UDB_HEADER_SIZE);
+    return static_cast<int>(std::lround(bytes * 1.03 / 11520.0 + 5.0));
+}
 
 CBoxWrite::CBoxWrite(BoxWriteOptions options) : m_Options(std::move(options)) {}
 

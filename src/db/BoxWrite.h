@@ -24,6 +24,12 @@ struct BoxWriteOptions {
     int keep = DEFAULT_BACKUPS_KEPT;
 };
 
+// About how many seconds reading a database of these counts from the box takes at the line's
+// limit (the bytes at 11520 a second plus the protocol's pauses); the maximal database when
+// no counts are given.
+int DatabaseReadSeconds(int satellites = 254, int transponders = 1536, int tvChannels = 4000,
+                        int radioChannels = 4000);
+
 class CBoxWrite {
   public:
     explicit CBoxWrite(BoxWriteOptions options);

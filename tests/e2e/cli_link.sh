@@ -8,6 +8,8 @@ SIM_PID=""
 cleanup() { [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Downloads keep the box's database in the user's data folder first: a folder of the test's.
+export XDG_DATA_HOME="$TMP/data"
 
 # Starts the box with the given options; sets PORT to its pty.
 start_box() {

@@ -10,6 +10,17 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Writes to the box keep a backup of its database in the user's data folder and transfers keep
+// their logs in the cache folder: a test program's (and the programs it starts) go into the
+// build tree instead of the home folder.
+const bool g_TestHome = [] {
+    setenv("XDG_DATA_HOME", SOVREK_TEST_HOME "/data", 1);
+    setenv("XDG_CACHE_HOME", SOVREK_TEST_HOME "/cache", 1);
+    return true;
+}();
+} // namespace
+
 TempDir::TempDir() {
     std::random_device rd;
     for (;;) {

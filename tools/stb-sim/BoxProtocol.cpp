@@ -404,8 +404,15 @@ void BoxProtocol::beginTable(int table) {
 }
 
 void BoxProtocol::finishDownload() {
-    for (int t = 0; t < TABLE_COUNT; ++t)
-        HoldTableImage(t, m_images[static_cast<size_t>(t)]);
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        std::vector<uint8_t>& image = m_images[static_cast<size_t>(t)];
+        // The middle byte of the table, so a record in the middle is the one that differs.
+        if (m_settings.faults.flipsStoredTable(t) && !image.empty()) {
+            image[image.size() / 2] ^= 0x5A;
+            m_log.line("fault store-flip: table %d byte %zu changed", t, image.size() / 2);
+        }
+        HoldTableImage(t, image);
+    }
     RebuildTransponderIndex(g_SatCount);
     SetFixedText(g_FileDataVer, m_settings.dataVersion);
     SetFixedText(g_CurDataVer, m_settings.dataVersion);

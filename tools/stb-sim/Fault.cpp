@@ -29,6 +29,7 @@ const FaultInfo kFaults[] = {
     {"boot-silent", FaultKind::BootSilent, 0, {}},
     {"boot-no-flash", FaultKind::BootNoFlash, 0, {}},
     {"boot-nak-flash", FaultKind::BootNak, 0, {}},
+    {"store-flip", FaultKind::StoreFlip, 1, {{"T", 0, 4, nullptr}}},
 };
 
 // "one of S U ^ _"

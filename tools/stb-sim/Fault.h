@@ -23,6 +23,7 @@ enum class FaultKind {
     BootSilent,  // a boot loader that never wakes: the start byte is not answered
     BootNoFlash, // a boot loader that hangs writing its flash and never reports it written
     BootNak,     // as BootNoFlash, after answering 0x15 to the checksum
+    StoreFlip,   // a box whose memory keeps a table it was sent with one byte changed
 };
 
 // One --fault given on the command line: NAME[:ARG[:ARG]].

@@ -41,6 +41,10 @@ bool FaultSet::damagesTableCrc(int table) const {
     return has(FaultKind::TableCrc, static_cast<uint64_t>(table));
 }
 
+bool FaultSet::flipsStoredTable(int table) const {
+    return has(FaultKind::StoreFlip, static_cast<uint64_t>(table));
+}
+
 std::optional<uint32_t> FaultSet::announcedSize(int table) const {
     std::optional<uint32_t> size;
     for (const Fault& f : m_faults) {

@@ -20,6 +20,8 @@ class FaultSet {
     bool changesCodeOfReply(uint64_t reply) const;
     bool cutsTable(int table) const;
     bool damagesTableCrc(int table) const;
+    // The table is kept with one byte changed once it has been received.
+    bool flipsStoredTable(int table) const;
     std::optional<uint32_t> announcedSize(int table) const;
     uint32_t delayMs() const;
     uint32_t garbageBytes() const;

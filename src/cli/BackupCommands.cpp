@@ -1,0 +1,133 @@
+#include "cli/BackupCommands.h"
+
+#include "cli/LinkSession.h"
+#include "common/TerminalText.h"
+#include "db/Database.h"
+#include "db/StbInfo.h"
+#include "db/UdbFile.h"
+#include "link/LinkOperation.h"
+#include "link/UdbTransfer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+const std::vector<std::string> kBackupOptions = {"keep-backups"};
+const std::vector<std::string> kBackupFlags = {"no-backup"};
+
+namespace {
+
+// A JSON string: quotes, backslashes and control bytes escaped; other bytes as they are.
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string TimeText(std::time_t when) {
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+} // namespace
+
+bool ParseBackupOptions(const CliArgs& args, BoxWriteOptions& options) {
+    options.backup = !args.has("no-backup");
+    if (const auto keep = args.get("keep-backups")) {
+        char* end = nullptr;
+        const long n = std::strtol(keep->c_str(), &end, 10);
+        if (keep->empty() || *end != '\0' || n < 1 || n > 10000) {
+            CliError("--keep-backups needs a number from 1 to 10000, not '" + *keep + "'");
+            return false;
+        }
+        options.keep = static_cast<int>(n);
+    }
+    return true;
+}
+
+bool BackUpBox(LinkSession& session, CBoxWrite& write) {
+    if (!write.Options().backup)
+        return true;
+    // The box's database is about as large as the one to write; before a flash there is none.
+    const bool known = g_SatCount || g_TpCount;
+    const int seconds =
+        known ? DatabaseReadSeconds(g_SatCount, g_TpCount, g_ChCount[ID_CH_TV_SERVICE],
+                                    g_ChCount[ID_CH_RADIO_SERVICE])
+              : DatabaseReadSeconds();
+    std::fprintf(stderr, "Reading the box's database for a backup first (about %d s)...\n",
+                 seconds);
+    write.BeforeBackup();
+    const bool uploaded = session.Run(LINK_UPLOAD_UDB, true);
+    AdoptUploadedDatabase();
+    std::string path, error;
+    if (!write.AfterBackup(uploaded, g_StbInfo.identity, std::time(nullptr), path, error)) {
+        std::fprintf(stderr,
+                     "%s\nNothing was written to the box (--no-backup writes without a "
+                     "backup).\n",
+                     EscapeControlBytes(error).c_str());
+        return false;
+    }
+    std::printf("Backup of the box's database: %s\n", EscapeControlBytes(path).c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+int RunBackups(const std::vector<std::string>& words) {
+    const CliArgs args = ParseCliArgs(words, {"port", "timing-scale"}, {"json", "trace"});
+    if (!args.error.empty() || !args.positional.empty()) {
+        CliError(args.error.empty() ? "usage: sovrek-cli backups [--port DEVICE] [--json]"
+                                    : args.error);
+        return EXIT_USAGE;
+    }
+    std::string identity;
+    if (args.has("port")) {
+        // The backups of the box on that port: its identity says which they are.
+        LinkSession session;
+        if (!session.Configure(args))
+            return EXIT_USAGE;
+        if (!session.Connect())
+            return EXIT_FAILED;
+        identity = g_StbInfo.identity;
+    }
+    const std::string folder = BackupFolder();
+    const std::vector<BackupEntry> entries = ListBackups(folder, identity);
+    if (args.has("json")) {
+        std::printf("[");
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const BackupEntry& e = entries[i];
+            std::printf("%s\n  {\"path\": %s, \"box\": %s, \"time\": %s, \"satellites\": %d, "
+                        "\"transponders\": %d, \"tv\": %d, \"radio\": %d, \"dataVersion\": %s}",
+                        i ? "," : "", JsonText(e.path).c_str(), JsonText(e.box).c_str(),
+                        JsonText(TimeText(e.time)).c_str(), e.satellites, e.transponders,
+                        e.tvChannels, e.radioChannels, JsonText(e.dataVersion).c_str());
+        }
+        std::printf("%s]\n", entries.empty() ? "" : "\n");
+        return EXIT_OK;
+    }
+    if (entries.empty()) {
+        std::printf("No backups in %s.\n", EscapeControlBytes(folder).c_str());
+        return EXIT_OK;
+    }
+    for (const BackupEntry& e : entries)
+        std::printf("%s  %s  %d satellites, %d transponders, %d TV, %d radio, data version "
+                    "%s\n  %s\n",
+                    TimeText(e.time).c_str(), EscapeControlBytes(e.box).c_str(), e.satellites,
+                    e.transponders, e.tvChannels, e.radioChannels,
+                    e.dataVersion.empty() ? "none" : EscapeControlBytes(e.dataVersion).c_str(),
+                    EscapeControlBytes(e.path).c_str());
+    return EXIT_OK;
+}

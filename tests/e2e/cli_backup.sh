@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Writes to the box with their safety steps, end to end against the simulated box on a pty:
+# the backup before a download (and before a flash through the main software), a restore
+# from it, the read-back that verifies, keeping the box's configuration block, and a failed
+# backup that stops the write.
+set -u
+CLI="$1"
+SIM="$2"
+TMP=$(mktemp -d)
+SIM_PID=""
+cleanup() { [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+export XDG_DATA_HOME="$TMP/data"
+BACKUPS="$XDG_DATA_HOME/sovrek/backups"
+
+start_box() {
+  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
+  rm -f "$TMP/downloaded.UDB"
+  "$SIM" "$@" --out-dir "$TMP" >"$TMP/sim.out" 2>"$TMP/sim.err" &
+  SIM_PID=$!
+  for _ in $(seq 100); do
+    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out" 2>/dev/null)
+    [ -n "$PORT" ] && return 0
+    sleep 0.05
+  done
+  fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+}
+# The tables of a .UDB file without its mark and data version.
+tables() { tail -c +29 "$1"; }
+
+"$CLI" make-sample "$TMP/box.UDB" >/dev/null || fail "make-sample"
+"$CLI" make-sample --full "$TMP/mine.UDB" >/dev/null || fail "make-sample --full"
+# The box's database, as the box gives it (its data version in the header).
+start_box --udb "$TMP/box.UDB"
+"$CLI" upload --port "$PORT" -o "$TMP/held.UDB" --timing-scale 8 >/dev/null 2>&1 || fail "upload"
+
+# A download keeps the box's database first, byte for byte.
+out=$("$CLI" download --port "$PORT" "$TMP/mine.UDB" --timing-scale 8 2>"$TMP/err") \
+  || fail "download exit $?: $(cat "$TMP/err")"
+grep -q "Reading the box's database for a backup first (about [0-9]* s)" "$TMP/err" \
+  || fail "backup note: $(cat "$TMP/err")"
+backup=$(sed -n "s/^Backup of the box's database: //p" <<<"$out")
+[ -f "$backup" ] || fail "no backup file: $out"
+case "$backup" in "$BACKUPS"/SOVREK-STB-01-2[0-9][0-9][0-9][01][0-9][0-3][0-9]-[0-2][0-9][0-5][0-9][0-5][0-9].UDB) ;;
+  *) fail "backup name: $backup" ;; esac
+cmp -s "$backup" "$TMP/held.UDB" || fail "the backup differs from what the box held"
+cmp -s <(tables "$TMP/mine.UDB") <(tables "$TMP/downloaded.UDB") || fail "the box did not get mine"
+
+# The backups are listed; a download of one puts the box's database back.
+list=$("$CLI" backups) || fail "backups exit $?"
+grep -q "SOVREK-STB-01  6 satellites, 48 transponders, 120 TV, 30 radio" <<<"$list" \
+  || fail "backups list: $list"
+json=$("$CLI" backups --port "$PORT" --timing-scale 8 --json 2>/dev/null) || fail "backups --json"
+grep -q "\"box\": \"SOVREK-STB-01\", " <<<"$json" || fail "backups json: $json"
+"$CLI" download --port "$PORT" "$backup" --timing-scale 8 >/dev/null 2>"$TMP/err" \
+  || fail "restore exit $?: $(cat "$TMP/err")"
+cmp -s <(tables "$backup") <(tables "$TMP/downloaded.UDB") || fail "restore"
+[ "$(ls "$BACKUPS" | wc -l)" -eq 2 ] || fail "the restore made no backup of its own"
+"$CLI" download --port "$PORT" "$TMP/box.UDB" --keep-backups 1 --timing-scale 8 >/dev/null 2>&1 \
+  || fail "download with --keep-backups"
+[ "$(ls "$BACKUPS" | wc -l)" -eq 1 ] || fail "--keep-backups 1 left $(ls "$BACKUPS")"
+
+# --verify passes on a faithful box ...
+out=$("$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --no-backup --timing-scale 8 2>"$TMP/err") \
+  || fail "verify exit $?: $(cat "$TMP/err")"
+grep -q "Verified: the box holds what was written." <<<"$out" || fail "verify text: $out"
+# ... and fails naming the table and record on a box that keeps a table changed.
+start_box --udb "$TMP/box.UDB" --fault store-flip:2
+"$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --timing-scale 8 >/dev/null 2>"$TMP/err"; rc=$?
+[ "$rc" -eq 1 ] || fail "verify mismatch exit $rc"
+grep -q "^The UDB Data transfer error!$" "$TMP/err" || fail "mismatch text: $(cat "$TMP/err")"
+grep -q "^The box holds another TV channel [0-9]* (\".*\") than was written.$" "$TMP/err" \
+  || fail "mismatch record: $(cat "$TMP/err")"
+
+# --keep-config sends the box's own configuration block instead of the file's.
+start_box --udb "$TMP/box.UDB"
+"$CLI" download --port "$PORT" "$TMP/mine.UDB" --keep-config --timing-scale 8 >/dev/null 2>"$TMP/err" \
+  || fail "keep-config exit $?: $(cat "$TMP/err")"
+cmp -s <(tail -c 4892 "$TMP/box.UDB") <(tail -c 4892 "$TMP/downloaded.UDB") \
+  || fail "the box's configuration block was not kept"
+cmp -s <(tables "$TMP/mine.UDB" | head -c -4892) <(tables "$TMP/downloaded.UDB" | head -c -4892) \
+  || fail "keep-config changed the other tables"
+"$CLI" download --port "$PORT" "$TMP/mine.UDB" --keep-config --no-backup >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--keep-config with --no-backup is a usage error"
+
+# A backup that cannot be made stops the write.
+start_box --udb "$TMP/box.UDB" --fault table-crc:3
+"$CLI" download --port "$PORT" "$TMP/mine.UDB" --timing-scale 8 >/dev/null 2>"$TMP/err"; rc=$?
+[ "$rc" -eq 1 ] || fail "failed backup exit $rc"
+grep -q "so no backup was made" "$TMP/err" || fail "failed backup text: $(cat "$TMP/err")"
+[ ! -e "$TMP/downloaded.UDB" ] || fail "a failed backup still wrote to the box"
+# --no-backup writes all the same.
+"$CLI" download --port "$PORT" "$TMP/mine.UDB" --no-backup --timing-scale 8 >/dev/null 2>&1 \
+  || fail "--no-backup"
+[ -e "$TMP/downloaded.UDB" ] || fail "--no-backup did not write"
+
+"$CLI" download --port "$PORT" "$TMP/mine.UDB" --keep-backups 0 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--keep-backups 0 is a usage error"
+echo "cli backup: ok"
