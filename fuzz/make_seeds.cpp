@@ -1,7 +1,8 @@
 // Makes the seed corpora of the fuzz targets: `fuzz_make_seeds FOLDER` writes FOLDER/<target>/.
 // The box's side of each procedure is recorded from the simulated box's own protocol, run in
 // this process against the PC's procedure, and checked to replay to a success through the
-// scripted box before it is written; the other seeds are small files of each kind.
+// scripted box before it is written; the other seeds are small files of each kind (databases
+// and main images as the core reads them, pictures as the encoder's header bound reads them).
 
 #include "FuzzCheck.h"
 #include "PcSide.h"
@@ -11,6 +12,7 @@
 #include "BoxIdentity.h"
 #include "BoxProtocol.h"
 #include "common/Endian.h"
+#include "db/Database.h"
 #include "db/DatabaseImage.h"
 #include "db/UdbFile.h"
 #include "link/LinkContext.h"
@@ -19,6 +21,7 @@
 #include "prep/HexScanner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -29,6 +32,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where a .UDB header keeps its data version and its four counts.
+constexpr int UDB_VERSION_OFFSET = 12;
+constexpr int UDB_COUNTS_OFFSET = 28;
 
 // What the simulated box sends, held until the PC reads it.
 class Line : public BoxOutput {
@@ -196,6 +203,19 @@ void UdbSeeds(const fs::path& dir) {
     cut.resize(cut.size() - 100);
     Write(dir / "udb_load" / "cut-short", cut);
     Write(dir / "udb_load" / "mark-only", {cut.begin(), cut.begin() + UDB_MARK_SIZE});
+
+    // Each way a file is refused, and a version that fills its field.
+    Write(dir / "udb_load" / "empty", {});
+    Write(dir / "udb_load" / "header-cut", {cut.begin(), cut.begin() + UDB_HEADER_SIZE - 5});
+    BeforeDatabase(0);
+    const std::vector<uint8_t> sample = BuildUdbImage();
+    std::vector<uint8_t> over = sample;
+    WriteU16LE(over.data() + UDB_COUNTS_OFFSET, 0xFFFF); // satellites
+    Write(dir / "udb_load" / "count-over-capacity", over);
+    Write(dir / "udb_load" / "bytes-after", Cat(sample, {0x00, 0x55, 0xFF}));
+    std::vector<uint8_t> version = sample;
+    std::fill_n(version.begin() + UDB_VERSION_OFFSET, DATA_VERSION_LEN, 'V');
+    Write(dir / "udb_load" / "version-without-end", version);
 }
 
 std::vector<uint8_t> Text(uint8_t control, const std::string& text) {
@@ -220,6 +240,193 @@ void HexSeeds(const fs::path& dir) {
     Write(dir / "hex_image" / "broken", Text(0xC0 | 3, "7FE00000 50 00 0g 12\n"));
     Write(dir / "hex_image" / "long-number",
           Text(0xC0 | 30, "7FE00000 " + std::string(80, '0') + "5 ff 123456789ab 00\n"));
+
+    // What the inspection refuses or takes at its edges: no text, a marker that is not an
+    // image's, the other marker, an information block cut short or of size 0, the last number
+    // at the end of the file, and a file that is no text at all.
+    Write(dir / "hex_image" / "empty", Text(0, ""));
+    Write(dir / "hex_image" / "blank", Text(0, " \r\n\t\n"));
+    std::string other = image;
+    other.replace(0, 8, "7FE00001");
+    Write(dir / "hex_image" / "wrong-marker", Text(0, other));
+    other.replace(0, 8, "7FF00000");
+    Write(dir / "hex_image" / "marker-b", Text(0, other));
+    Write(dir / "hex_image" / "block-cut", Text(0, "7FE00000\n50 01 02 03\n"));
+    Write(dir / "hex_image" / "block-size-zero", Text(0, "7FE00000\n00 11 22\n"));
+    std::string unended = image;
+    while (!unended.empty() && std::isspace(static_cast<unsigned char>(unended.back())))
+        unended.pop_back();
+    Write(dir / "hex_image" / "no-final-newline", Text(0, unended));
+    BeforeDatabase(0);
+    const std::vector<uint8_t> udb = BuildUdbImage();
+    Write(dir / "hex_image" / "binary", Cat({0}, {udb.begin(), udb.begin() + 96}));
+}
+
+// A picture file built byte by byte; writing past the end lengthens it.
+class Picture {
+  public:
+    explicit Picture(bool littleEndian = true) : m_Le(littleEndian) {}
+
+    Picture& Put(size_t at, uint64_t value, int size) {
+        if (bytes.size() < at + size)
+            bytes.resize(at + size);
+        for (int i = 0; i < size; ++i)
+            bytes[at + (m_Le ? i : size - 1 - i)] = static_cast<uint8_t>(value >> (8 * i));
+        return *this;
+    }
+    Picture& Fill(size_t at, size_t length, unsigned seed) {
+        for (size_t i = 0; i < length; ++i)
+            Put(at + i, (i * 31 + seed) & 0xFF, 1);
+        return *this;
+    }
+    // A TIFF header pointing at the first image directory.
+    Picture& TiffHeader(uint32_t firstDirectory) {
+        Put(0, m_Le ? 0x4949 : 0x4D4D, 2);
+        return Put(2, 42, 2).Put(4, firstDirectory, 4);
+    }
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value; // a SHORT that fits is stored in the first two bytes
+    };
+    // A TIFF image directory at `at`: its entries and the offset of the next one.
+    Picture& Directory(size_t at, const std::vector<Entry>& entries, uint32_t next = 0) {
+        Put(at, entries.size(), 2);
+        size_t p = at + 2;
+        for (const Entry& e : entries) {
+            Put(p, e.tag, 2).Put(p + 2, e.type, 2).Put(p + 4, e.count, 4);
+            if (e.type == 3 && e.count <= 2)
+                Put(p + 8, e.value, 2).Put(p + 10, 0, 2);
+            else
+                Put(p + 8, e.value, 4);
+            p += 12;
+        }
+        return Put(p, next, 4);
+    }
+
+    std::vector<uint8_t> bytes;
+
+  private:
+    bool m_Le;
+};
+
+// The 18-byte Targa header: ID length, colour map (type, entries, bits), image type, size and
+// bits per pixel.
+Picture TargaHeader(int idLength, int mapType, int mapEntries, int mapBits, int imageType,
+                    int width, int height, int pixelBits) {
+    Picture t;
+    t.Put(0, idLength, 1).Put(1, mapType, 1).Put(2, imageType, 1);
+    t.Put(5, mapEntries, 2).Put(7, mapBits, 1);
+    t.Put(12, width, 2).Put(14, height, 2).Put(16, pixelBits, 1).Put(17, 0x20, 1);
+    return t;
+}
+
+// The Targa 2.0 footer: no extension area, no developer area, the signature.
+void TargaFooter(Picture& t) {
+    const size_t at = t.bytes.size();
+    t.Put(at, 0, 4).Put(at + 4, 0, 4);
+    const char signature[] = "TRUEVISION-XFILE.";
+    for (size_t i = 0; i < sizeof signature; ++i)
+        t.Put(at + 8 + i, static_cast<uint8_t>(signature[i]), 1);
+}
+
+void PictureSeeds(const fs::path& dir) {
+    const fs::path out = dir / "picture_bound";
+    constexpr uint16_t SHORT = 3, LONG = 4;
+    {
+        // 8x8 true colour, an image ID of 5 bytes.
+        Picture t = TargaHeader(5, 0, 0, 0, 2, 8, 8, 24);
+        t.Fill(18, 5 + 8 * 8 * 3, 1);
+        TargaFooter(t);
+        Write(out / "targa-plain", t.bytes);
+    }
+    {
+        // 8x8 of 32 bits run-length coded: each row one run packet, the last row raw.
+        Picture t = TargaHeader(0, 0, 0, 0, 10, 8, 8, 32);
+        size_t at = 18;
+        for (int row = 0; row < 7; ++row, at += 5)
+            t.Put(at, 0x80 | 7, 1).Fill(at + 1, 4, row);
+        t.Put(at, 7, 1).Fill(at + 1, 8 * 4, 9);
+        TargaFooter(t);
+        Write(out / "targa-rle", t.bytes);
+    }
+    {
+        // 8x8 of 8-bit indexes into a map of 16 colours of 24 bits.
+        Picture t = TargaHeader(0, 1, 16, 24, 1, 8, 8, 8);
+        t.Fill(18, 16 * 3 + 64, 3);
+        Write(out / "targa-colour-map", t.bytes);
+    }
+    {
+        const std::vector<uint8_t> header = TargaHeader(0, 0, 0, 0, 2, 8, 8, 24).bytes;
+        Write(out / "targa-cut-header", {header.begin(), header.end() - 1});
+    }
+    {
+        // 8x8 RGB in two strips of four rows; the sample sizes and strip tables lie outside
+        // the directory.
+        Picture t;
+        t.TiffHeader(8).Directory(8, {{256, SHORT, 1, 8},
+                                      {257, SHORT, 1, 8},
+                                      {258, SHORT, 3, 200},
+                                      {259, SHORT, 1, 1},
+                                      {262, SHORT, 1, 2},
+                                      {273, LONG, 2, 208},
+                                      {277, SHORT, 1, 3},
+                                      {278, SHORT, 1, 4},
+                                      {279, LONG, 2, 216}});
+        t.Put(200, 8, 2).Put(202, 8, 2).Put(204, 8, 2);
+        t.Put(208, 224, 4).Put(212, 320, 4).Put(216, 96, 4).Put(220, 96, 4);
+        t.Fill(224, 192, 5);
+        Write(out / "tiff-strips", t.bytes);
+    }
+    {
+        // Big-endian 16x16 grey in one tile.
+        Picture t(false);
+        t.TiffHeader(8).Directory(8, {{256, SHORT, 1, 16},
+                                      {257, SHORT, 1, 16},
+                                      {258, SHORT, 1, 8},
+                                      {262, SHORT, 1, 1},
+                                      {322, SHORT, 1, 16},
+                                      {323, SHORT, 1, 16},
+                                      {324, LONG, 1, 128},
+                                      {325, LONG, 1, 256}});
+        t.Fill(128, 256, 7);
+        Write(out / "tiff-tile", t.bytes);
+    }
+    {
+        // A thumbnail and the picture in a chain of directories, and a third directory named
+        // by the second's SubIFDs.
+        Picture t;
+        t.TiffHeader(8);
+        t.Directory(8,
+                    {{254, LONG, 1, 1},
+                     {256, SHORT, 1, 2},
+                     {257, SHORT, 1, 2},
+                     {273, LONG, 1, 300},
+                     {279, LONG, 1, 4}},
+                    100);
+        t.Directory(100, {{256, SHORT, 1, 8},
+                          {257, SHORT, 1, 8},
+                          {273, LONG, 1, 304},
+                          {279, LONG, 1, 64},
+                          {330, LONG, 1, 200}});
+        t.Directory(
+            200, {{256, SHORT, 1, 4}, {257, SHORT, 1, 4}, {273, LONG, 1, 368}, {279, LONG, 1, 16}});
+        t.Fill(300, 4 + 64 + 16, 11);
+        Write(out / "tiff-chain", t.bytes);
+    }
+    {
+        // A directory that names itself as the next one.
+        Picture t;
+        t.TiffHeader(8).Directory(
+            8, {{256, SHORT, 1, 4}, {257, SHORT, 1, 4}, {273, LONG, 1, 62}, {279, LONG, 1, 16}}, 8);
+        t.Fill(62, 16, 13);
+        Write(out / "tiff-loop", t.bytes);
+    }
+    {
+        // The first directory lies beyond the end of the file.
+        Picture t(false);
+        t.TiffHeader(4096).Fill(8, 24, 17);
+        Write(out / "tiff-directory-outside", t.bytes);
+    }
 }
 
 void ConnectSeeds(const fs::path& dir) {
@@ -259,5 +466,6 @@ int main(int argc, char** argv) {
     UdbSeeds(dir);
     HexSeeds(dir);
     ConnectSeeds(dir);
+    PictureSeeds(dir);
     return 0;
 }

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET=${1:-60}
 [ $# -gt 0 ] && shift
-ALL_TARGETS=(udb_load hex_image connect_reply v_reply_upload box_procedures)
+ALL_TARGETS=(udb_load hex_image connect_reply v_reply_upload box_procedures picture_bound)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL_TARGETS[@]}")
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -23,7 +23,7 @@ WORK_DIR=${FUZZ_WORK_DIR:-$BUILD_DIR/work}
 
 # Longest input per target: a few frames or a small file more than the largest seed.
 declare -A MAX_LEN=([udb_load]=16384 [hex_image]=4096 [connect_reply]=600
-                    [v_reply_upload]=4096 [box_procedures]=40000)
+                    [v_reply_upload]=4096 [box_procedures]=40000 [picture_bound]=4096)
 
 bash scripts/install-deps.sh --fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DSOVREK_FUZZ=ON >/dev/null
