@@ -9,6 +9,7 @@
 #include "common/Trace.h"
 #include "common/Version.h"
 #include "db/Database.h"
+#include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/StbInfo.h"
 #include "editor/Cp949Text.h"
@@ -250,9 +251,13 @@ void CMainFrame::CreateFilterBar() {
         return std::make_pair(l, c);
     };
     QHBoxLayout* filters = addGroup();
-    m_SatCombo = addCombo(filters, QStringLiteral("&Satellite :"), 170).second;
-    m_FavCombo = addCombo(filters, QStringLiteral("&Favorite :"), 100).second;
+    m_SatCombo = addCombo(filters, QStringLiteral("&Satellite :"), 150).second;
+    m_FavCombo = addCombo(filters, QStringLiteral("&Favorite :"), 90).second;
     m_RecordCount = new QLabel;
+    // The count keeps the room of the largest one: it neither squeezes the filters nor
+    // changes the bar's width from one list to the next.
+    m_RecordCount->setMinimumWidth(
+        m_RecordCount->fontMetrics().horizontalAdvance(QStringLiteral("%1 of %1").arg(MAX_CH)));
     filters->addWidget(m_RecordCount);
     filters->addStretch(1);
     QHBoxLayout* picture = addGroup();
@@ -581,6 +586,11 @@ void CMainFrame::SetView(CSovrekView* view) {
     };
     connect(m_View, &CSovrekView::ShownCountChanged, this, showCount);
     showCount();
+    // Channels added, deleted or brought back by an undo: the information bar counts them.
+    connect(m_View, &CSovrekView::TablesRefreshed, this, [this](unsigned tables) {
+        if (tables & (TABLE_BIT_TV | TABLE_BIT_RADIO))
+            ShowChannelCounts(true);
+    });
 }
 
 int CMainFrame::SatelliteFilterValue() const {

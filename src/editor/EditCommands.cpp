@@ -49,6 +49,7 @@ CEditCommands::CEditCommands(CSovrekView& view, CEditHistory& history, Prompts& 
     for (int t = 0; t < 4; ++t) {
         CListCtrlEx* list = m_View.List(t);
         connect(list, &QWidget::customContextMenuRequested, this, &CEditCommands::ShowContextMenu);
+        connect(list, &CListCtrlEx::SortChanged, this, &CEditCommands::UpdateActions);
     }
     UpdateActions();
 }
@@ -67,13 +68,13 @@ void CEditCommands::CreateActions() {
         {Copy, "&Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
         {Paste, "&Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
         {Delete, "&Delete", {QKeySequence(Qt::Key_Delete)}},
-        {Duplicate, "D&uplicate", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
-        {MoveUp, "Move &Up", {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
+        {Duplicate, "Dupl&icate", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
+        {MoveUp, "Mo&ve Up", {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
         {MoveDown, "Move Do&wn", {QKeySequence(Qt::CTRL | Qt::Key_Down)}},
         {MoveTo, "&Move To Position...", {QKeySequence(Qt::CTRL | Qt::Key_M)}},
         {Add, "&Add...", {QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {ApplyOrder, "Apply This &Order", {}},
-        {SelectAll, "Select &All", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {SelectAll, "Se&lect All", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
         {SortByName, "By &Name", {}},
         {SortByFrequency, "By Transponder &Frequency", {}},
         {SortByServiceId, "By &Service ID", {}},
@@ -141,6 +142,10 @@ void CEditCommands::UpdateActions() {
     m_Actions[Cut]->setEnabled(channels);
     for (Command c : {SortByName, SortByFrequency, SortByServiceId})
         m_Actions[c]->setEnabled(channels);
+    if (m_SortMenu)
+        m_SortMenu->setEnabled(channels);
+    // The order to apply is the one a column header gave the list.
+    m_Actions[ApplyOrder]->setEnabled(m_View.List(list)->SortColumn() >= 0);
 }
 
 bool CEditCommands::EditorOpen() const {
@@ -153,7 +158,7 @@ bool CEditCommands::EditorOpen() const {
     return false;
 }
 
-void CEditCommands::FillMenu(QMenu* menu) const {
+void CEditCommands::FillMenu(QMenu* menu) {
     menu->addAction(m_Actions[Undo]);
     menu->addAction(m_Actions[Redo]);
     menu->addSeparator();
@@ -167,13 +172,14 @@ void CEditCommands::FillMenu(QMenu* menu) const {
     menu->addAction(m_Actions[MoveDown]);
     menu->addAction(m_Actions[MoveTo]);
     menu->addAction(m_Actions[ApplyOrder]);
-    QMenu* sort = menu->addMenu(QStringLiteral("&Sort Channels"));
-    sort->addAction(m_Actions[SortByName]);
-    sort->addAction(m_Actions[SortByFrequency]);
-    sort->addAction(m_Actions[SortByServiceId]);
+    m_SortMenu = menu->addMenu(QStringLiteral("&Sort Channels"));
+    m_SortMenu->addAction(m_Actions[SortByName]);
+    m_SortMenu->addAction(m_Actions[SortByFrequency]);
+    m_SortMenu->addAction(m_Actions[SortByServiceId]);
     menu->addSeparator();
     menu->addAction(m_Actions[Add]);
     menu->addAction(m_Actions[SelectAll]);
+    UpdateActions();
 }
 
 bool CEditCommands::Run(int list, const QString& text,
@@ -436,8 +442,8 @@ void CEditCommands::ShowContextMenu(const QPoint& point) {
                 view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             QAction* set = menu.addAction(
                 selected.size() > 1
-                    ? QStringLiteral("Set %1 on %2 Rows...").arg(header).arg(selected.size())
-                    : QStringLiteral("Edit %1...").arg(header));
+                    ? QStringLiteral("&Set %1 on %2 Rows...").arg(header).arg(selected.size())
+                    : QStringLiteral("&Edit %1...").arg(header));
             connect(set, &QAction::triggered, view, [view, row, column] {
                 view->selectionModel()->setCurrentIndex(view->model()->index(row, column),
                                                         QItemSelectionModel::NoUpdate);
@@ -449,7 +455,7 @@ void CEditCommands::ShowContextMenu(const QPoint& point) {
     for (Command c : {Cut, Copy, Paste, Delete, Duplicate, MoveUp, MoveDown, MoveTo, Add})
         if (m_Actions[c]->isEnabled())
             menu.addAction(m_Actions[c]);
-    if (!m_View.SortColumnName(list).isEmpty())
+    if (m_Actions[ApplyOrder]->isEnabled())
         menu.addAction(m_Actions[ApplyOrder]);
     menu.exec(view->viewport()->mapToGlobal(point));
 }

@@ -2,7 +2,9 @@
 
 #include "db/RecordOps.h"
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,7 +14,6 @@ class CEditHistory;
 class CSovrekView;
 class Prompts;
 class QAction;
-class QMenu;
 class QPoint;
 
 // The record commands of the Edit menu and the rows' context menu: delete, move, duplicate,
@@ -49,7 +50,7 @@ class CEditCommands : public QObject {
     };
     QAction* Action(Command command) const { return m_Actions[command]; }
     // Fills the Edit menu.
-    void FillMenu(QMenu* menu) const;
+    void FillMenu(QMenu* menu);
 
     void DeleteSelected();
     // One step up (-1) or down (+1).
@@ -91,6 +92,8 @@ class CEditCommands : public QObject {
     bool EditorOpen() const;
 
     QAction* m_Actions[CommandCount] = {};
+    // The Edit menu's "Sort Channels" submenu: enabled where its commands are.
+    QPointer<QMenu> m_SortMenu;
     // Channels copied, and the list they came from.
     std::vector<ChRecord> m_Copied;
     CSovrekView& m_View;

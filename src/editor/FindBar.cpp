@@ -13,7 +13,7 @@ CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
     m_Text = new QLineEdit(this);
     m_Text->setPlaceholderText(QStringLiteral("Name or service ID"));
     m_Text->setClearButtonEnabled(true);
-    m_Text->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
+    m_Text->setMinimumWidth(fontMetrics().averageCharWidth() * 16);
     m_Text->installEventFilter(this);
     label->setBuddy(m_Text);
     m_Scope = new QComboBox(this);
@@ -26,6 +26,10 @@ CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
     previous->setText(QStringLiteral("Previous"));
     previous->setToolTip(QStringLiteral("Previous match (Shift+F3)"));
     m_Status = new QLabel(this);
+    // "No match" always has its room; a longer note takes what the bar has left (its tooltip
+    // shows it whole). A status never widens the window.
+    m_Status->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("No match")));
+    m_Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("x"));
     close->setAutoRaise(true);
@@ -71,6 +75,7 @@ QString CFindBar::Status() const {
 
 void CFindBar::SetStatus(const QString& status) {
     m_Status->setText(status);
+    m_Status->setToolTip(status);
 }
 
 void CFindBar::Open() {

@@ -3,14 +3,36 @@
 #include "editor/Cp949Text.h"
 
 #include <QListWidget>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 constexpr int LIST_ROLE = Qt::UserRole;
 constexpr int RECORD_ROLE = Qt::UserRole + 1;
+// The dock opens with room for this many findings at most; more scroll.
+constexpr int MOST_ROWS_SHOWN = 8;
+constexpr int FEWEST_ROWS_SHOWN = 2;
+
+// A list as tall as its findings need, within the bounds above: a few findings must not take
+// the lists' room.
+class FindingsList : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+
+    QSize sizeHint() const override {
+        const int rows = std::clamp(count(), FEWEST_ROWS_SHOWN, MOST_ROWS_SHOWN);
+        const int row = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+        QSize size = QListWidget::sizeHint();
+        // Long findings scroll sideways: the scroll bar's room is kept.
+        size.setHeight(rows * row + 2 * frameWidth() + horizontalScrollBar()->sizeHint().height());
+        return size;
+    }
+};
 } // namespace
 
 CFindingsDock::CFindingsDock(QWidget* parent)
-    : QDockWidget(QStringLiteral("Findings"), parent), m_List(new QListWidget(this)) {
+    : QDockWidget(QStringLiteral("Findings"), parent), m_List(new FindingsList(this)) {
     setObjectName(QStringLiteral("findings"));
     m_List->setUniformItemSizes(true);
     setWidget(m_List);
@@ -29,4 +51,5 @@ void CFindingsDock::SetFindings(const std::vector<DatabaseFinding>& findings) {
     }
     setWindowTitle(findings.empty() ? QStringLiteral("Findings")
                                     : QStringLiteral("Findings (%1)").arg(findings.size()));
+    m_List->updateGeometry();
 }

@@ -9,7 +9,8 @@
 class QListWidget;
 
 // The findings of the last database check, one a row. Activating a row (a double click, or
-// Return) asks for the record it concerns.
+// Return) asks for the record it concerns. It opens as tall as its findings need, up to eight
+// rows: a few findings leave the lists their room.
 class CFindingsDock : public QDockWidget {
     Q_OBJECT
   public:

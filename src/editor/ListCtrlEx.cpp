@@ -156,6 +156,7 @@ void CListCtrlEx::SortByColumn(int column, Qt::SortOrder order) {
     horizontalHeader()->setSortIndicator(m_Model->SortColumn(), order);
     if (currentIndex().isValid())
         scrollTo(currentIndex());
+    emit SortChanged();
 }
 
 void CListCtrlEx::ClearSort() {
@@ -320,6 +321,7 @@ void CListCtrlEx::mouseMoveEvent(QMouseEvent* event) {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
+    SetDropLine(std::nullopt);
 }
 
 void CListCtrlEx::mouseReleaseEvent(QMouseEvent* event) {
@@ -361,17 +363,54 @@ void CListCtrlEx::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CListCtrlEx::dragMoveEvent(QDragMoveEvent* event) {
-    if (m_bRowsMovable && !DraggedRecords(event->mimeData(), m_nTabNum).empty())
+    if (!m_bRowsMovable || SortColumn() >= 0 ||
+        DraggedRecords(event->mimeData(), m_nTabNum).empty()) {
+        SetDropLine(std::nullopt);
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The line goes where DropTarget puts the rows: above the row under the pointer, under it
+    // on its lower half, under the last row below the rows.
+    const int y = event->position().toPoint().y();
+    const int row = rowAt(y);
+    const int rows = m_Model->rowCount();
+    if (row >= 0) {
+        const bool lowerHalf = y > rowViewportPosition(row) + rowHeight(row) / 2;
+        SetDropLine(rowViewportPosition(row) + (lowerHalf ? rowHeight(row) : 0));
+    } else {
+        SetDropLine(rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0);
+    }
+}
+
+void CListCtrlEx::dragLeaveEvent(QDragLeaveEvent* event) {
+    SetDropLine(std::nullopt);
+    QTableView::dragLeaveEvent(event);
+}
+
+void CListCtrlEx::dropEvent(QDropEvent* event) {
+    SetDropLine(std::nullopt);
+    if (DropRows(event->mimeData(), event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void CListCtrlEx::dropEvent(QDropEvent* event) {
-    if (DropRows(event->mimeData(), event->position().toPoint()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+void CListCtrlEx::SetDropLine(std::optional<int> y) {
+    if (y == m_DropLine)
+        return;
+    m_DropLine = y;
+    viewport()->update();
+}
+
+void CListCtrlEx::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!m_DropLine)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const int y = std::clamp(*m_DropLine, 1, std::max(viewport()->height() - 1, 1));
+    painter.drawLine(0, y, viewport()->width(), y);
 }
 
 bool CListCtrlEx::DropRows(const QMimeData* mime, const QPoint& point) {
@@ -446,6 +485,25 @@ void CListCtrlEx::focusInEvent(QFocusEvent* event) {
     setAutoScroll(false);
     QTableView::focusInEvent(event);
     setAutoScroll(scrolls);
+    UpdateRow(currentIndex().row());
+}
+
+void CListCtrlEx::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    UpdateRow(currentIndex().row());
+}
+
+void CListCtrlEx::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (previous.row() != current.row())
+        UpdateRow(previous.row());
+    UpdateRow(current.row());
+}
+
+void CListCtrlEx::UpdateRow(int row) {
+    if (row < 0 || row >= m_Model->rowCount())
+        return;
+    viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
 }
 
 void CListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event) {

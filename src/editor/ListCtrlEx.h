@@ -67,12 +67,15 @@ class CListCtrlEx : public QTableView {
     std::vector<int> SelectedRecords() const;
     // Selects the rows of these records (those shown), the first one current and in sight.
     void SelectRecords(const std::vector<int>& records);
-    // Rows can be dragged by their first column to another place in the list (channels only,
-    // and only while the rows show the table's order).
+    // Rows can be dragged by their first column to another place in the list (only while the
+    // rows show the table's order); a line between the rows shows where they go.
     void SetRowsMovable(bool movable) { m_bRowsMovable = movable; }
     // Rows of this list dragged here and dropped at a point of the viewport: asks for their
     // move (MoveDropped). False for anything else.
     bool DropRows(const class QMimeData* mime, const QPoint& point);
+    // While rows are dragged over the list: where the line showing their place is drawn (a
+    // y of the viewport, between two rows).
+    std::optional<int> DropLine() const { return m_DropLine; }
 
     bool m_bModified = false;
 
@@ -83,6 +86,8 @@ class CListCtrlEx : public QTableView {
     // Rows were dropped at another place: the records (table order) are to move so that the
     // first of them lands at `target` (a position of the table without them).
     void MoveDropped(const std::vector<int>& records, int target);
+    // The rows are shown in another order (SortByColumn, ClearSort).
+    void SortChanged();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -90,16 +95,24 @@ class CListCtrlEx : public QTableView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // A second click soon after the first is just that: it must not end the editor the first
     // opened.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The focus lines run along the whole current row: the rows it leaves and enters are
+    // drawn again whole, not only the cells that were current.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     void OnHeaderClicked(int column);
+    // Draws a row again, all its columns.
+    void UpdateRow(int row);
     // The cell rectangle an editor covers, scrolled into view; empty when none fits.
     QRect EditorRect(int row, int column, int minimumWidth);
     class CInPlaceEdit* OpenEdit(int row, int column, const QString& text);
@@ -133,4 +146,6 @@ class CListCtrlEx : public QTableView {
     bool m_bKeepSelection = false;
     // Where a press on the first column started, to tell a drag from a click.
     std::optional<QPoint> m_DragStart;
+    std::optional<int> m_DropLine;
+    void SetDropLine(std::optional<int> y);
 };

@@ -99,7 +99,7 @@ void CSovrekView::CreateFind() {
     m_FindAction = action(QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     m_FindNextAction = action(QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     m_FindPreviousAction =
-        action(QStringLiteral("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+        action(QStringLiteral("Find Pr&evious"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     connect(m_FindAction, &QAction::triggered, m_FindBar, &CFindBar::Open);
     connect(m_FindNextAction, &QAction::triggered, this, [this] { FindAgain(1); });
     connect(m_FindPreviousAction, &QAction::triggered, this, [this] { FindAgain(-1); });
@@ -241,6 +241,7 @@ void CSovrekView::RefreshLists(unsigned tables) {
     }
     if (resetFilters)
         emit FiltersReset();
+    emit TablesRefreshed(tables);
 }
 
 std::vector<int> CSovrekView::SelectedRecords(int list) const {

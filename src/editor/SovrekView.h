@@ -91,6 +91,8 @@ class CSovrekView : public QWidget {
     void ShownCountChanged();
     // The satellites changed, so the lists show all records again: the filter bar starts over.
     void FiltersReset();
+    // RefreshLists showed the tables (DatabaseTableBit) again after a change of their records.
+    void TablesRefreshed(unsigned tables);
     // Rows of a list were dragged to another place (see CListCtrlEx::MoveDropped).
     void MoveDropped(int list, const std::vector<int>& records, int target);
     // Edits set a field on several rows (see CListCtrlEx::FieldSetOnRows).

@@ -14,10 +14,12 @@
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "editor/FindingsDock.h"
+#include "editor/SovrekView.h"
 #include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -100,6 +102,29 @@ class CheckDatabaseTest : public QObject {
         Trigger(ID_CHECK_DATABASE);
         QCOMPARE(DockTexts(), QStringList());
         QCOMPARE(m_App->Frame()->statusBar()->currentMessage(), QString("No findings"));
+    }
+
+    void theDockTakesTheRoomItsFindingsNeedAndLeavesTheListsTheRest() {
+        StartApp();
+        OpenSample(true);
+        CSovrekView* view = m_App->View();
+        QListWidget* list = Dock()->List();
+        Trigger(ID_CHECK_DATABASE);
+        // Two findings: both in sight, and the lists keep most of the room.
+        QTRY_VERIFY(Dock()->height() <= m_App->Frame()->height() / 3);
+        QVERIFY(view->height() > 2 * Dock()->height());
+        for (int row = 0; row < list->count(); ++row)
+            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(row))));
+        const int fewFindings = Dock()->height();
+
+        // Many findings: the dock grows, but stays the smaller part; they scroll.
+        for (int i = 3; i < 60; ++i)
+            StoreName(g_ChListHead[ID_CH_TV_SERVICE][i].nameField(), "");
+        Trigger(ID_CHECK_DATABASE);
+        QVERIFY(list->count() > 50);
+        QTRY_VERIFY(Dock()->height() > fewFindings);
+        QVERIFY(Dock()->height() <= m_App->Frame()->height() / 3);
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
     }
 
     void aCleanDatabaseSaysNoFindings() {

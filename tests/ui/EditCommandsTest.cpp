@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QDataStream>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
@@ -269,6 +271,131 @@ class EditCommandsTest : public QObject {
         QVERIFY(m_App->OpenDocumentFile(m_Path));
         QVERIFY(!Stack()->canUndo());
         QVERIFY(!Commands()->Action(CEditCommands::Undo)->isEnabled());
+    }
+
+    void everyMenuGivesEachLetterToOneItem() {
+        // The menu bar and each menu under it, the Edit menu with the texts of every tab.
+        const auto letters = [](const QList<QAction*>& actions, const QString& where) {
+            QMap<QChar, QString> taken;
+            for (const QAction* a : actions) {
+                const QString text = a->text();
+                for (qsizetype i = text.indexOf('&'); i >= 0 && i + 1 < text.size();
+                     i = text.indexOf('&', i + 2)) {
+                    if (text[i + 1] == '&')
+                        continue;
+                    const QChar letter = text[i + 1].toLower();
+                    QVERIFY2(!taken.contains(letter),
+                             qPrintable(QString("%1: \"%2\" and \"%3\"")
+                                            .arg(where, taken.value(letter), text)));
+                    taken.insert(letter, text);
+                    break;
+                }
+            }
+        };
+        QMenuBar* bar = m_App->Frame()->menuBar();
+        for (int tab : {LIST_SAT, LIST_TP, LIST_TV, LIST_RADIO}) {
+            Show(tab);
+            letters(bar->actions(), "menu bar");
+            if (QTest::currentTestFailed())
+                return;
+            QList<QMenu*> menus;
+            for (QAction* a : bar->actions())
+                if (a->menu())
+                    menus << a->menu();
+            while (!menus.isEmpty()) {
+                QMenu* menu = menus.takeFirst();
+                letters(menu->actions(), menu->title());
+                if (QTest::currentTestFailed())
+                    return;
+                for (QAction* a : menu->actions())
+                    if (a->menu())
+                        menus << a->menu();
+            }
+        }
+    }
+
+    void sortCommandsAreEnabledWhereTheyWork() {
+        QMenu* sortMenu = nullptr;
+        for (QAction* a : m_App->Frame()->EditMenu()->actions())
+            if (a->menu() && a->text() == "&Sort Channels")
+                sortMenu = a->menu();
+        QVERIFY(sortMenu);
+        QAction* apply = Commands()->Action(CEditCommands::ApplyOrder);
+        const struct {
+            int list;
+            bool sortColumn;
+            bool sortMenuEnabled;
+            bool applyEnabled;
+        } cases[] = {
+            {LIST_SAT, false, false, false}, {LIST_SAT, true, false, true},
+            {LIST_TP, false, false, false},  {LIST_TV, false, true, false},
+            {LIST_TV, true, true, true},     {LIST_RADIO, true, true, true},
+        };
+        for (const auto& c : cases) {
+            CListCtrlEx* list = Show(c.list);
+            if (c.sortColumn)
+                list->SortByColumn(1, Qt::AscendingOrder);
+            else
+                list->ClearSort();
+            const QString where =
+                QStringLiteral("list %1, sorted %2").arg(c.list).arg(c.sortColumn);
+            QVERIFY2(sortMenu->menuAction()->isEnabled() == c.sortMenuEnabled, qPrintable(where));
+            QVERIFY2(apply->isEnabled() == c.applyEnabled, qPrintable(where));
+        }
+        // Back on a tab whose list shows the table's order, there is no order to apply.
+        Show(LIST_TP);
+        QVERIFY(!apply->isEnabled());
+        Show(LIST_RADIO);
+        QVERIFY(apply->isEnabled());
+    }
+
+    void theInformationBarCountsTheChannelsAfterRecordCommands() {
+        CMainFrame* frame = m_App->Frame();
+        const QString tv = QString::number(g_ChCount[0]);
+        const QString radio = QString::number(g_ChCount[1]);
+        QCOMPARE(frame->FieldText(1016), tv);
+        CListCtrlEx* list = Show(LIST_TV);
+        list->SelectRecords({0, 1});
+        Commands()->Action(CEditCommands::Duplicate)->trigger();
+        QCOMPARE(frame->FieldText(1016), QString::number(tv.toInt() + 2));
+        Stack()->undo();
+        QCOMPARE(frame->FieldText(1016), tv);
+        Stack()->redo();
+        QCOMPARE(frame->FieldText(1016), QString::number(tv.toInt() + 2));
+        list = Show(LIST_RADIO);
+        list->SelectRecords({3});
+        Commands()->Action(CEditCommands::Delete)->trigger();
+        QCOMPARE(frame->FieldText(1017), QString::number(radio.toInt() - 1));
+        QCOMPARE(frame->FieldText(1016), QString::number(tv.toInt() + 2));
+    }
+
+    void aDragOverTheListShowsWhereTheRowsGo() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        QByteArray payload;
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out << int(LIST_TV) << qint32(1) << qint32(0);
+        QMimeData mime;
+        mime.setData("application/x-sovrek-rows", payload);
+        QDragEnterEvent enter(CellCentre(tv, 0, 1), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(tv->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        const auto dragTo = [&](const QPoint& at) {
+            QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(tv->viewport(), &move);
+            return move.isAccepted();
+        };
+        // The upper half of a row: the line above it; the lower half: under it.
+        QVERIFY(dragTo(CellCentre(tv, 4, 1) - QPoint(0, tv->rowHeight(4) / 4)));
+        QCOMPARE(tv->DropLine(), std::optional<int>(tv->rowViewportPosition(4)));
+        QVERIFY(dragTo(CellCentre(tv, 4, 1) + QPoint(0, tv->rowHeight(4) / 4)));
+        QCOMPARE(tv->DropLine(), std::optional<int>(tv->rowViewportPosition(5)));
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tv->viewport(), &leave);
+        QCOMPARE(tv->DropLine(), std::nullopt);
+        // A sorted list takes no rows, and shows no line.
+        tv->SortByColumn(1, Qt::AscendingOrder);
+        QVERIFY(!dragTo(CellCentre(tv, 4, 1)));
+        QCOMPARE(tv->DropLine(), std::nullopt);
     }
 };
 

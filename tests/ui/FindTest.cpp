@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "app/WindowPlacement.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QtTest>
 
 // Ctrl+F, F3 and Shift+F3 over the four lists of a window; the filter bar's record count.
@@ -179,6 +181,53 @@ class FindTest : public QObject {
         QCOMPARE(count->text(), QStringLiteral("%1 of 120").arg(shown));
         m_View->ClearLists();
         QCOMPARE(count->text(), QString("0 of 6"));
+    }
+
+    void theFindBarAndTheCountFitTheFirstStartWidth() {
+        // The narrowest window: the first start on a screen of 1024 x 768.
+        const int width = MainWindowPlacement(1024, 768).width();
+        m_Frame->resize(width, 500);
+        QTRY_COMPARE(m_Frame->width(), width);
+        Show(LIST_TV);
+        m_View->FindAction()->trigger();
+        QVERIFY(Bar()->isVisible());
+        auto* filterBar = m_Frame->findChild<QToolBar*>("filterbar");
+        QVERIFY(filterBar);
+        for (const QString& count : {QString("6 of 6"), QString("4000 of 4000")}) {
+            for (const QString& status :
+                 {QString(), QString("No match"), QString("Continued from the bottom")}) {
+                const QString where = count + " / " + status;
+                m_Frame->RecordCountLabel()->setText(count);
+                Bar()->SetStatus(status);
+                QTest::qWait(20); // the bars wrap on their resize, then lay out again
+                // Neither widens the window.
+                QVERIFY2(m_Frame->minimumSizeHint().width() <= width, qPrintable(where));
+                QCOMPARE(m_Frame->width(), width);
+                // The filter bar's labels and combos meet nowhere; the count shows whole.
+                QList<QWidget*> widgets;
+                for (QLabel* l : filterBar->findChildren<QLabel*>())
+                    widgets << l;
+                for (QComboBox* c : filterBar->findChildren<QComboBox*>())
+                    widgets << c;
+                for (QWidget* a : widgets) {
+                    const QRect ra(a->mapTo(m_Frame.get(), QPoint()), a->size());
+                    QVERIFY2(ra.right() < width, qPrintable(where));
+                    for (QWidget* b : widgets) {
+                        const QRect rb(b->mapTo(m_Frame.get(), QPoint()), b->size());
+                        QVERIFY2(a == b || !ra.intersects(rb), qPrintable(where));
+                    }
+                }
+                QLabel* label = m_Frame->RecordCountLabel();
+                QVERIFY2(label->contentsRect().width() >=
+                             label->fontMetrics().horizontalAdvance(count),
+                         qPrintable(where));
+            }
+        }
+        // What a search answers takes no more room either.
+        Bar()->TextField()->setText("no such name");
+        QCOMPARE(Bar()->Status(), QString("No match"));
+        QTest::qWait(20);
+        QCOMPARE(m_Frame->width(), width);
     }
 };
 

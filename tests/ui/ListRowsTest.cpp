@@ -245,8 +245,46 @@ class ListRowsTest : public QObject {
         QCOMPARE(m_View->List(LIST_RADIO)->horizontalHeader()->sortIndicatorSection(), -1);
     }
 
+    void theCurrentRowIsDrawnAgainWholeWhenItMoves() {
+        // The focus lines run along the current row: a current row that moves without a change
+        // of the selection (a Ctrl click, Ctrl+arrows) must not leave them on the old row.
+        CListCtrlEx* list = Show(LIST_TV);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->SelectRecords({2, 3, 4, 5});
+        list->selectionModel()->setCurrentIndex(list->model()->index(2, 0),
+                                                QItemSelectionModel::NoUpdate);
+        struct PaintedRegion : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        QTest::qWait(50);
+        list->viewport()->installEventFilter(&painted);
+        list->selectionModel()->setCurrentIndex(list->model()->index(5, 0),
+                                                QItemSelectionModel::NoUpdate);
+        // The row's cells, from the left edge to the right one (the grid line under them
+        // aside).
+        const auto wholeRow = [list](int row) {
+            return QRect(0, list->rowViewportPosition(row), list->viewport()->width(),
+                         list->rowHeight(row) - 1);
+        };
+        QTRY_VERIFY(Covers(painted.region, wholeRow(2)) && Covers(painted.region, wholeRow(5)));
+        // Losing the focus takes the lines away: the row is drawn again.
+        painted.region = QRegion();
+        list->clearFocus();
+        QTRY_VERIFY(Covers(painted.region, wholeRow(5)));
+        list->viewport()->removeEventFilter(&painted);
+    }
+
   private:
     static void SetName(SatRecord& sat, const char* name) { StoreName(sat.nameField(), name); }
+    static bool Covers(const QRegion& region, const QRect& rect) {
+        return QRegion(rect).subtracted(region).isEmpty();
+    }
 };
 
 QTEST_MAIN(ListRowsTest)
