@@ -76,6 +76,10 @@ const CommandSpec kCommands[] = {
      "Dowload CAS Key to the STB\nDownload CAS Key"},
     {ID_DOWNLOAD_NEOTION, "&Download Neotion Image", nullptr, "neotion",
      "Download Neotion Image\nDownload Neotion Image"},
+    {ID_OPEN_LAST_LOG, "Open Last Transfer Log", nullptr, nullptr,
+     "Open the log of the last transfer with the box\nOpen Last Transfer Log"},
+    {ID_SHOW_LOGS_FOLDER, "Show Logs Folder", nullptr, nullptr,
+     "Open the folder that keeps the transfer logs\nShow Logs Folder"},
     {ID_APP_ABOUT, "&Sovrek Infomation...", nullptr, "about",
      "Display program information, version number and copyright\nAbout"},
 };
@@ -173,7 +177,11 @@ void CMainFrame::CreateMenus() {
 
     menuBar()->addMenu(QStringLiteral("&CAS Key"))->addAction(Action(ID_DOWNLOAD_CASKEY));
     menuBar()->addMenu(QStringLiteral("&Neotion"))->addAction(Action(ID_DOWNLOAD_NEOTION));
-    menuBar()->addMenu(QStringLiteral("&Help"))->addAction(Action(ID_APP_ABOUT));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(Action(ID_OPEN_LAST_LOG));
+    help->addAction(Action(ID_SHOW_LOGS_FOLDER));
+    help->addSeparator();
+    help->addAction(Action(ID_APP_ABOUT));
 }
 
 void CMainFrame::CreateToolBar() {

@@ -6,6 +6,7 @@
 #include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
+#include "app/TransferLogCommands.h"
 #include "app/WindowPlacement.h"
 #include "common/OutputFile.h"
 #include "db/Database.h"
@@ -163,13 +164,17 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Doc.get(), &CDocumentBase::ModifiedChanged, this, &CSovrekApp::RefreshTitle);
     connect(m_Doc.get(), &CSovrekDoc::IncompleteChanged, this, &CSovrekApp::RefreshTitle);
     connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
+    connect(m_Frame->Action(ID_OPEN_LAST_LOG), &QAction::triggered, this,
+            [this] { OpenLastTransferLog(m_Prompts); });
+    connect(m_Frame->Action(ID_SHOW_LOGS_FOLDER), &QAction::triggered, this,
+            [this] { ShowTransferLogsFolder(m_Prompts); });
     connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
     connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
             &CSovrekApp::OnCheckDatabase);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
     m_PortSettings = OpenPortSettings();
     m_PortChooser = std::make_unique<CPortChooser>(*m_PortSettings, ExecSetupDialog,
-                                                   SystemSerialPorts, m_Frame);
+                                                   SystemSerialPorts, m_Frame, &m_Prompts);
     if (!m_PortOverride.isEmpty())
         m_PortChooser->SetOverride(m_PortOverride);
     m_LinkCommands =

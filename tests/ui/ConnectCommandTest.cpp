@@ -82,7 +82,9 @@ class ConnectCommandTest : public QObject {
         QCOMPARE(frame.FieldText(1013), QString("..."));
         QCOMPARE(frame.FieldText(1020), QString("..."));
         QCOMPARE(frame.FieldText(1018), QString("..."));
-        QCOMPARE(m_Prompts.boxes.last().text, QString("Error! Connect with the SetTopBox."));
+        // The described text; the line after it names the transfer's log.
+        QCOMPARE(m_Prompts.boxes.last().text.section('\n', 0, 0),
+                 QString("Error! Connect with the SetTopBox."));
     }
 };
 

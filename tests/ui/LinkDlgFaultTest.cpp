@@ -271,7 +271,7 @@ class LinkDlgFaultTest : public QObject {
             QVERIFY2(m_Prompts.boxes.front().text.contains("The line to the box was lost"),
                      qPrintable(m_Prompts.boxes.front().text));
         if (!m_Prompts.boxes.isEmpty() && m_Prompts.boxes.back().caption == op->caption)
-            QCOMPARE(m_Prompts.boxes.back().text,
+            QCOMPARE(m_Prompts.boxes.back().text.section('\n', 0, 0),
                      QString(success ? op->successText : op->failureText));
     }
 };

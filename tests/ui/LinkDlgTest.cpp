@@ -51,7 +51,8 @@ class LinkDlgTest : public QObject {
         QVERIFY(Run(dlg, box.devicePath(), LINK_CONNECT, 50));
         QVERIFY(!dlg.Succeeded());
         QCOMPARE(m_Prompts.boxes.size(), 1);
-        QCOMPARE(m_Prompts.boxes[0].text, QString("Error! Connect with the SetTopBox."));
+        QCOMPARE(m_Prompts.boxes[0].text.section('\n', 0, 0),
+                 QString("Error! Connect with the SetTopBox."));
         QCOMPARE(m_Prompts.boxes[0].caption, QString("Connection Error"));
         QCOMPARE(QString(g_StbInfo.dataVersion), QString("..."));
     }
@@ -93,7 +94,8 @@ class LinkDlgTest : public QObject {
         QVERIFY(dlg.Reported());
         QVERIFY(!dlg.Succeeded());
         QCOMPARE(m_Prompts.boxes.size(), 1);
-        QCOMPARE(m_Prompts.boxes[0].text, QString("The UDB Data transfer error!"));
+        QCOMPARE(m_Prompts.boxes[0].text.section('\n', 0, 0),
+                 QString("The UDB Data transfer error!"));
     }
 
     // Under the status line: all five tables together, with the rate and the time left once

@@ -84,7 +84,7 @@ class ShellTest : public QObject {
                 "&User Database: 57600 57601 57603 57604 - 32774 32773 32850 - 32785 - 32814 163",
                 "&CAS Key: 32800",
                 "&Neotion: 32812",
-                "&Help: 57664",
+                "&Help: 32870 32871 - 57664",
             }));
         QCOMPARE(Frame()->Action(ID_DOWNLOAD_BOOT)->text(), QString("Download s/w via Boot"));
         QCOMPARE(Frame()->Action(ID_APP_ABOUT)->text(), QString("&Sovrek Infomation..."));

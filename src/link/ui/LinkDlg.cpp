@@ -161,8 +161,13 @@ void CLinkDlg::OnLinkResult(bool success) {
                               Prompts::Icon::None);
         return;
     }
-    m_Prompts.Message(QString::fromLatin1(op->failureText), QString::fromLatin1(op->caption),
-                      Prompts::Buttons::Ok, Prompts::Icon::Error);
+    // The failure's text as before, then where its trace is.
+    QString text = QString::fromLatin1(op->failureText);
+    const QString log = QString::fromStdString(m_Run.LogPath());
+    if (!log.isEmpty())
+        text += QStringLiteral("\nThe transfer log is %1.").arg(log);
+    m_Prompts.Message(text, QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
+                      Prompts::Icon::Error);
 }
 
 void CLinkDlg::OnCancel() {

@@ -8,9 +8,9 @@ int ExecSetupDialog(CSetupDlg& dialog) {
 }
 
 CPortChooser::CPortChooser(QSettings& settings, SetupDialogRunner runner, PortLister ports,
-                           QWidget* parent)
+                           QWidget* parent, Prompts* prompts)
     : m_Settings(settings), m_Runner(std::move(runner)), m_Ports(std::move(ports)),
-      m_Parent(parent) {}
+      m_Parent(parent), m_Prompts(prompts) {}
 
 LinkPort CPortChooser::ReadPortSetting() {
     if (!m_Override.isEmpty()) {
@@ -33,6 +33,8 @@ bool CPortChooser::ChoosePort() {
         m_PortNum = LinkPort{PORT_UNSET, m_Override.toStdString()};
     CSetupDlg dialog(m_Ports ? m_Ports() : QList<SerialPortEntry>{}, m_Parent);
     dialog.SetPort(m_PortNum);
+    if (m_Prompts)
+        dialog.SetAdapterFinder(m_Prompts, m_Ports);
     if (m_Runner)
         m_Runner(dialog);
     const SetupAnswer answer = dialog.Answer();

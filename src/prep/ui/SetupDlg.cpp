@@ -1,14 +1,39 @@
 #include "prep/ui/SetupDlg.h"
 
+#include "app/Prompts.h"
+#include "link/PortFinder.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPortInfo>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QString EntryText(const SerialPortEntry& port) {
+    return port.description.isEmpty()
+               ? port.location
+               : QStringLiteral("%1 (%2)").arg(port.location, port.description);
+}
+
+std::vector<std::string> Locations(const QList<SerialPortEntry>& ports) {
+    std::vector<std::string> locations;
+    for (const SerialPortEntry& port : ports)
+        locations.push_back(port.location.toStdString());
+    return locations;
+}
+
+} // namespace
 
 QList<SerialPortEntry> SystemSerialPorts() {
     QList<SerialPortEntry> ports;
@@ -28,12 +53,13 @@ CSetupDlg::CSetupDlg(const QList<SerialPortEntry>& ports, QWidget* parent) : QDi
     m_Devices = new QComboBox(group);
     m_Devices->setEditable(true);
     m_Devices->setInsertPolicy(QComboBox::NoInsert);
-    for (const SerialPortEntry& port : ports) {
-        const QString text = port.description.isEmpty()
-                                 ? port.location
-                                 : QStringLiteral("%1 (%2)").arg(port.location, port.description);
-        m_Devices->addItem(text, port.location);
-    }
+    for (const SerialPortEntry& port : ports)
+        m_Devices->addItem(EntryText(port), port.location);
+    m_Find = new QPushButton(QStringLiteral("Find my adapter"), group);
+    m_Find->setToolTip(QStringLiteral("Unplug the adapter and plug it in again: the port that "
+                                      "appears is chosen"));
+    m_Find->hide();
+    connect(m_Find, &QPushButton::clicked, this, &CSetupDlg::FindAdapter);
 
     auto* otherRow = new QHBoxLayout;
     otherRow->addWidget(m_Other);
@@ -42,6 +68,7 @@ CSetupDlg::CSetupDlg(const QList<SerialPortEntry>& ports, QWidget* parent) : QDi
     groupLayout->addWidget(m_Com1);
     groupLayout->addWidget(m_Com2);
     groupLayout->addLayout(otherRow);
+    groupLayout->addWidget(m_Find, 0, Qt::AlignRight);
 
     m_Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_Buttons, &QDialogButtonBox::accepted, this, &CSetupDlg::accept);
@@ -118,4 +145,87 @@ SetupAnswer CSetupDlg::Answer() const {
         answer.radio = m_nPort == 1 ? PortRadio::Com1 : PortRadio::Com2;
     }
     return answer;
+}
+
+void CSetupDlg::SetAdapterFinder(Prompts* prompts, SerialPortLister lister) {
+    m_Prompts = prompts;
+    m_Lister = std::move(lister);
+    m_Find->setVisible(m_Prompts && m_Lister);
+}
+
+void CSetupDlg::SetFindTiming(int limitMs, int stepMs) {
+    m_FindLimitMs = limitMs;
+    m_FindStepMs = std::max(1, stepMs);
+}
+
+void CSetupDlg::FindAdapter() {
+    if (!m_Prompts || !m_Lister || m_Wait)
+        return;
+    const QString caption = QStringLiteral("Find my adapter");
+    if (m_Prompts->Message(QStringLiteral("Unplug the USB-serial adapter from the computer, then "
+                                          "press OK."),
+                           caption, Prompts::Buttons::OkCancel,
+                           Prompts::Icon::Information) != Prompts::Answer::Ok)
+        return;
+    const std::vector<std::string> before = Locations(m_Lister());
+
+    const int steps = std::max(1, m_FindLimitMs / m_FindStepMs);
+    QProgressDialog wait(QStringLiteral("Plug the adapter in now. Waiting for its port to "
+                                        "appear..."),
+                         QStringLiteral("Cancel"), 0, steps, this);
+    wait.setWindowTitle(caption);
+    wait.setAutoReset(false);
+    wait.setAutoClose(false);
+    wait.setMinimumDuration(0);
+    std::optional<SerialPortEntry> found;
+    bool timedOut = false;
+    int step = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &wait, [&] {
+        const QList<SerialPortEntry> now = m_Lister();
+        if (wait.wasCanceled())
+            return;
+        const std::vector<std::string> added = NewPorts(before, Locations(now));
+        if (!added.empty()) {
+            const QString location = QString::fromStdString(added.front());
+            found = *std::find_if(now.begin(), now.end(), [&](const SerialPortEntry& port) {
+                return port.location == location;
+            });
+            wait.accept();
+            return;
+        }
+        wait.setValue(++step);
+        if (step >= steps) {
+            timedOut = true;
+            wait.reject();
+        }
+    });
+    m_Wait = &wait;
+    poll.start(m_FindStepMs);
+    wait.exec();
+    poll.stop();
+    m_Wait = nullptr;
+
+    if (found) {
+        ChooseDevice(*found);
+        return;
+    }
+    if (!timedOut)
+        return; // cancelled
+    QString text = QStringLiteral("No new port appeared within %1 s. Is the adapter plugged in?")
+                       .arg(m_FindLimitMs / 1000.0);
+    for (const std::string& hint : PortHints())
+        text += QStringLiteral("\n\n") + QString::fromStdString(hint);
+    m_Prompts->Message(text, caption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void CSetupDlg::ChooseDevice(const SerialPortEntry& port) {
+    int index = m_Devices->findData(port.location);
+    if (index < 0) {
+        m_Devices->addItem(EntryText(port), port.location);
+        index = m_Devices->count() - 1;
+    }
+    m_Other->setChecked(true);
+    m_Devices->setCurrentIndex(index);
+    UpdateControls();
 }

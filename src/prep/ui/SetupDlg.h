@@ -6,8 +6,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class Prompts;
 class QComboBox;
 class QDialogButtonBox;
+class QProgressDialog;
+class QPushButton;
 class QRadioButton;
 
 // One serial port the system has, as the setup dialog lists it under "Other".
@@ -18,6 +23,8 @@ struct SerialPortEntry {
 
 // The ports QSerialPortInfo finds, in its order.
 QList<SerialPortEntry> SystemSerialPorts();
+
+using SerialPortLister = std::function<QList<SerialPortEntry>()>;
 
 // "Setup Dialog": COM1, COM2 or another device. `m_nPort` is 1 for COM1, 2 for COM2 and
 // PORT_UNSET for "Other" with the path in `m_Device`.
@@ -36,21 +43,38 @@ class CSetupDlg : public QDialog {
     // How the dialog ended, read after exec() (or accept()/reject()).
     SetupAnswer Answer() const;
 
+    // "Find my adapter": the user unplugs the adapter, the dialog notes the ports, the user
+    // plugs it in and the port that appears (the lister is asked every `stepMs`, for at most
+    // `limitMs`) is chosen under "Other". Without a finder the button is hidden.
+    void SetAdapterFinder(Prompts* prompts, SerialPortLister lister);
+    void SetFindTiming(int limitMs, int stepMs);
+    void FindAdapter();
+
     QRadioButton* Com1Button() const { return m_Com1; }
     QRadioButton* Com2Button() const { return m_Com2; }
     QRadioButton* OtherButton() const { return m_Other; }
     QComboBox* DeviceCombo() const { return m_Devices; }
     QDialogButtonBox* Buttons() const { return m_Buttons; }
+    QPushButton* FindButton() const { return m_Find; }
+    // The wait for the adapter while it is shown; nullptr otherwise.
+    QProgressDialog* AdapterWait() const { return m_Wait; }
 
     void accept() override;
 
   private:
     QString ChosenDevice() const;
     void UpdateControls();
+    void ChooseDevice(const SerialPortEntry& port);
 
     QRadioButton* m_Com1 = nullptr;
     QRadioButton* m_Com2 = nullptr;
     QRadioButton* m_Other = nullptr;
     QComboBox* m_Devices = nullptr;
     QDialogButtonBox* m_Buttons = nullptr;
+    QPushButton* m_Find = nullptr;
+    QProgressDialog* m_Wait = nullptr;
+    Prompts* m_Prompts = nullptr;
+    SerialPortLister m_Lister;
+    int m_FindLimitMs = 20000;
+    int m_FindStepMs = 250;
 };
