@@ -54,11 +54,12 @@ fi
 
 # Held by another program: an open descriptor with an exclusive lock, as a transfer holds it
 # (a subshell that locks it and becomes `sleep`).
+# Waits until the subshell has become `sleep` (before that the shell and flock hold it too).
 ( exec 9<>"$PORT"; flock -n 9 && exec sleep 60 ) &
 HOLDER=$!
 for _ in $(seq 100); do
   out=$("$CLI" ports "$PORT" 2>"$TMP/err"); rc=$?
-  [ "$rc" -eq 1 ] && break
+  [ "$rc" -eq 1 ] && grep -q "held by sleep (pid $HOLDER)\.$" <<<"$out" && break
   sleep 0.05
 done
 [ "$rc" -eq 1 ] || fail "held pty exit $rc"
