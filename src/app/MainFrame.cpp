@@ -68,6 +68,10 @@ const CommandSpec kCommands[] = {
      "Download UDB data to the STB\nDownload UDB Data"},
     {ID_CHECK_DATABASE, "Chec&k Database", nullptr, nullptr,
      "Find inconsistent, repeated and out-of-range records\nCheck Database"},
+    {ID_RESTORE_BACKUP, "&Restore Box Backup...", nullptr, nullptr,
+     "Write a backup taken before an earlier write back to the STB\nRestore Box Backup"},
+    {ID_VERIFY_WRITES, "&Verify After Writing", nullptr, nullptr,
+     "Read the database back after writing it to the STB and compare\nVerify After Writing"},
     {ID_CREATE_FDB, "&Create FDB Binary", nullptr, nullptr, "Create user data to binary(FDB)"},
     {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
      "Download UserBackground Image\nDownload UserBackground Image"},
@@ -169,6 +173,8 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addAction(Action(ID_UPLOAD_UDB));
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_UDB));
     m_DatabaseMenu->addAction(Action(ID_CHECK_DATABASE));
+    m_DatabaseMenu->addAction(Action(ID_RESTORE_BACKUP));
+    m_DatabaseMenu->addAction(Action(ID_VERIFY_WRITES));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_CREATE_FDB));
     m_DatabaseMenu->addSeparator();

@@ -27,6 +27,9 @@ class Prompts {
     // Asks before replacing an existing file.
     virtual std::optional<QString> SaveFile(const QString& filter, const QString& defaultSuffix,
                                             const QString& initialName) = 0;
+    // A message with a check box of `option` under its text, `checked` offered and returned.
+    virtual Answer MessageWithOption(const QString& text, const QString& caption, Buttons buttons,
+                                     Icon icon, const QString& option, bool& checked) = 0;
     // A whole number between `minimum` and `maximum`, `value` offered; nullopt when cancelled.
     virtual std::optional<int> AskNumber(const QString& text, const QString& caption, int value,
                                          int minimum, int maximum) = 0;

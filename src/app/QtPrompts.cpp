@@ -2,6 +2,7 @@
 
 #include "common/FileFilter.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -52,6 +53,18 @@ void SetBoxIcon(QMessageBox& box, Prompts::Icon icon) {
 
 Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, Buttons buttons,
                                    Icon icon) {
+    bool unused = false;
+    return Ask(text, caption, buttons, icon, QString(), unused);
+}
+
+Prompts::Answer QtPrompts::MessageWithOption(const QString& text, const QString& caption,
+                                             Buttons buttons, Icon icon, const QString& option,
+                                             bool& checked) {
+    return Ask(text, caption, buttons, icon, option, checked);
+}
+
+Prompts::Answer QtPrompts::Ask(const QString& text, const QString& caption, Buttons buttons,
+                               Icon icon, const QString& option, bool& checked) {
     QMessageBox box(m_Parent);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -70,7 +83,15 @@ Prompts::Answer QtPrompts::Message(const QString& text, const QString& caption, 
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    QCheckBox* check = nullptr;
+    if (!option.isEmpty()) {
+        check = new QCheckBox(option, &box);
+        check->setChecked(checked);
+        box.setCheckBox(check);
+    }
     const int answer = box.exec();
+    if (check)
+        checked = check->isChecked();
     ClearStatusPrompt(m_Parent);
     switch (answer) {
     case QMessageBox::Ok:

@@ -18,11 +18,16 @@ class QtPrompts : public Prompts {
                                     const QString& initialName) override;
     std::optional<QString> SaveFile(const QString& filter, const QString& defaultSuffix,
                                     const QString& initialName) override;
+    Answer MessageWithOption(const QString& text, const QString& caption, Buttons buttons,
+                             Icon icon, const QString& option, bool& checked) override;
     std::optional<int> AskNumber(const QString& text, const QString& caption, int value,
                                  int minimum, int maximum) override;
     std::optional<int> AskItem(const QString& text, const QString& caption,
                                const QStringList& items, int current) override;
 
   private:
+    Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon icon,
+               const QString& option, bool& checked);
+
     QWidget* m_Parent;
 };

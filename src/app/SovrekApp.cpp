@@ -89,6 +89,8 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     doc.SetPendingEdits([lists] { return lists && lists->AnyListModified(); });
     connect(&doc, &CDocumentBase::CommitRequested, &view, &CSovrekView::CommitOpenEditor);
     view.SetHistory(&doc.History());
+    connect(&doc, &CSovrekDoc::TablesLent, &view, &CSovrekView::DetachLists);
+    connect(&doc, &CSovrekDoc::TablesReturned, &view, &CSovrekView::ReattachLists);
     connect(&doc.History(), &CEditHistory::TablesChanged, &view, &CSovrekView::RefreshLists);
     // An undone or redone step shows the rows it was made on.
     connect(&doc.History(), &CEditHistory::SelectionRestored, &view, &CSovrekView::ShowRecords);
@@ -182,6 +184,26 @@ bool CSovrekApp::InitInstance(const QString& file) {
             return m_PortChooser->ReadPortSetting();
         });
     m_LinkCommands->Attach(m_Doc.get(), [this] { OnFileOpen(); });
+    // Writes to the box: the read-back is a setting (on unless turned off), the backups kept
+    // per box another.
+    QAction* verify = m_Frame->Action(ID_VERIFY_WRITES);
+    verify->setCheckable(true);
+    verify->setChecked(
+        m_Settings.value(QStringLiteral("Transfers/Verify After Writing"), true).toBool());
+    connect(verify, &QAction::toggled, this, [this](bool on) {
+        m_Settings.setValue(QStringLiteral("Transfers/Verify After Writing"), on);
+    });
+    m_LinkCommands->SetWriteOptions([this] {
+        BoxWriteOptions options;
+        options.verify = m_Frame->Action(ID_VERIFY_WRITES)->isChecked();
+        const int keep =
+            m_Settings.value(QStringLiteral("Transfers/Backups Kept"), DEFAULT_BACKUPS_KEPT)
+                .toInt();
+        options.keep = keep > 0 ? keep : DEFAULT_BACKUPS_KEPT;
+        return options;
+    });
+    connect(m_Frame->Action(ID_RESTORE_BACKUP), &QAction::triggered, this,
+            [this] { m_LinkCommands->OnRestoreBackup(); });
     m_LinkCommands->SetDownloadGate([this] { return ConfirmDownloadDespiteFindings(); });
     connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadUdb(); });

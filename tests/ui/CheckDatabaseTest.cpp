@@ -178,7 +178,8 @@ class CheckDatabaseTest : public QObject {
         m_Prompts->answers = {Prompts::Answer::Ok};
         Trigger(ID_DOWNLOAD_UDB);
         QVERIFY(m_Prompts->boxes.size() >= 3);
-        QCOMPARE(m_Prompts->boxes[1].text,
+        // The described question, then what the write does besides (the backup read first).
+        QCOMPARE(m_Prompts->boxes[1].text.section("\n\n", 0, 0),
                  QString("Do you really Download UserDatabase data to the STB?    "));
         QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
         QVERIFY(box.readLog().find("recv W") != std::string::npos);
@@ -191,7 +192,7 @@ class CheckDatabaseTest : public QObject {
         m_Prompts->answers = {Prompts::Answer::Cancel};
         Trigger(ID_DOWNLOAD_UDB);
         QCOMPARE(m_Prompts->boxes.size(), 1);
-        QCOMPARE(m_Prompts->boxes[0].text,
+        QCOMPARE(m_Prompts->boxes[0].text.section("\n\n", 0, 0),
                  QString("Do you really Download UserDatabase data to the STB?    "));
     }
 

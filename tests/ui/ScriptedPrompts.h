@@ -58,6 +58,20 @@ class ScriptedPrompts : public Prompts {
         return Next();
     }
 
+    // Check box states to set in boxes with an option, in turn; none left: left as offered.
+    std::deque<bool> options;
+    QStringList optionTexts; // the option of each such box, with "[x]" or "[ ]" as offered
+
+    Answer MessageWithOption(const QString& text, const QString& caption, Buttons buttons,
+                             Icon icon, const QString& option, bool& checked) override {
+        optionTexts << QStringLiteral("%1 %2").arg(checked ? "[x]" : "[ ]", option);
+        if (!options.empty()) {
+            checked = options.front();
+            options.pop_front();
+        }
+        return Message(text, caption, buttons, icon);
+    }
+
     // Answers of number and item questions, in turn; none left: cancelled.
     std::deque<int> numbers;
     QStringList questions; // "number|text" or "item|text|item1,item2,..."

@@ -81,7 +81,9 @@ class ShellTest : public QObject {
                 "Find Next Find "
                 "Previous",
                 "&Main Image: 32772 32793",
-                "&User Database: 57600 57601 57603 57604 - 32774 32773 32850 - 32785 - 32814 163",
+                "&User Database: 57600 57601 57603 57604 - 32774 32773 32850 32851 32852 - 32785 - "
+                "32814 "
+                "163",
                 "&CAS Key: 32800",
                 "&Neotion: 32812",
                 "&Help: 32870 32871 - 57664",

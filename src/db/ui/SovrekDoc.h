@@ -56,6 +56,11 @@ class CSovrekDoc : public CDocumentBase {
     // After an upload, also a failed or cancelled one: whatever arrived is the database now;
     // unless `complete`, it is only part of the box's database.
     void AdoptUpload(bool complete);
+    // A write to the box borrows the tables for its backup read and its read-back (they hold
+    // the box's database meanwhile); whoever shows their rows lets them go until they are
+    // returned, as they were.
+    void LendTables() { emit TablesLent(); }
+    void ReturnTables() { emit TablesReturned(); }
     // The tables hold what an upload left when it did not complete. Cleared by anything that
     // replaces the database (New, Open, the next upload).
     bool IsIncomplete() const { return m_bIncomplete; }
@@ -67,6 +72,9 @@ class CSovrekDoc : public CDocumentBase {
     void EditsSettled();
     // The tables are about to be emptied: whoever shows their rows lets them go.
     void AboutToClearDatabase();
+    // The tables are lent to a transfer / are back as they were.
+    void TablesLent();
+    void TablesReturned();
     // The tables hold another database, opened from a file or adopted from an upload.
     void DatabaseReplaced();
     // The file's data version is to be shown (true) or hidden.

@@ -152,7 +152,7 @@ void CLinkDlg::OnLinkResult(bool success) {
     if (!m_Run.Claim(success))
         return;
     const LinkOperationInfo* op = FindLinkOperation(m_nOperation);
-    if (!op)
+    if (!op || m_bQuiet)
         return;
     if (success) {
         if (op->successText)

@@ -28,6 +28,9 @@ class CLinkDlg : public QDialog {
     void SetMainImage(MainImageReader reader) { m_MainImage = std::move(reader); }
     void SetTransfer(const LinkPort& port, int operation, const uint32_t* size);
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
+    // A step of a larger command (the backup read before a write, the read-back after it):
+    // no result box; the command says what came of it.
+    void SetQuiet(bool quiet) { m_bQuiet = quiet; }
 
     // Runs the dialog to its end; false when the port could not be opened (nothing ran).
     bool DoModal();
@@ -74,6 +77,7 @@ class CLinkDlg : public QDialog {
     QThread* m_Worker = nullptr;
     bool m_bWorkerDone = false;
     bool m_bCancelled = false; // the user's cancel took effect (UI thread only)
+    bool m_bQuiet = false;
     QLabel* m_Status;
     QLabel* m_Overall;
     QLabel* m_Warning;

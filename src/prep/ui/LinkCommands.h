@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/BoxWrite.h"
 #include "link/LinkOperation.h"
 
 #include <QString>
@@ -34,6 +35,11 @@ class CLinkCommands {
     // ahead of the download's own question: false ends the command there.
     void SetDownloadGate(std::function<bool()> gate) { m_DownloadGate = std::move(gate); }
 
+    // How writes to the box are made safe (the window's settings: read-back, backups kept).
+    void SetWriteOptions(std::function<BoxWriteOptions()> options) {
+        m_WriteOptions = std::move(options);
+    }
+
     // Every pause and time-out of the link (tests divide them).
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
 
@@ -46,6 +52,9 @@ class CLinkCommands {
     void OnDownloadUdb();
     // "&Upload UDB Data": the box's database into memory (asks to save unsaved edits first).
     void OnUploadUdb();
+    // "&Restore Box Backup...": connects, lists the backups of that box and writes the chosen
+    // one (backed up and verified like any database written).
+    void OnRestoreBackup();
     // "&Download s/w via Main" (connect and compatibility check first) and "Download s/w via
     // Boot" (neither): a main image file to the box.
     void OnDownloadMain();
@@ -68,6 +77,20 @@ class CLinkCommands {
     CSovrekDoc* m_Doc = nullptr;
     std::function<void()> m_Open;
     std::function<bool()> m_DownloadGate;
+    std::function<BoxWriteOptions()> m_WriteOptions;
+
+    BoxWriteOptions WriteOptions() const;
+    // The database in memory to the connected box with the safety steps around the download:
+    // the box's database read and kept first (a failed backup asks whether to write without
+    // one), the box's configuration block sent when `keepConfig`, the read-back after it when
+    // the settings ask. The database in memory is as it was afterwards. True when written
+    // (and verified).
+    bool WriteDatabase(const LinkPort& port, bool keepConfig);
+    // The backup read alone (before a new main image); false when the user stopped there.
+    bool BackUpBeforeFlash(const LinkPort& port);
+    // Runs the backup read of `write` with the tables lent out; false when no backup was
+    // made and the user chose not to go on without one.
+    bool RunBackup(const LinkPort& port, CBoxWrite& write);
 
     bool Confirm(const QString& text, const QString& caption);
     // The start every box command shares: the question, the port, a fresh connect. The port
@@ -77,7 +100,7 @@ class CLinkCommands {
     bool RefuseWithoutFeatureTag();
     void Refuse(const QString& text);
     bool RunLink(const LinkPort& port, int operation, MainImageReader mainImage = {},
-                 const uint32_t* size = nullptr);
+                 const uint32_t* size = nullptr, bool quiet = false);
     // Asks for a file and reads it whole (`what` names its kind in a refusal); false (after
     // saying why, unless cancelled) otherwise.
     bool ChooseAndRead(const QString& filter, const QString& initialName, const char* what,

@@ -1,0 +1,173 @@
+#include "ScriptedPrompts.h"
+#include "SimProcess.h"
+#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SovrekApp.h"
+#include "db/BoxBackups.h"
+#include "db/Database.h"
+#include "db/SampleDatabase.h"
+#include "db/UdbFile.h"
+#include "db/ui/SovrekDoc.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/SovrekView.h"
+#include "prep/ui/LinkCommands.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+
+// Writes to the box from the window with their safety steps, against the simulated box: the
+// backup first, the read-back, the box's configuration block kept, a failed backup, and a
+// backup written back.
+class BoxWriteTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Tmp;
+    std::unique_ptr<QSettings> m_Settings;
+    std::unique_ptr<ScriptedPrompts> m_Prompts;
+    std::unique_ptr<CSovrekApp> m_App;
+    std::string m_Folder;
+    QString m_Mine;
+    QString m_BoxFile;
+
+    void StartApp(const std::string& port) {
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        m_App->SetPortOverride(QString::fromStdString(port));
+        QVERIFY(m_App->InitInstance(QString()));
+        m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(8));
+        QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
+        QVERIFY(m_App->OpenDocumentFile(m_Mine));
+    }
+    void Trigger(int id) { m_App->Frame()->Action(id)->trigger(); }
+    // The tables of a .UDB image, without its mark and data version.
+    static std::vector<uint8_t> Tables(const std::vector<uint8_t>& image) {
+        return std::vector<uint8_t>(image.begin() + 28, image.end());
+    }
+    std::vector<uint8_t> Held(const SimProcess& box) {
+        return Tables(ReadBytes(box.outDir() + "/downloaded.UDB"));
+    }
+
+  private slots:
+    void initTestCase() {
+        m_Folder = BackupFolder();
+        QVERIFY(m_Folder.find("test-home") != std::string::npos); // never the user's own
+    }
+    void init() {
+        std::filesystem::remove_all(m_Folder);
+        m_Settings =
+            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
+        m_Settings->clear();
+        m_Prompts = std::make_unique<ScriptedPrompts>();
+        m_Mine = m_Tmp.filePath("mine.UDB");
+        QVERIFY(WriteSampleUdb(m_Mine.toStdString(), SAMPLE_SMALL, 7));
+        m_BoxFile = m_Tmp.filePath("box.UDB");
+        QVERIFY(WriteSampleUdb(m_BoxFile.toStdString(), SAMPLE_SMALL, 1));
+    }
+    void cleanup() {
+        m_App.reset();
+        ResetDatabaseState();
+        ResetStbInfo();
+    }
+
+    void aDownloadKeepsTheBoxsDatabaseFirstAndVerifies() {
+        SimProcess box({"--udb", m_BoxFile.toStdString()});
+        StartApp(box.devicePath());
+        const std::vector<uint8_t> mine = BuildUdbImage();
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        Trigger(ID_DOWNLOAD_UDB);
+        const QString question = m_Prompts->boxes[0].text;
+        QVERIFY(question.contains(QRegularExpression("kept as a backup \\(about \\d+ s more\\)")));
+        QVERIFY(question.contains("read back and compared"));
+        QCOMPARE(m_Prompts->optionTexts, QStringList({"[ ] Keep the box's system configuration"}));
+        QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
+        // The backup is the box's database as it was.
+        const std::vector<BackupEntry> backups = ListBackups(m_Folder);
+        QCOMPARE(backups.size(), size_t(1));
+        QCOMPARE(Tables(ReadBytes(backups[0].path)), Tables(ReadBytes(m_BoxFile.toStdString())));
+        QCOMPARE(Held(box), Tables(mine));
+        // Two reads (the backup and the read-back), and the window holds its own database as it
+        // was, in its lists.
+        const std::string log = box.readLog();
+        int reads = 0;
+        for (size_t at = log.find("send V"); at != std::string::npos;
+             at = log.find("send V", at + 1))
+            ++reads;
+        QCOMPARE(reads, 2);
+        QCOMPARE(BuildUdbImage(), mine);
+        QCOMPARE(m_App->View()->List(2)->model()->rowCount(), 120);
+        QVERIFY(!m_App->Document()->IsModified());
+    }
+
+    void theBoxsConfigurationIsKeptWhenAsked() {
+        SimProcess box({"--udb", m_BoxFile.toStdString()});
+        StartApp(box.devicePath());
+        const std::vector<uint8_t> mine = BuildUdbImage();
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        m_Prompts->options = {true};
+        Trigger(ID_DOWNLOAD_UDB);
+        const std::vector<uint8_t> boxFile = ReadBytes(m_BoxFile.toStdString());
+        const std::vector<uint8_t> held = Held(box);
+        QVERIFY(
+            std::equal(held.end() - SYS_CONFIG_SIZE, held.end(), boxFile.end() - SYS_CONFIG_SIZE));
+        QVERIFY(std::equal(held.begin(), held.end() - SYS_CONFIG_SIZE, mine.begin() + 28));
+        QCOMPARE(BuildUdbImage(), mine); // the document keeps its own block
+    }
+
+    void aBoxThatKeepsATableChangedFailsTheReadBack() {
+        SimProcess box({"--udb", m_BoxFile.toStdString(), "--fault", "store-flip:3"});
+        StartApp(box.devicePath());
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        Trigger(ID_DOWNLOAD_UDB);
+        const QString said = m_Prompts->boxes.last().text;
+        QVERIFY2(
+            said.startsWith("The UDB Data transfer error!\n\nThe box holds another radio channel "),
+            qPrintable(said));
+        QCOMPARE(m_Prompts->boxes.last().icon, Prompts::Icon::Error);
+    }
+
+    void aFailedBackupAsksAndCancelWritesNothing() {
+        SimProcess box({"--udb", m_BoxFile.toStdString(), "--fault", "table-crc:2"});
+        StartApp(box.devicePath());
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        m_Prompts->choices = {1};
+        Trigger(ID_DOWNLOAD_UDB);
+        const ScriptedPrompts::Box& asked = m_Prompts->boxes.last();
+        QCOMPARE(asked.choices, QStringList({"Write without backup", "Cancel"}));
+        QVERIFY(
+            asked.text.startsWith("The box's database could not be read, so no backup was made."));
+        QVERIFY(box.readLog().find("recv W") == std::string::npos);
+        QVERIFY(!std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
+        // "Write without backup" writes.
+        m_Settings->setValue("Transfers/Verify After Writing", false);
+        m_App->Frame()->Action(ID_VERIFY_WRITES)->setChecked(false);
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        m_Prompts->choices = {0};
+        Trigger(ID_DOWNLOAD_UDB);
+        QVERIFY(std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
+        QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
+    }
+
+    void aBackupIsWrittenBackAndTheWindowKeepsItsDatabase() {
+        SimProcess box({"--udb", m_BoxFile.toStdString()});
+        StartApp(box.devicePath());
+        const std::vector<uint8_t> mine = BuildUdbImage();
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        Trigger(ID_DOWNLOAD_UDB); // the box's database goes into a backup, mine to the box
+        QCOMPARE(Held(box), Tables(mine));
+        m_Prompts->numbers = {0};
+        Trigger(ID_RESTORE_BACKUP);
+        QVERIFY(
+            m_Prompts->questions.last().startsWith("item|Backups of SOVREK-STB-01, newest first."));
+        QCOMPARE(Held(box), Tables(ReadBytes(m_BoxFile.toStdString())));
+        QCOMPARE(BuildUdbImage(), mine);
+        // The restore was a write like any: the database it replaced was kept too.
+        QCOMPARE(ListBackups(m_Folder).size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(BoxWriteTest)
+#include "BoxWriteTest.moc"
