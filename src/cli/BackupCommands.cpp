@@ -1,5 +1,6 @@
 #include "cli/BackupCommands.h"
 
+#include "cli/JsonText.h"
 #include "cli/LinkSession.h"
 #include "common/TerminalText.h"
 #include "db/Database.h"
@@ -16,24 +17,6 @@ const std::vector<std::string> kBackupOptions = {"keep-backups"};
 const std::vector<std::string> kBackupFlags = {"no-backup"};
 
 namespace {
-
-// A JSON string: quotes, backslashes and control bytes escaped; other bytes as they are.
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 std::string TimeText(std::time_t when) {
     std::tm tm{};
@@ -111,9 +94,9 @@ int RunBackups(const std::vector<std::string>& words) {
             const BackupEntry& e = entries[i];
             std::printf("%s\n  {\"path\": %s, \"box\": %s, \"time\": %s, \"satellites\": %d, "
                         "\"transponders\": %d, \"tv\": %d, \"radio\": %d, \"dataVersion\": %s}",
-                        i ? "," : "", JsonText(e.path).c_str(), JsonText(e.box).c_str(),
-                        JsonText(TimeText(e.time)).c_str(), e.satellites, e.transponders,
-                        e.tvChannels, e.radioChannels, JsonText(e.dataVersion).c_str());
+                        i ? "," : "", JsonString(e.path).c_str(), JsonString(e.box).c_str(),
+                        JsonString(TimeText(e.time)).c_str(), e.satellites, e.transponders,
+                        e.tvChannels, e.radioChannels, JsonString(e.dataVersion).c_str());
         }
         std::printf("%s]\n", entries.empty() ? "" : "\n");
         return EXIT_OK;

@@ -85,8 +85,12 @@ bool LinkSession::Run(int operation, bool quiet) {
         return success;
     if (success && op->successText)
         std::printf("%s\n", op->successText);
-    if (!success)
+    if (!success) {
         std::fprintf(stderr, "%s\n", op->failureText);
+        if (!r.logPath.empty())
+            std::fprintf(stderr, "The transfer log is %s.\n",
+                         EscapeControlBytes(r.logPath).c_str());
+    }
     return success;
 }
 

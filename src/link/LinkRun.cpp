@@ -154,7 +154,8 @@ LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& 
     };
     if (run.Open(claimHere))
         run.Execute();
-    const LinkRunResult result = run.Result();
+    LinkRunResult result = run.Result();
     run.Close();
+    result.logPath = run.LogPath();
     return result;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 // What one transfer run came to.
 struct LinkRunResult {
@@ -17,6 +18,7 @@ struct LinkRunResult {
     bool reported = false;  // a result was claimed before any cancel
     bool success = false;   // that result
     bool cancelled = false; // the stop flag was set from outside first, or nothing was claimed
+    std::string logPath;    // the run's transfer log, empty when none was written
 };
 
 // What one run needs. `reports.result` receives the procedure's report on the worker thread;

@@ -72,6 +72,9 @@ start_box --fault silence
 "$CLI" connect --port "$PORT" --timing-scale 40 >/dev/null 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "silent connect exit $rc"
 grep -q 'Error! Connect with the SetTopBox.' "$TMP/err" || fail "silent text: $(cat "$TMP/err")"
+log=$(sed -n 's/^The transfer log is \(.*\)\.$/\1/p' "$TMP/err")
+[ -f "$log" ] && grep -q "Error! Connect with the SetTopBox." "$log" \
+  || fail "a failed transfer names its log: $(cat "$TMP/err")"
 
 # No such port: one clear line, exit 1.
 "$CLI" connect --port /dev/sovrek-no-such-port >/dev/null 2>"$TMP/err"; rc=$?
