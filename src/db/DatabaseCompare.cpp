@@ -1,0 +1,325 @@
+#include "db/DatabaseCompare.h"
+
+#include "common/Format.h"
+#include "db/FieldRules.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+
+namespace {
+
+constexpr int TP_SAT_INDEX_BYTE = TpFields::PARAM + 3;
+
+// Pairs records of A and B with the same key, each at most once, in table order; an empty
+// key takes no part. Records matched by an earlier pass keep their match.
+void MatchBy(const std::function<std::string(int)>& keyA, int countA,
+             const std::function<std::string(int)>& keyB, int countB, TableDiff& t) {
+    std::unordered_map<std::string, std::vector<int>> free;
+    for (int j = countB - 1; j >= 0; --j) {
+        if (t.bToA[j] >= 0)
+            continue;
+        std::string key = keyB(j);
+        if (!key.empty())
+            free[std::move(key)].push_back(j);
+    }
+    if (free.empty())
+        return;
+    for (int i = 0; i < countA; ++i) {
+        if (t.aToB[i] >= 0)
+            continue;
+        const std::string key = keyA(i);
+        if (key.empty())
+            continue;
+        auto it = free.find(key);
+        if (it == free.end() || it->second.empty())
+            continue;
+        const int j = it->second.back();
+        it->second.pop_back();
+        t.aToB[i] = j;
+        t.bToA[j] = i;
+    }
+}
+
+// Matched records of A (in A's order) whose B records are out of the order of the most of
+// them: everything off one longest increasing run of B positions.
+std::vector<bool> OutOfOrder(const std::vector<int>& aToB) {
+    std::vector<int> as; // A records with a match
+    for (int i = 0; i < static_cast<int>(aToB.size()); ++i) {
+        if (aToB[i] >= 0)
+            as.push_back(i);
+    }
+    std::vector<int> tails, tailAt, prev(as.size(), -1);
+    for (int k = 0; k < static_cast<int>(as.size()); ++k) {
+        const int v = aToB[as[k]];
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), v) - tails.begin();
+        if (pos > 0)
+            prev[k] = tailAt[pos - 1];
+        if (pos == static_cast<long>(tails.size())) {
+            tails.push_back(v);
+            tailAt.push_back(k);
+        } else {
+            tails[pos] = v;
+            tailAt[pos] = k;
+        }
+    }
+    std::vector<bool> moved(aToB.size(), false);
+    for (int k : as)
+        moved[k] = true;
+    for (int k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = prev[k])
+        moved[as[k]] = false;
+    return moved;
+}
+
+std::string Hex(const uint8_t* p, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += Format(i ? " %02x" : "%02x", p[i]);
+    return out;
+}
+
+// Bytes of two records equal outside the ranges [from, to) in `skip`.
+template <size_t N>
+bool SameBytesBut(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b,
+                  std::initializer_list<std::pair<int, int>> skip) {
+    for (size_t i = 0; i < N; ++i) {
+        bool skipped = false;
+        for (const auto& [from, to] : skip)
+            skipped = skipped || (static_cast<int>(i) >= from && static_cast<int>(i) < to);
+        if (!skipped && a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+template <typename Text>
+void CompareColumns(int list, std::initializer_list<int> columns, Text text, RecordDiff& d) {
+    const auto headers = ListColumns(list);
+    for (int c : columns) {
+        std::string a = text(true, c), b = text(false, c);
+        if (a != b)
+            d.fields.push_back({headers[c].header, std::move(a), std::move(b)});
+    }
+}
+
+template <size_t N>
+void OtherBytes(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b, RecordDiff& d) {
+    if (d.fields.empty())
+        d.fields.push_back({"other bytes", Hex(a.data(), N), Hex(b.data(), N)});
+}
+
+// Classifies every record of a table whose matching is done; `diffFields` fills the field
+// changes of a matched pair (empty when they are the same).
+void Classify(TableDiff& t, const std::function<void(int, int, RecordDiff&)>& diffFields,
+              const std::function<std::string(bool, int)>& name,
+              const std::function<bool(bool, int)>& takesPart) {
+    const std::vector<bool> moved = OutOfOrder(t.aToB);
+    for (int i = 0; i < static_cast<int>(t.aToB.size()); ++i) {
+        if (!takesPart(true, i))
+            continue;
+        RecordDiff d;
+        d.a = i;
+        d.b = t.aToB[i];
+        if (d.b < 0) {
+            d.kind = RecordDiffKind::OnlyA;
+            ++t.onlyA;
+        } else {
+            diffFields(i, d.b, d);
+            d.moved = moved[i];
+            if (!d.fields.empty()) {
+                d.kind = RecordDiffKind::Changed;
+                ++t.changed;
+            } else if (d.moved) {
+                d.kind = RecordDiffKind::Moved;
+                ++t.moved;
+            } else {
+                ++t.same;
+                continue;
+            }
+        }
+        d.name = name(true, i);
+        t.records.push_back(std::move(d));
+    }
+    for (int j = 0; j < static_cast<int>(t.bToA.size()); ++j) {
+        if (t.bToA[j] >= 0 || !takesPart(false, j))
+            continue;
+        RecordDiff d;
+        d.kind = RecordDiffKind::OnlyB;
+        d.b = j;
+        d.name = name(false, j);
+        ++t.onlyB;
+        t.records.push_back(std::move(d));
+    }
+}
+
+void Start(TableDiff& t, int list, size_t countA, size_t countB) {
+    t.list = list;
+    t.aToB.assign(countA, -1);
+    t.bToA.assign(countB, -1);
+}
+
+std::string SatKey(const SatRecord& s, bool byName, bool byPosition) {
+    return (byName ? s.name() : std::string()) + "\x01" +
+           (byPosition ? Format("%u/%u", s.west(), s.position()) : std::string());
+}
+
+bool IsEmptySlot(const TpRecord& tp) {
+    return tp.satIndex() == NO_SAT && tp.freq() == 0;
+}
+
+std::string TpName(const TpRecord& tp) {
+    return TpCellText(tp, 2, std::nullopt) + " " + TpCellText(tp, 5, std::nullopt) + " " +
+           TpCellText(tp, 3, std::nullopt);
+}
+
+} // namespace
+
+bool DatabaseDiff::equal() const {
+    return configSame &&
+           std::all_of(tables.begin(), tables.end(), [](const TableDiff& t) { return t.equal(); });
+}
+
+DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) {
+    DatabaseDiff diff;
+
+    // Satellites.
+    TableDiff& sats = diff.tables[LIST_SAT];
+    Start(sats, LIST_SAT, A.sats.size(), B.sats.size());
+    const int nsa = static_cast<int>(A.sats.size()), nsb = static_cast<int>(B.sats.size());
+    for (auto [byName, byPosition] : {std::pair{true, true}, {false, true}, {true, false}}) {
+        MatchBy([&](int i) { return SatKey(A.sats[i], byName, byPosition); }, nsa,
+                [&](int j) { return SatKey(B.sats[j], byName, byPosition); }, nsb, sats);
+    }
+    Classify(
+        sats,
+        [&](int i, int j, RecordDiff& d) {
+            if (A.sats[i].bytes == B.sats[j].bytes)
+                return;
+            CompareColumns(
+                LIST_SAT, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+                [&](bool inA, int c) { return SatCellText(inA ? A.sats[i] : B.sats[j], c); }, d);
+            OtherBytes(A.sats[i].bytes, B.sats[j].bytes, d);
+        },
+        [&](bool inA, int i) { return (inA ? A.sats[i] : B.sats[i]).name(); },
+        [](bool, int) { return true; });
+
+    // Transponders: a satellite of A stands for its match in B.
+    TableDiff& tps = diff.tables[LIST_TP];
+    Start(tps, LIST_TP, A.tps.size(), B.tps.size());
+    auto tpKey = [](int sat, const TpRecord& tp) {
+        return Format("%d/%u/%u/%u", sat, tp.freq(), tp.polar(), tp.symbol());
+    };
+    MatchBy(
+        [&](int i) {
+            const TpRecord& tp = A.tps[i];
+            if (IsEmptySlot(tp))
+                return std::string();
+            const uint32_t s = tp.satIndex();
+            if (s == NO_SAT || s >= A.sats.size())
+                return tpKey(-1, tp);
+            const int match = sats.aToB[s];
+            return match < 0 ? std::string() : tpKey(match, tp);
+        },
+        static_cast<int>(A.tps.size()),
+        [&](int j) {
+            const TpRecord& tp = B.tps[j];
+            if (IsEmptySlot(tp))
+                return std::string();
+            const uint32_t s = tp.satIndex();
+            return tpKey(s == NO_SAT || s >= B.sats.size() ? -1 : static_cast<int>(s), tp);
+        },
+        static_cast<int>(B.tps.size()), tps);
+    Classify(
+        tps,
+        [&](int i, int j, RecordDiff& d) {
+            const TpRecord &a = A.tps[i], &b = B.tps[j];
+            if (SameBytesBut(a.bytes, b.bytes,
+                             {{TpFields::TP_ID, TpFields::TP_ID + 2},
+                              {TP_SAT_INDEX_BYTE, TP_SAT_INDEX_BYTE + 1}}))
+                return;
+            CompareColumns(
+                LIST_TP, {2, 3, 4, 5, 6, 7},
+                [&](bool inA, int c) { return TpCellText(inA ? a : b, c, std::nullopt); }, d);
+            OtherBytes(a.bytes, b.bytes, d);
+        },
+        [&](bool inA, int i) { return TpName(inA ? A.tps[i] : B.tps[i]); },
+        [&](bool inA, int i) { return !IsEmptySlot(inA ? A.tps[i] : B.tps[i]); });
+
+    // Channels: a transponder of A stands for its match in B.
+    for (int list : {LIST_TV, LIST_RADIO}) {
+        const int kind = list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE;
+        const std::vector<ChRecord>& ca = A.channels[kind];
+        const std::vector<ChRecord>& cb = B.channels[kind];
+        TableDiff& t = diff.tables[list];
+        Start(t, list, ca.size(), cb.size());
+        auto tpOfA = [&](const ChRecord& c) {
+            return c.tpIndex() < A.tps.size() ? tps.aToB[c.tpIndex()] : -1;
+        };
+        const int na = static_cast<int>(ca.size()), nb = static_cast<int>(cb.size());
+        MatchBy(
+            [&](int i) {
+                const int tp = tpOfA(ca[i]);
+                return tp < 0 ? std::string() : Format("%d/%u", tp, ca[i].programNo());
+            },
+            na,
+            [&](int j) {
+                return cb[j].tpIndex() < B.tps.size()
+                           ? Format("%u/%u", cb[j].tpIndex(), cb[j].programNo())
+                           : std::string();
+            },
+            nb, t);
+        MatchBy([&](int i) { return ca[i].name(); }, na, [&](int j) { return cb[j].name(); }, nb,
+                t);
+        Classify(
+            t,
+            [&](int i, int j, RecordDiff& d) {
+                const ChRecord &a = ca[i], &b = cb[j];
+                const bool sameTp = tpOfA(a) == static_cast<int>(b.tpIndex());
+                if (sameTp && SameBytesBut(a.bytes, b.bytes,
+                                           {{ChFields::CH_ID, ChFields::CH_ID + 2},
+                                            {ChFields::TP_INDEX, ChFields::TP_INDEX + 2}}))
+                    return;
+                if (!sameTp)
+                    d.fields.push_back(
+                        {ListColumns(list)[2].header, ChCellText(a, 2), ChCellText(b, 2)});
+                CompareColumns(
+                    list, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                    [&](bool inA, int c) { return ChCellText(inA ? a : b, c); }, d);
+                OtherBytes(a.bytes, b.bytes, d);
+            },
+            [&](bool inA, int i) { return (inA ? ca[i] : cb[i]).name(); },
+            [](bool, int) { return true; });
+    }
+
+    diff.configSame = A.config == B.config;
+    return diff;
+}
+
+const char* RecordDiffKindText(RecordDiffKind kind) {
+    switch (kind) {
+    case RecordDiffKind::Same:
+        return "same";
+    case RecordDiffKind::Changed:
+        return "changed";
+    case RecordDiffKind::Moved:
+        return "moved";
+    case RecordDiffKind::OnlyA:
+        return "only in A";
+    default:
+        return "only in B";
+    }
+}
+
+const char* ListTitle(int list) {
+    switch (list) {
+    case LIST_SAT:
+        return "Satellites";
+    case LIST_TP:
+        return "Transponders";
+    case LIST_TV:
+        return "TV channels";
+    default:
+        return "Radio channels";
+    }
+}
