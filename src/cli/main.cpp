@@ -3,6 +3,7 @@
 #include "cli/BackupCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/DbCommands.h"
+#include "cli/ExchangeCommands.h"
 #include "cli/ImageCommands.h"
 #include "cli/LinkCommands.h"
 #include "cli/MpegCommands.h"
@@ -26,6 +27,10 @@ const Command kCommands[] = {
     {"info", RunInfo, "info FILE.UDB                 mark, data version, counts, warnings"},
     {"check", RunCheck, "check FILE.UDB                findings, one a line (exit 1 when any)"},
     {"export-fdb", RunExportFdb, "export-fdb FILE.UDB OUT.txt   FDB C source"},
+    {"export-csv", RunExportCsv,
+     "export-csv FILE.UDB DIR       the four lists as CSV files (UTF-8, header row)"},
+    {"import-csv", RunImportCsv,
+     "import-csv FILE.UDB DIR -o OUT.UDB  the CSV files' cells onto FILE.UDB's records"},
     {"connect", RunConnect, "connect    --port DEV           prints the box's identification"},
     {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
     {"download", RunDownload,

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# sovrek-cli's exchange commands: the lists as CSV files and back (the same database byte for
+# byte, an edit taken over, a bad cell refused with its place and nothing written).
+set -u
+CLI="$(realpath "$1")"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the CLI; sets RC, OUT, ERR.
+run() {
+  "$CLI" "$@" >"$TMP/out" 2>"$TMP/err"; RC=$?
+  OUT=$(cat "$TMP/out"); ERR=$(cat "$TMP/err")
+}
+
+run make-sample --full "$TMP/full.udb"
+[ "$RC" -eq 0 ] || fail "make-sample: $ERR"
+
+# CSV: export, import unchanged, same bytes.
+run export-csv "$TMP/full.udb" "$TMP/csv"
+[ "$RC" -eq 0 ] || fail "export-csv: exit $RC ($ERR)"
+for f in satellites transponders tv radio; do
+  [ -s "$TMP/csv/$f.csv" ] || fail "export-csv wrote no $f.csv"
+done
+grep -q "tv.csv: 4000 rows" <<<"$OUT" || fail "export-csv output: $OUT"
+[ "$(wc -l <"$TMP/csv/tv.csv")" -eq 4001 ] || fail "tv.csv is not a header and 4000 rows"
+run import-csv "$TMP/full.udb" "$TMP/csv" -o "$TMP/back.udb"
+[ "$RC" -eq 0 ] || fail "import-csv: exit $RC ($ERR)"
+cmp -s "$TMP/full.udb" "$TMP/back.udb" || fail "export then import changed the database"
+
+# An edit in a spreadsheet: the second TV channel renamed, its video PID changed.
+awk -F, 'BEGIN { OFS = "," } NR == 3 { $2 = "Renamed"; $6 = "1234" } { print }' \
+  "$TMP/csv/tv.csv" >"$TMP/tv.csv" && mv "$TMP/tv.csv" "$TMP/csv/tv.csv"
+run import-csv "$TMP/full.udb" "$TMP/csv" -o "$TMP/edited.udb"
+[ "$RC" -eq 0 ] || fail "import-csv of an edit: exit $RC ($ERR)"
+grep -q "1 TV" <<<"$OUT" || fail "import-csv does not count the changed channel: $OUT"
+run export-csv "$TMP/edited.udb" "$TMP/csv2"
+sed -n 3p "$TMP/csv2/tv.csv" | grep -q '^2,Renamed,[^,]*,[^,]*,[^,]*,1234,' ||
+  fail "the edit did not arrive: $(sed -n 3p "$TMP/csv2/tv.csv")"
+
+# A bad cell: exit 2, its place and the rule's message, no output file.
+awk -F, 'BEGIN { OFS = "," } NR == 4 { $3 = "40000" } { print }' \
+  "$TMP/csv/transponders.csv" >"$TMP/tp.csv" && mv "$TMP/tp.csv" "$TMP/csv/transponders.csv"
+run import-csv "$TMP/full.udb" "$TMP/csv" -o "$TMP/bad.udb"
+[ "$RC" -eq 2 ] || fail "bad cell: exit $RC"
+grep -q "transponders.csv line 4, column 3 (Freq): Warning!! Beyond the bounds of number." \
+  <<<"$ERR" || fail "bad cell message: $ERR"
+[ -e "$TMP/bad.udb" ] && fail "a refused import wrote its output"
+
+# A missing file and a missing -o.
+rm "$TMP/csv/radio.csv"
+run import-csv "$TMP/full.udb" "$TMP/csv" -o "$TMP/bad.udb"
+[ "$RC" -eq 2 ] && grep -q "radio.csv" <<<"$ERR" || fail "missing file: exit $RC ($ERR)"
+run import-csv "$TMP/full.udb" "$TMP/csv"
+[ "$RC" -eq 2 ] && grep -q "usage: sovrek-cli import-csv" <<<"$ERR" || fail "no -o: $RC $ERR"
+
+echo "cli_exchange: ok"
