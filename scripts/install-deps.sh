@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick socat
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xxd
   clang-format openbox x11-utils libx11-dev
+  python3 poppler-utils
 )
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 for arg in "$@"; do

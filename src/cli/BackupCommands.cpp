@@ -82,6 +82,8 @@ int RunBackups(const std::vector<std::string>& words) {
         LinkSession session;
         if (!session.Configure(args))
             return EXIT_USAGE;
+        if (args.has("json"))
+            session.SetIdentityStream(stderr);
         if (!session.Connect())
             return EXIT_FAILED;
         identity = g_StbInfo.identity;

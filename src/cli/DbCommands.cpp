@@ -1,12 +1,14 @@
 #include "cli/DbCommands.h"
 
 #include "cli/CliArgs.h"
+#include "cli/JsonText.h"
 #include "common/OutputFile.h"
 #include "common/TerminalText.h"
 #include "db/Database.h"
 #include "db/DatabaseCheck.h"
 #include "db/DatabaseFindings.h"
 #include "db/FdbExport.h"
+#include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
 
@@ -35,15 +37,91 @@ bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
     return true;
 }
 
+const char* ListKey(int list) {
+    switch (list) {
+    case LIST_SAT:
+        return "satellites";
+    case LIST_TP:
+        return "transponders";
+    case LIST_TV:
+        return "tv";
+    default:
+        return "radio";
+    }
+}
+
+const char* KindKey(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::TpIdNumbering:
+        return "tpIdNumbering";
+    case FindingKind::TpSatelliteMissing:
+        return "tpSatelliteMissing";
+    case FindingKind::TpIndexOverflow:
+        return "tpIndexOverflow";
+    case FindingKind::ChIdNumbering:
+        return "chIdNumbering";
+    case FindingKind::ChTpBeyond:
+        return "chTpBeyond";
+    case FindingKind::ChTpEmpty:
+        return "chTpEmpty";
+    case FindingKind::DuplicateService:
+        return "duplicateService";
+    case FindingKind::DuplicateName:
+        return "duplicateName";
+    case FindingKind::EmptyName:
+        return "emptyName";
+    case FindingKind::PidOutOfRange:
+        return "pidOutOfRange";
+    }
+    return "";
+}
+
+void PrintInfoJson(const std::string& path, const std::vector<std::string>& warnings) {
+    std::vector<std::string> texts;
+    for (const std::string& w : warnings)
+        texts.push_back(JsonCp949String(w));
+    JsonObject o;
+    o.Text("file", path)
+        .Text("formatMark", UDB_FORMAT_MARK)
+        .Text("dataVersion", g_FileDataVer)
+        .Number("satellites", g_SatCount)
+        .Number("transponders", g_TpCount)
+        .Number("tv", g_ChCount[ID_CH_TV_SERVICE])
+        .Number("radio", g_ChCount[ID_CH_RADIO_SERVICE])
+        .Raw("warnings", JsonArray(texts));
+    std::printf("%s\n", o.Str().c_str());
+}
+
+void PrintCheckJson(const std::string& path, const std::vector<DatabaseFinding>& findings) {
+    std::vector<std::string> items;
+    for (const DatabaseFinding& f : findings) {
+        JsonObject o;
+        o.Text("list", ListKey(f.list));
+        if (f.record < 0)
+            o.Null("record");
+        else
+            o.Number("record", f.record);
+        o.Text("kind", KindKey(f.kind)).Raw("text", JsonCp949String(f.text));
+        items.push_back(o.Str());
+    }
+    std::printf("{\"file\": %s, \"findings\": %s}\n", JsonString(path).c_str(),
+                JsonArray(items, true).c_str());
+}
+
 } // namespace
 
 int RunInfo(const std::vector<std::string>& words) {
-    const CliArgs args = ParseCliArgs(words, {}, {});
-    if (!ExpectPositional(args, 1, "sovrek-cli info FILE.UDB"))
+    const CliArgs args = ParseCliArgs(words, {}, {"json"});
+    if (!ExpectPositional(args, 1, "sovrek-cli info FILE.UDB [--json]"))
         return EXIT_USAGE;
     const std::string& path = args.positional[0];
     if (!LoadForCommand(path))
         return EXIT_USAGE;
+    const auto findings = CheckDatabaseConsistency();
+    if (args.has("json")) {
+        PrintInfoJson(path, findings);
+        return EXIT_OK;
+    }
 
     std::printf("File:            %s\n", EscapeControlBytes(path).c_str());
     std::printf("Format mark:     %s\n", UDB_FORMAT_MARK);
@@ -52,7 +130,6 @@ int RunInfo(const std::vector<std::string>& words) {
     std::printf("Transponders:    %d\n", g_TpCount);
     std::printf("TV channels:     %d\n", g_ChCount[ID_CH_TV_SERVICE]);
     std::printf("Radio channels:  %d\n", g_ChCount[ID_CH_RADIO_SERVICE]);
-    const auto findings = CheckDatabaseConsistency();
     if (findings.empty()) {
         std::printf("Warnings:        none\n");
         return EXIT_OK;
@@ -64,14 +141,18 @@ int RunInfo(const std::vector<std::string>& words) {
 }
 
 int RunCheck(const std::vector<std::string>& words) {
-    const CliArgs args = ParseCliArgs(words, {}, {});
-    if (!ExpectPositional(args, 1, "sovrek-cli check FILE.UDB"))
+    const CliArgs args = ParseCliArgs(words, {}, {"json"});
+    if (!ExpectPositional(args, 1, "sovrek-cli check FILE.UDB [--json]"))
         return EXIT_USAGE;
     if (!LoadForCommand(args.positional[0]))
         return EXIT_USAGE;
     const std::vector<DatabaseFinding> findings = CheckDatabase();
-    for (const DatabaseFinding& f : findings)
-        std::printf("%s\n", EscapeControlBytes(f.text).c_str());
+    if (args.has("json")) {
+        PrintCheckJson(args.positional[0], findings);
+    } else {
+        for (const DatabaseFinding& f : findings)
+            std::printf("%s\n", EscapeControlBytes(f.text).c_str());
+    }
     return findings.empty() ? EXIT_OK : EXIT_FAILED;
 }
 

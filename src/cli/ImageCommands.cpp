@@ -2,6 +2,7 @@
 
 #include "cli/BackupCommands.h"
 #include "cli/CliArgs.h"
+#include "cli/JsonText.h"
 #include "cli/LinkSession.h"
 #include "cli/MpegCommands.h"
 #include "common/FileIo.h"
@@ -43,6 +44,22 @@ void PrintImageSummary(const MainImageSummary& s) {
     std::fflush(stdout);
 }
 
+void PrintImageSummaryJson(const std::string& path, const MainImageSummary& s) {
+    JsonObject o;
+    o.Text("file", path)
+        .Number("marker", s.marker)
+        .Number("imageBytes", s.imageSize)
+        .Number("infoBlockBytes", s.block.size)
+        .Text("stbInfo", s.info.fileStbInfo)
+        .Text("hardwareCode", s.info.fileHardware)
+        .Text("sample", s.info.fileSample)
+        .Text("model", s.info.fileModel)
+        .Text("prefix", s.info.filePrefix)
+        .Text("softwareSource", s.info.softwareSource)
+        .Text("hardwarePcb", s.info.hardwarePcb);
+    std::printf("%s\n", o.Str().c_str());
+}
+
 // Opens and checks a main image file whole; prints why not and returns null otherwise.
 FilePtr OpenCheckedImage(const std::string& path, MainImageSummary& summary) {
     std::string error;
@@ -71,15 +88,19 @@ bool ReadFileForTransfer(const std::string& path, const char* what, std::vector<
 } // namespace
 
 int RunImageInfo(const std::vector<std::string>& words) {
-    const CliArgs args = ParseCliArgs(words, {}, {});
+    const CliArgs args = ParseCliArgs(words, {}, {"json"});
     if (!args.error.empty() || args.positional.size() != 1) {
-        CliError(args.error.empty() ? "usage: sovrek-cli image-info IMAGE.hex" : args.error);
+        CliError(args.error.empty() ? "usage: sovrek-cli image-info IMAGE.hex [--json]"
+                                    : args.error);
         return EXIT_USAGE;
     }
     MainImageSummary summary;
     if (!OpenCheckedImage(args.positional[0], summary))
         return EXIT_USAGE;
-    PrintImageSummary(summary);
+    if (args.has("json"))
+        PrintImageSummaryJson(args.positional[0], summary);
+    else
+        PrintImageSummary(summary);
     return EXIT_OK;
 }
 

@@ -16,9 +16,17 @@
 int RunConnect(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
-    if (!ParseLinkCommand(words, {}, 0, "sovrek-cli connect --port DEVICE", args, session))
+    if (!ParseLinkCommand(words, {}, 0, "sovrek-cli connect --port DEVICE [--json]", args, session,
+                          {"json"}))
         return EXIT_USAGE;
-    return session.Connect() ? EXIT_OK : EXIT_FAILED;
+    const bool json = args.has("json");
+    if (json)
+        session.SetIdentityStream(nullptr);
+    if (!session.Connect())
+        return EXIT_FAILED;
+    if (json)
+        std::printf("%s\n", StbIdentityJson().c_str());
+    return EXIT_OK;
 }
 
 int RunUpload(const std::vector<std::string>& words) {

@@ -1,5 +1,6 @@
 #include "cli/LinkSession.h"
 
+#include "cli/JsonText.h"
 #include "common/TerminalText.h"
 #include "common/Trace.h"
 #include "db/StbInfo.h"
@@ -99,14 +100,28 @@ bool LinkSession::Connect() {
     Run(LINK_CONNECT);
     if (!g_StbInfo.connected)
         return false;
-    std::printf("STB Info:     %s\n", EscapeControlBytes(g_StbInfo.identity).c_str());
-    std::printf("S/W:          %s\n", EscapeControlBytes(g_StbInfo.softwareVersion).c_str());
-    std::printf("H/W:          %s\n", EscapeControlBytes(g_StbInfo.hardwareVersion).c_str());
-    std::printf("Data Ver:     %s\n", EscapeControlBytes(g_StbInfo.dataVersion).c_str());
-    std::printf("Loader:       %s\n", EscapeControlBytes(g_StbInfo.loaderVersion).c_str());
-    std::printf("Feature tag:  %s\n", EscapeControlBytes(g_StbInfo.featureTag).c_str());
-    std::fflush(stdout);
+    std::FILE* to = m_IdentityTo;
+    if (!to)
+        return true;
+    std::fprintf(to, "STB Info:     %s\n", EscapeControlBytes(g_StbInfo.identity).c_str());
+    std::fprintf(to, "S/W:          %s\n", EscapeControlBytes(g_StbInfo.softwareVersion).c_str());
+    std::fprintf(to, "H/W:          %s\n", EscapeControlBytes(g_StbInfo.hardwareVersion).c_str());
+    std::fprintf(to, "Data Ver:     %s\n", EscapeControlBytes(g_StbInfo.dataVersion).c_str());
+    std::fprintf(to, "Loader:       %s\n", EscapeControlBytes(g_StbInfo.loaderVersion).c_str());
+    std::fprintf(to, "Feature tag:  %s\n", EscapeControlBytes(g_StbInfo.featureTag).c_str());
+    std::fflush(to);
     return true;
+}
+
+std::string StbIdentityJson() {
+    JsonObject o;
+    o.Text("stbInfo", g_StbInfo.identity)
+        .Text("software", g_StbInfo.softwareVersion)
+        .Text("hardware", g_StbInfo.hardwareVersion)
+        .Text("dataVersion", g_StbInfo.dataVersion)
+        .Text("loader", g_StbInfo.loaderVersion)
+        .Text("featureTag", g_StbInfo.featureTag);
+    return o.Str();
 }
 
 bool ParseLinkCommand(const std::vector<std::string>& words, const std::vector<std::string>& extra,

@@ -24,8 +24,12 @@ class LinkSession {
     // command, which says itself what came of it); true on reported success.
     bool Run(int operation, bool quiet = false);
 
-    // Connects afresh, as every transfer command does first; true when connected.
+    // Connects afresh, as every transfer command does first, and prints the box's
+    // identification; true when connected.
     bool Connect();
+    // Where Connect prints the identification: stdout unless a command's stdout is a JSON
+    // document (stderr then, or nowhere with nullptr).
+    void SetIdentityStream(std::FILE* to) { m_IdentityTo = to; }
 
     // Data for the image operations.
     void SetMainImage(MainImageReader reader) { m_Options.mainImage = std::move(reader); }
@@ -36,7 +40,11 @@ class LinkSession {
   private:
     LinkRunOptions m_Options;
     std::string m_LastPortError;
+    std::FILE* m_IdentityTo = stdout;
 };
+
+// The connected box's identification (g_StbInfo) as a JSON object.
+std::string StbIdentityJson();
 
 // Parses a link command's words (the link options plus `extra` options with a value and
 // `extraFlags`), checks the number of positional arguments and configures `session`; false,

@@ -36,14 +36,14 @@ void PrintBlock(const SerialPortInfo& port) {
     Field("Held by:", HoldersText(access.holders));
 }
 
-std::string JsonArray(const std::vector<std::string>& items) {
-    std::string text = "[";
-    for (size_t i = 0; i < items.size(); ++i)
-        text += (i ? "," : "") + JsonString(items[i]);
-    return text + "]";
+std::string JsonStrings(const std::vector<std::string>& items) {
+    std::vector<std::string> values;
+    for (const std::string& item : items)
+        values.push_back(JsonString(item));
+    return JsonArray(values);
 }
 
-std::string JsonObject(const SerialPortInfo& port, const std::vector<std::string>& hints) {
+std::string PortJson(const SerialPortInfo& port, const std::vector<std::string>& hints) {
     const PortAccess& access = port.access;
     std::string holders = "[";
     for (size_t i = 0; i < access.holders.size(); ++i)
@@ -60,7 +60,7 @@ std::string JsonObject(const SerialPortInfo& port, const std::vector<std::string
            ",\"openable\":" + (access.openable ? "true" : "false") + ",\"error\":" +
            JsonString(access.openable ? std::string() : std::strerror(access.error)) +
            ",\"reason\":" + JsonString(access.reason) + ",\"remedy\":" + JsonString(access.remedy) +
-           ",\"heldBy\":" + holders + ",\"hints\":" + JsonArray(hints) + "}";
+           ",\"heldBy\":" + holders + ",\"hints\":" + JsonStrings(hints) + "}";
 }
 
 } // namespace
@@ -98,7 +98,7 @@ int RunPorts(const std::vector<std::string>& words) {
     if (args.has("json")) {
         std::printf("[");
         for (size_t i = 0; i < ports.size(); ++i)
-            std::printf("%s\n%s", i ? "," : "", JsonObject(ports[i], hints).c_str());
+            std::printf("%s\n%s", i ? "," : "", PortJson(ports[i], hints).c_str());
         std::printf("%s]\n", ports.empty() ? "" : "\n");
     } else {
         if (ports.empty())

@@ -24,21 +24,22 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"info", RunInfo, "info FILE.UDB                 mark, data version, counts, warnings"},
-    {"check", RunCheck, "check FILE.UDB                findings, one a line (exit 1 when any)"},
+    {"info", RunInfo, "info FILE.UDB [--json]        mark, data version, counts, warnings"},
+    {"check", RunCheck, "check FILE.UDB [--json]       findings, one a line (exit 1 when any)"},
     {"export-fdb", RunExportFdb, "export-fdb FILE.UDB OUT.txt   FDB C source"},
+    {"diff", RunDiff, "diff A.UDB B.UDB [--json]     the differences per table (exit 1 when any)"},
     {"export-csv", RunExportCsv,
      "export-csv FILE.UDB DIR       the four lists as CSV files (UTF-8, header row)"},
     {"import-csv", RunImportCsv,
      "import-csv FILE.UDB DIR -o OUT.UDB  the CSV files' cells onto FILE.UDB's records"},
-    {"connect", RunConnect, "connect    --port DEV           prints the box's identification"},
+    {"connect", RunConnect, "connect    --port DEV [--json]  prints the box's identification"},
     {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
     {"download", RunDownload,
      "download   --port DEV [--verify] [--keep-config] [--no-backup] [--keep-backups N] "
      "FILE.UDB  file -> box (the box's database backed up first)"},
     {"backups", RunBackups,
      "backups    [--port DEV] [--json]  the backups kept (of the box on DEV)"},
-    {"image-info", RunImageInfo, "image-info IMAGE.hex          marker, size, derived strings"},
+    {"image-info", RunImageInfo, "image-info IMAGE.hex [--json]  marker, size, derived strings"},
     {"flash", RunFlash,
      "flash      --port DEV --via main|boot [--flash-wait SECONDS] [--no-backup] IMAGE.hex"},
     {"caskey", RunCasKey, "caskey     --port DEV FILE"},
