@@ -2,6 +2,7 @@
 
 #include "cli/BackupCommands.h"
 #include "cli/CliArgs.h"
+#include "cli/CompareCommands.h"
 #include "cli/DbCommands.h"
 #include "cli/ExchangeCommands.h"
 #include "cli/ImageCommands.h"

@@ -6,33 +6,33 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace {
 
 constexpr int TP_SAT_INDEX_BYTE = TpFields::PARAM + 3;
 
-// Pairs records of A and B with the same key, each at most once, in table order; an empty
-// key takes no part. Records matched by an earlier pass keep their match.
-void MatchBy(const std::function<std::string(int)>& keyA, int countA,
-             const std::function<std::string(int)>& keyB, int countB, TableDiff& t) {
-    std::unordered_map<std::string, std::vector<int>> free;
+// Pairs records of A and B with the same key, each at most once, in table order; a record
+// without a key (nullopt) takes no part. Records matched by an earlier pass keep their match.
+template <typename Key, typename KeyA, typename KeyB>
+void MatchBy(KeyA keyA, int countA, KeyB keyB, int countB, TableDiff& t) {
+    std::unordered_map<Key, std::vector<int>> free;
     for (int j = countB - 1; j >= 0; --j) {
         if (t.bToA[j] >= 0)
             continue;
-        std::string key = keyB(j);
-        if (!key.empty())
-            free[std::move(key)].push_back(j);
+        if (std::optional<Key> key = keyB(j))
+            free[std::move(*key)].push_back(j);
     }
     if (free.empty())
         return;
     for (int i = 0; i < countA; ++i) {
         if (t.aToB[i] >= 0)
             continue;
-        const std::string key = keyA(i);
-        if (key.empty())
+        const std::optional<Key> key = keyA(i);
+        if (!key)
             continue;
-        auto it = free.find(key);
+        auto it = free.find(*key);
         if (it == free.end() || it->second.empty())
             continue;
         const int j = it->second.back();
@@ -79,18 +79,17 @@ std::string Hex(const uint8_t* p, size_t n) {
     return out;
 }
 
-// Bytes of two records equal outside the ranges [from, to) in `skip`.
+// Bytes of two records equal outside the ranges [from, to) in `skip` (in order, apart).
 template <size_t N>
 bool SameBytesBut(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b,
                   std::initializer_list<std::pair<int, int>> skip) {
-    for (size_t i = 0; i < N; ++i) {
-        bool skipped = false;
-        for (const auto& [from, to] : skip)
-            skipped = skipped || (static_cast<int>(i) >= from && static_cast<int>(i) < to);
-        if (!skipped && a[i] != b[i])
+    size_t at = 0;
+    for (const auto& [from, to] : skip) {
+        if (std::memcmp(a.data() + at, b.data() + at, static_cast<size_t>(from) - at) != 0)
             return false;
+        at = static_cast<size_t>(to);
     }
-    return true;
+    return std::memcmp(a.data() + at, b.data() + at, N - at) == 0;
 }
 
 template <typename Text>
@@ -188,8 +187,9 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
     Start(sats, LIST_SAT, A.sats.size(), B.sats.size());
     const int nsa = static_cast<int>(A.sats.size()), nsb = static_cast<int>(B.sats.size());
     for (auto [byName, byPosition] : {std::pair{true, true}, {false, true}, {true, false}}) {
-        MatchBy([&](int i) { return SatKey(A.sats[i], byName, byPosition); }, nsa,
-                [&](int j) { return SatKey(B.sats[j], byName, byPosition); }, nsb, sats);
+        MatchBy<std::string>(
+            [&](int i) { return std::optional(SatKey(A.sats[i], byName, byPosition)); }, nsa,
+            [&](int j) { return std::optional(SatKey(B.sats[j], byName, byPosition)); }, nsb, sats);
     }
     Classify(
         sats,
@@ -207,27 +207,28 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
     // Transponders: a satellite of A stands for its match in B.
     TableDiff& tps = diff.tables[LIST_TP];
     Start(tps, LIST_TP, A.tps.size(), B.tps.size());
-    auto tpKey = [](int sat, const TpRecord& tp) {
-        return Format("%d/%u/%u/%u", sat, tp.freq(), tp.polar(), tp.symbol());
+    using TpKey = std::optional<uint64_t>;
+    auto tpKey = [](uint64_t sat, const TpRecord& tp) -> TpKey {
+        return sat << 40 | uint64_t{tp.freq()} << 24 | uint64_t{tp.polar()} << 16 | tp.symbol();
     };
-    MatchBy(
-        [&](int i) {
+    MatchBy<uint64_t>(
+        [&](int i) -> TpKey {
             const TpRecord& tp = A.tps[i];
             if (IsEmptySlot(tp))
-                return std::string();
+                return std::nullopt;
             const uint32_t s = tp.satIndex();
             if (s == NO_SAT || s >= A.sats.size())
-                return tpKey(-1, tp);
+                return tpKey(NO_SAT, tp);
             const int match = sats.aToB[s];
-            return match < 0 ? std::string() : tpKey(match, tp);
+            return match < 0 ? std::nullopt : tpKey(static_cast<uint64_t>(match), tp);
         },
         static_cast<int>(A.tps.size()),
-        [&](int j) {
+        [&](int j) -> TpKey {
             const TpRecord& tp = B.tps[j];
             if (IsEmptySlot(tp))
-                return std::string();
+                return std::nullopt;
             const uint32_t s = tp.satIndex();
-            return tpKey(s == NO_SAT || s >= B.sats.size() ? -1 : static_cast<int>(s), tp);
+            return tpKey(s >= B.sats.size() ? NO_SAT : s, tp);
         },
         static_cast<int>(B.tps.size()), tps);
     Classify(
@@ -257,20 +258,29 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
             return c.tpIndex() < A.tps.size() ? tps.aToB[c.tpIndex()] : -1;
         };
         const int na = static_cast<int>(ca.size()), nb = static_cast<int>(cb.size());
-        MatchBy(
-            [&](int i) {
+        using ChKey = std::optional<uint32_t>;
+        MatchBy<uint32_t>(
+            [&](int i) -> ChKey {
                 const int tp = tpOfA(ca[i]);
-                return tp < 0 ? std::string() : Format("%d/%u", tp, ca[i].programNo());
+                if (tp < 0)
+                    return std::nullopt;
+                return static_cast<uint32_t>(tp) << 16 | ca[i].programNo();
             },
             na,
-            [&](int j) {
-                return cb[j].tpIndex() < B.tps.size()
-                           ? Format("%u/%u", cb[j].tpIndex(), cb[j].programNo())
-                           : std::string();
+            [&](int j) -> ChKey {
+                if (cb[j].tpIndex() >= B.tps.size())
+                    return std::nullopt;
+                return uint32_t{cb[j].tpIndex()} << 16 | cb[j].programNo();
             },
             nb, t);
-        MatchBy([&](int i) { return ca[i].name(); }, na, [&](int j) { return cb[j].name(); }, nb,
-                t);
+        auto nameKey = [](const ChRecord& c) -> std::optional<std::string> {
+            std::string name = c.name();
+            if (name.empty())
+                return std::nullopt;
+            return name;
+        };
+        MatchBy<std::string>([&](int i) { return nameKey(ca[i]); }, na,
+                             [&](int j) { return nameKey(cb[j]); }, nb, t);
         Classify(
             t,
             [&](int i, int j, RecordDiff& d) {

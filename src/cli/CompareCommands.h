@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Prints the differences of two databases, table by table; exit 0 when they are equal, 1 when
+// they differ, 2 on bad input.
+int RunDiff(const std::vector<std::string>& words);
