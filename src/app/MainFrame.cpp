@@ -73,6 +73,10 @@ const CommandSpec kCommands[] = {
     {ID_VERIFY_WRITES, "&Verify After Writing", nullptr, nullptr,
      "Read the database back after writing it to the STB and compare\nVerify After Writing"},
     {ID_CREATE_FDB, "&Create FDB Binary", nullptr, nullptr, "Create user data to binary(FDB)"},
+    {ID_EXPORT_CSV, "&Export CSV...", nullptr, nullptr,
+     "Write the four lists as CSV files into a folder\nExport CSV"},
+    {ID_IMPORT_CSV, "&Import CSV...", nullptr, nullptr,
+     "Take the cells of CSV files in a folder onto the database\nImport CSV"},
     {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
      "Download UserBackground Image\nDownload UserBackground Image"},
     {ID_MPEG_ENCODE, "&MPEG Encode", nullptr, nullptr, ""},
@@ -177,6 +181,8 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addAction(Action(ID_VERIFY_WRITES));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_CREATE_FDB));
+    m_DatabaseMenu->addAction(Action(ID_EXPORT_CSV));
+    m_DatabaseMenu->addAction(Action(ID_IMPORT_CSV));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_PICTURE));
     m_DatabaseMenu->addAction(Action(ID_MPEG_ENCODE));

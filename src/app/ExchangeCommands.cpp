@@ -1,0 +1,87 @@
+#include "app/ExchangeCommands.h"
+
+#include "app/CommandIds.h"
+#include "app/LocalPath.h"
+#include "app/MainFrame.h"
+#include "app/Prompts.h"
+#include "db/CsvExchange.h"
+#include "db/ui/SovrekDoc.h"
+#include "editor/SovrekView.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QStatusBar>
+
+namespace {
+
+// Problems shown in the box; the rest are counted.
+constexpr int MAX_SHOWN_ERRORS = 20;
+
+std::optional<QString> ExistingFolderDialog(QWidget* parent, const QString& caption) {
+    const QString dir = QFileDialog::getExistingDirectory(parent, caption);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+} // namespace
+
+CExchangeCommands::CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view,
+                                     CMainFrame& frame)
+    : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view), m_Frame(frame),
+      m_ChooseFolder(
+          [&frame](const QString& caption) { return ExistingFolderDialog(&frame, caption); }) {
+    connect(frame.Action(ID_EXPORT_CSV), &QAction::triggered, this,
+            &CExchangeCommands::OnExportCsv);
+    connect(frame.Action(ID_IMPORT_CSV), &QAction::triggered, this,
+            &CExchangeCommands::OnImportCsv);
+}
+
+void CExchangeCommands::ShowError(const QString& text, const QString& caption) {
+    m_Prompts.Message(text, caption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+}
+
+void CExchangeCommands::OnExportCsv() {
+    m_Doc.CommitEdits();
+    const std::optional<QString> dir = m_ChooseFolder(QStringLiteral("Export CSV"));
+    if (!dir)
+        return;
+    std::string error;
+    if (!ExportCsvFiles(EncodeLocalPath(*dir).toStdString(), error)) {
+        ShowError(QString::fromStdString(error), QStringLiteral("Export CSV"));
+        return;
+    }
+    m_Frame.statusBar()->showMessage(QStringLiteral("Exported the four lists to %1").arg(*dir),
+                                     10000);
+}
+
+void CExchangeCommands::OnImportCsv() {
+    m_Doc.CommitEdits();
+    const std::optional<QString> dir = m_ChooseFolder(QStringLiteral("Import CSV"));
+    if (!dir)
+        return;
+    const std::string path = EncodeLocalPath(*dir).toStdString();
+    CsvImportResult result;
+    const unsigned tables = m_Doc.History().Record(QStringLiteral("Import CSV"),
+                                                   [&] { result = ImportCsvFiles(path); });
+    if (!result.ok) {
+        QString text = QStringLiteral("Nothing was imported:\n");
+        const int count = static_cast<int>(result.errors.size());
+        for (int i = 0; i < count && i < MAX_SHOWN_ERRORS; ++i)
+            text +=
+                QLatin1Char('\n') + QString::fromStdString(result.errors[static_cast<size_t>(i)]);
+        if (count > MAX_SHOWN_ERRORS)
+            text += QStringLiteral("\n(%1 more)").arg(count - MAX_SHOWN_ERRORS);
+        ShowError(text, QStringLiteral("Import CSV"));
+        return;
+    }
+    if (tables)
+        m_View.RefreshLists(tables);
+    int changed = 0;
+    for (int n : result.changed)
+        changed += n;
+    m_Frame.statusBar()->showMessage(
+        changed == 0 ? QStringLiteral("Import CSV: nothing to change.")
+                     : QStringLiteral("Import CSV: %1 records changed.").arg(changed),
+        10000);
+}

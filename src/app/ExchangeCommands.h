@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class CMainFrame;
+class CSovrekDoc;
+class CSovrekView;
+class Prompts;
+
+// The User Database menu's exchange with other programs' files: "Export CSV..." writes the
+// four lists as CSV files into a folder, "Import CSV..." takes such files back onto the open
+// database as one step of the undo history (a refused import changes nothing and lists why).
+class CExchangeCommands : public QObject {
+    Q_OBJECT
+  public:
+    // Asks for a folder (caption given); nullopt when cancelled.
+    using FolderChooser = std::function<std::optional<QString>(const QString& caption)>;
+
+    // Ties the commands to the frame's actions; a child of the frame.
+    CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
+
+    // The folder dialog (tests answer from a script).
+    void SetFolderChooser(FolderChooser chooser) { m_ChooseFolder = std::move(chooser); }
+
+    void OnExportCsv();
+    void OnImportCsv();
+
+  private:
+    void ShowError(const QString& text, const QString& caption);
+
+    Prompts& m_Prompts;
+    CSovrekDoc& m_Doc;
+    CSovrekView& m_View;
+    CMainFrame& m_Frame;
+    FolderChooser m_ChooseFolder;
+};

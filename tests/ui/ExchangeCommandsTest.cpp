@@ -1,0 +1,165 @@
+// "Export CSV..." and "Import CSV..." in the User Database menu: the files written into the
+// chosen folder, an edit made in them taken back as one undo step shown in the lists, and a
+// refused import that lists the bad cell and leaves database and history as they were.
+
+#include "app/ExchangeCommands.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SovrekApp.h"
+#include "db/Database.h"
+#include "db/FieldRules.h"
+#include "db/SampleDatabase.h"
+#include "db/UdbFile.h"
+#include "db/ui/SovrekDoc.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/SovrekView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+class ExchangeCommandsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Tmp;
+    std::unique_ptr<QSettings> m_Settings;
+    std::unique_ptr<ScriptedPrompts> m_Prompts;
+    std::unique_ptr<CSovrekApp> m_App;
+    QStringList m_Folders;     // answers of the folder dialog, in turn (empty: cancel)
+    QStringList m_FolderAsked; // captions it was shown with
+
+    void StartWithSample() {
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        QVERIFY(m_App->InitInstance(QString()));
+        auto* commands = m_App->Frame()->findChild<CExchangeCommands*>();
+        QVERIFY(commands);
+        commands->SetFolderChooser([this](const QString& caption) -> std::optional<QString> {
+            m_FolderAsked << caption;
+            const QString answer = m_Folders.isEmpty() ? QString() : m_Folders.takeFirst();
+            if (answer.isEmpty())
+                return std::nullopt;
+            return answer;
+        });
+        MakeSampleDatabase(SAMPLE_SMALL);
+        const QString path = m_Tmp.filePath("sample.UDB");
+        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        ResetDatabaseState();
+        QVERIFY(m_App->OpenDocumentFile(path));
+    }
+    void Trigger(int id) { m_App->Frame()->Action(id)->trigger(); }
+    QUndoStack* Stack() { return m_App->Document()->History().Stack(); }
+    QString ListCell(int list, int row, int column) {
+        QAbstractItemModel* model = m_App->View()->List(list)->model();
+        return model->index(row, column).data().toString();
+    }
+    // Replaces one line of a file (from 1).
+    static void ReplaceLine(const QString& path, int line, const QString& text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        lines[line - 1] = text.toUtf8() + "\r";
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+    }
+
+  private slots:
+    void init() {
+        m_Settings =
+            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
+        m_Settings->clear();
+        m_Prompts = std::make_unique<ScriptedPrompts>();
+        m_Folders.clear();
+        m_FolderAsked.clear();
+    }
+    void cleanup() {
+        m_App.reset();
+        ResetDatabaseState();
+    }
+
+    void theMenuHasTheCommands() {
+        StartWithSample();
+        QList<QAction*> actions = m_App->Frame()->DatabaseMenu()->actions();
+        QVERIFY(actions.contains(m_App->Frame()->Action(ID_EXPORT_CSV)));
+        QVERIFY(actions.contains(m_App->Frame()->Action(ID_IMPORT_CSV)));
+        QCOMPARE(m_App->Frame()->Action(ID_EXPORT_CSV)->text(), QString("&Export CSV..."));
+        QCOMPARE(m_App->Frame()->Action(ID_IMPORT_CSV)->text(), QString("&Import CSV..."));
+    }
+
+    void anEditInTheFilesComesBackAsOneUndoStep() {
+        StartWithSample();
+        const QString dir = m_Tmp.filePath("csv");
+        m_Folders << dir << dir;
+        Trigger(ID_EXPORT_CSV);
+        QCOMPARE(m_FolderAsked, QStringList({"Export CSV"}));
+        QVERIFY(QFile::exists(dir + "/radio.csv"));
+        const std::vector<uint8_t> before = BuildUdbImage();
+
+        // TV channel 3 renamed in a spreadsheet, in Korean.
+        const QString tvCsv = dir + "/tv.csv";
+        QFile file(tvCsv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString row = QString::fromUtf8(file.readAll().split('\n')[3]).trimmed();
+        file.close();
+        QVERIFY(row.startsWith("3,Movie Max,"));
+        row.replace("Movie Max", QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80 Max"));
+        ReplaceLine(tvCsv, 4, row);
+
+        Trigger(ID_IMPORT_CSV);
+        QVERIFY(m_Prompts->boxes.isEmpty());
+        QCOMPARE(g_ChListHead[ID_CH_TV_SERVICE][2].name(), std::string("\xC7\xD1\xB1\xDB Max"));
+        QCOMPARE(Stack()->count(), 1);
+        QCOMPARE(Stack()->undoText(), QString("Import CSV"));
+        QVERIFY(m_App->Document()->IsModified());
+        QCOMPARE(m_App->Frame()->statusBar()->currentMessage(),
+                 QString("Import CSV: 1 records changed."));
+        QCOMPARE(ListCell(LIST_TV, 2, 1), QString::fromUtf8("\xED\x95\x9C\xEA\xB8\x80 Max"));
+
+        Stack()->undo();
+        QVERIFY(BuildUdbImage() == before);
+        QCOMPARE(ListCell(LIST_TV, 2, 1), QString("Movie Max"));
+        QVERIFY(!m_App->Document()->IsModified());
+    }
+
+    void aBadCellIsNamedAndNothingChanges() {
+        StartWithSample();
+        const QString dir = m_Tmp.filePath("bad");
+        m_Folders << dir << dir;
+        Trigger(ID_EXPORT_CSV);
+        const std::vector<uint8_t> before = BuildUdbImage();
+        ReplaceLine(dir + "/satellites.csv", 3,
+                    "2,Hotbird,x,Quad,Off,1,2,None,14/18V,0V,Auto,"
+                    "Off,0,0");
+        Trigger(ID_IMPORT_CSV);
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        QCOMPARE(m_Prompts->boxes[0].caption, QString("Import CSV"));
+        QVERIFY2(m_Prompts->boxes[0].text.contains(
+                     QString::fromUtf8("satellites.csv line 3, column 4 (LNB Type): "
+                                       "\xE2\x80\x9CQuad\xE2\x80\x9D is not one of Universal, "
+                                       "Single, OCS, Wideband")),
+                 qPrintable(m_Prompts->boxes[0].text));
+        QVERIFY(BuildUdbImage() == before);
+        QCOMPARE(Stack()->count(), 0);
+        QVERIFY(!m_App->Document()->IsModified());
+    }
+
+    void aCancelledFolderDialogDoesNothing() {
+        StartWithSample();
+        m_Folders << QString() << QString();
+        Trigger(ID_EXPORT_CSV);
+        Trigger(ID_IMPORT_CSV);
+        QCOMPARE(m_FolderAsked, QStringList({"Export CSV", "Import CSV"}));
+        QVERIFY(m_Prompts->boxes.isEmpty());
+        QCOMPARE(Stack()->count(), 0);
+    }
+};
+
+QTEST_MAIN(ExchangeCommandsTest)
+#include "ExchangeCommandsTest.moc"
