@@ -49,6 +49,14 @@ DatabaseTables TablesInMemory() {
 }
 
 void PutTablesInMemory(const DatabaseTables& t) {
+    // Records the tables held beyond the new counts go, so no stale copy stays behind them.
+    std::fill(g_SatTable + std::min<size_t>(t.sats.size(), g_SatCount), g_SatTable + g_SatCount,
+              SatRecord{});
+    std::fill(g_TpTable + std::min<size_t>(t.tps.size(), g_TpCount), g_TpTable + g_TpCount,
+              TpRecord{});
+    for (int kind : {ID_CH_TV_SERVICE, ID_CH_RADIO_SERVICE})
+        std::fill(g_ChListHead[kind] + std::min<size_t>(t.channels[kind].size(), g_ChCount[kind]),
+                  g_ChListHead[kind] + g_ChCount[kind], ChRecord{});
     g_SatCount = static_cast<uint16_t>(std::min<size_t>(t.sats.size(), MAX_SAT));
     std::copy_n(t.sats.begin(), g_SatCount, g_SatTable);
     g_TpCount = static_cast<uint16_t>(std::min<size_t>(t.tps.size(), MAX_TP));

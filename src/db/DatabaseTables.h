@@ -21,6 +21,7 @@ struct DatabaseTables {
 bool TablesFromUdbImage(const std::vector<uint8_t>& image, DatabaseTables& tables,
                         std::string& error);
 
-// The tables of the database in memory, and back (the transponder index rebuilt).
+// The tables of the database in memory, and back (the transponder index rebuilt; records
+// beyond the new counts cleared).
 DatabaseTables TablesInMemory();
 void PutTablesInMemory(const DatabaseTables& tables);
