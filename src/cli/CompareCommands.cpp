@@ -4,12 +4,17 @@
 #include "cli/JsonText.h"
 #include "common/Cp949Utf8.h"
 #include "common/Format.h"
+#include "common/OutputFile.h"
 #include "common/TerminalText.h"
+#include "db/Database.h"
 #include "db/DatabaseCompare.h"
+#include "db/DatabaseMerge.h"
 #include "db/FieldRules.h"
 #include "db/UdbFile.h"
 
+#include <array>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -90,6 +95,26 @@ void PrintJson(const std::string& pathA, const std::string& pathB, const Databas
     std::fputs(out.c_str(), stdout);
 }
 
+// "sat,tp,tv,radio" (any of them) into the tables a merge takes; false for another word.
+bool ParseTables(const std::string& text, std::array<bool, 4>& tables) {
+    const char* const names[] = {"sat", "tp", "tv", "radio"};
+    tables = {};
+    std::istringstream in(text);
+    std::string word;
+    bool any = false;
+    while (std::getline(in, word, ',')) {
+        bool known = false;
+        for (int list = 0; list < 4; ++list) {
+            if (word == names[list]) {
+                tables[list] = known = any = true;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    return any;
+}
+
 } // namespace
 
 int RunDiff(const std::vector<std::string>& words) {
@@ -111,4 +136,68 @@ int RunDiff(const std::vector<std::string>& words) {
     else
         PrintText(d);
     return d.equal() ? EXIT_OK : EXIT_FAILED;
+}
+
+int RunMerge(const std::vector<std::string>& words) {
+    const char* usage = "sovrek-cli merge A.UDB B.UDB -o OUT.UDB [--tables sat,tp,tv,radio] "
+                        "[--take only-b|changed|all]";
+    const CliArgs args = ParseCliArgs(words, {"o", "tables", "take"}, {});
+    if (!args.error.empty()) {
+        CliError(args.error);
+        return EXIT_USAGE;
+    }
+    const auto out = args.get("o");
+    if (args.positional.size() != 2 || !out || out->empty()) {
+        CliError(std::string("usage: ") + usage);
+        return EXIT_USAGE;
+    }
+    MergeOptions options;
+    if (const auto tables = args.get("tables"); tables && !ParseTables(*tables, options.tables)) {
+        CliError("--tables takes sat, tp, tv and radio, separated by commas, not '" +
+                 EscapeControlBytes(*tables) + "'");
+        return EXIT_USAGE;
+    }
+    const std::string take = args.get("take").value_or("only-b");
+    if (take != "only-b" && take != "changed" && take != "all") {
+        CliError("--take is only-b, changed or all, not '" + EscapeControlBytes(take) + "'");
+        return EXIT_USAGE;
+    }
+    options.takeOnlyB = take != "changed";
+    options.takeChanged = take != "only-b";
+
+    const std::string& pathA = args.positional[0];
+    const std::string& pathB = args.positional[1];
+    std::string error;
+    if (!CheckOutputIsNotInput(*out, pathA, error) || !CheckOutputIsNotInput(*out, pathB, error)) {
+        CliError(error);
+        return EXIT_FAILED;
+    }
+    DatabaseTables b;
+    if (!ReadTables(pathB, b))
+        return EXIT_USAGE;
+    const UdbLoadResult loaded = LoadUdbFile(pathA);
+    if (loaded.status != UdbLoadStatus::Loaded) {
+        CliError(pathA + ": " + loaded.error);
+        return EXIT_USAGE;
+    }
+    const MergeResult r = MergeIntoMemory(b, CompareDatabases(TablesInMemory(), b), options);
+    if (!r.ok) {
+        CliError("merge refused: " + EscapeControlBytes(r.error) + " " + EscapeControlBytes(*out) +
+                 " not written");
+        return EXIT_FAILED;
+    }
+    const UdbStoreResult stored = StoreUdbFile(*out);
+    if (!stored.ok) {
+        CliError(stored.error);
+        return EXIT_FAILED;
+    }
+    for (int list : {LIST_SAT, LIST_TP, LIST_TV, LIST_RADIO})
+        std::printf("%-16s %d added, %d changed\n", (std::string(ListTitle(list)) + ":").c_str(),
+                    r.added[list], r.updated[list]);
+    for (const std::string& along : r.cameAlong)
+        std::printf("Came along: %s\n", EscapeControlBytes(along).c_str());
+    std::printf("Wrote %s: %d satellites, %d transponders, %d TV and %d radio channels.\n",
+                EscapeControlBytes(*out).c_str(), g_SatCount, g_TpCount, g_ChCount[0],
+                g_ChCount[1]);
+    return EXIT_OK;
 }

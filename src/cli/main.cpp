@@ -29,6 +29,9 @@ const Command kCommands[] = {
     {"check", RunCheck, "check FILE.UDB [--json]       findings, one a line (exit 1 when any)"},
     {"export-fdb", RunExportFdb, "export-fdb FILE.UDB OUT.txt   FDB C source"},
     {"diff", RunDiff, "diff A.UDB B.UDB [--json]     the differences per table (exit 1 when any)"},
+    {"merge", RunMerge,
+     "merge A.UDB B.UDB -o OUT.UDB [--tables sat,tp,tv,radio] [--take only-b|changed|all]  "
+     "B's records into A"},
     {"export-csv", RunExportCsv,
      "export-csv FILE.UDB DIR       the four lists as CSV files (UTF-8, header row)"},
     {"import-csv", RunImportCsv,

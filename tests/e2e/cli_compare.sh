@@ -70,4 +70,51 @@ grep -q 'bad.UDB: .*format mark' <<<"$err" || fail "bad file error: $err"
 [ "$rc" -eq 2 ] || fail "unknown option exit $rc"
 "$CLI" --help | grep -q '^  sovrek-cli diff A.UDB B.UDB ' || fail "diff missing in the usage"
 
+# merge: B has a TV channel A lacks (channel 3 with a new service ID and name) and channel 5
+# with another video PID. The taken channel goes to the end of A's list (moved against B).
+cp "$TMP/a.UDB" "$TMP/m.UDB"
+put_bytes "$TMP/m.UDB" $((tv + 2 * 48 + 4)) '\140\352'
+put_bytes "$TMP/m.UDB" $((tv + 2 * 48 + 33)) 'Extra\000'
+put_bytes "$TMP/m.UDB" $((tv + 4 * 48 + 8)) '\377\001'
+out=$("$CLI" merge "$TMP/a.UDB" "$TMP/m.UDB" -o "$TMP/out.UDB"); rc=$?
+[ "$rc" -eq 0 ] || fail "merge exit $rc: $out"
+grep -q '^TV channels: *1 added, 0 changed$' <<<"$out" || fail "merge counts: $out"
+grep -q "^Wrote $TMP/out.UDB: 6 satellites, 48 transponders, 121 TV and 30 radio channels.$" \
+  <<<"$out" || fail "merge wrote: $out"
+"$CLI" check "$TMP/out.UDB" >/dev/null || fail "merged database has findings"
+out=$("$CLI" diff "$TMP/out.UDB" "$TMP/m.UDB"); rc=$?
+grep -q '^TV channels: 118 same, 1 changed, 1 moved, 1 only in A, 0 only in B$' <<<"$out" \
+  || fail "after only-b: $out"
+"$CLI" merge "$TMP/a.UDB" "$TMP/m.UDB" -o "$TMP/out.UDB" --take all --tables tv,radio \
+  >/dev/null || fail "merge --take all"
+out=$("$CLI" diff "$TMP/out.UDB" "$TMP/m.UDB"); rc=$?
+grep -q '^TV channels: 119 same, 0 changed, 1 moved, 1 only in A, 0 only in B$' <<<"$out" \
+  || fail "after all: $out"
+"$CLI" merge "$TMP/a.UDB" "$TMP/m.UDB" -o "$TMP/out.UDB" --take changed --tables sat \
+  | grep -q '^TV channels: *0 added, 0 changed$' || fail "merge of satellites took channels"
+
+# A full TV table has no room for B's extra channel: refused, nothing written.
+cp "$TMP/full.UDB" "$TMP/full-b.UDB"
+put_bytes "$TMP/full-b.UDB" $((36 + 254 * 24 + 1536 * 16 + 4)) '\140\352'
+put_bytes "$TMP/full-b.UDB" $((36 + 254 * 24 + 1536 * 16 + 33)) 'Extra\000'
+rm -f "$TMP/out.UDB"
+err=$("$CLI" merge "$TMP/full.UDB" "$TMP/full-b.UDB" -o "$TMP/out.UDB" 2>&1 >/dev/null); rc=$?
+[ "$rc" -eq 1 ] || fail "full merge exit $rc: $err"
+grep -q 'merge refused: No room for 1 more TV channels' <<<"$err" || fail "full merge: $err"
+[ ! -e "$TMP/out.UDB" ] || fail "refused merge wrote its output"
+
+"$CLI" merge "$TMP/a.UDB" "$TMP/m.UDB" >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 2 ] || fail "merge without -o exit $rc"
+"$CLI" merge "$TMP/a.UDB" "$TMP/m.UDB" -o "$TMP/o.UDB" --tables tv,frob >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 2 ] || fail "merge --tables frob exit $rc"
+"$CLI" merge "$TMP/a.UDB" "$TMP/m.UDB" -o "$TMP/o.UDB" --take some >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 2 ] || fail "merge --take some exit $rc"
+"$CLI" merge "$TMP/a.UDB" "$TMP/bad.UDB" -o "$TMP/o.UDB" >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 2 ] || fail "merge of a bad file exit $rc"
+cp "$TMP/a.UDB" "$TMP/keep.UDB"
+"$CLI" merge "$TMP/keep.UDB" "$TMP/m.UDB" -o "$TMP/keep.UDB" >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 1 ] || fail "merge onto its input exit $rc"
+cmp -s "$TMP/a.UDB" "$TMP/keep.UDB" || fail "merge onto its input changed it"
+[ ! -e "$TMP/o.UDB" ] || fail "a refused merge wrote its output"
+
 echo "cli compare: ok"
