@@ -10,7 +10,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   xvfb xauth xdotool x11-apps imagemagick socat
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xxd
-  clang-format openbox x11-utils libx11-dev
+  clang-format openbox x11-utils libx11-dev libpugixml-dev
   python3 poppler-utils
 )
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
