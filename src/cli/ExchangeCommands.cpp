@@ -1,10 +1,12 @@
 #include "cli/ExchangeCommands.h"
 
 #include "cli/CliArgs.h"
+#include "common/OutputFile.h"
 #include "common/TerminalText.h"
 #include "db/CsvExchange.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
+#include "db/SatellitesXml.h"
 #include "db/UdbFile.h"
 
 #include <cstdio>
@@ -85,5 +87,70 @@ int RunImportCsv(const std::vector<std::string>& words) {
                 "changed\n",
                 EscapeControlBytes(*out).c_str(), r.changed[LIST_SAT], r.changed[LIST_TP],
                 r.changed[LIST_TV], r.changed[LIST_RADIO]);
+    return EXIT_OK;
+}
+
+int RunImportSatellites(const std::vector<std::string>& words) {
+    const char* usage =
+        "sovrek-cli import-satellites FILE.UDB satellites.xml -o OUT.UDB [--sat NAME...]";
+    // --sat may be given for each satellite to take.
+    std::vector<std::string> rest;
+    std::vector<std::string> only;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--sat" && i + 1 < words.size()) {
+            only.push_back(words[++i]);
+        } else if (words[i].rfind("--sat=", 0) == 0) {
+            only.push_back(words[i].substr(6));
+        } else {
+            rest.push_back(words[i]);
+        }
+    }
+    const CliArgs args = ParseCliArgs(rest, {"o"}, {});
+    if (!ExpectPositional(args, 2, usage))
+        return EXIT_USAGE;
+    const auto out = args.get("o");
+    if (!out || out->empty()) {
+        CliError(std::string("usage: ") + usage);
+        return EXIT_USAGE;
+    }
+    if (!LoadForCommand(args.positional[0]))
+        return EXIT_USAGE;
+    const SatellitesImport r = ImportSatellitesFile(args.positional[1], only);
+    if (!r.ok) {
+        CliError(EscapeControlBytes(r.error));
+        return EXIT_USAGE;
+    }
+    for (const std::string& line : r.report)
+        std::printf("%s\n", EscapeControlBytes(line).c_str());
+    if (!StoreForCommand(*out))
+        return EXIT_FAILED;
+    std::printf("Wrote %s: %d satellites and %d transponders added, %d transponders there "
+                "already, %d differing, %d left out\n",
+                EscapeControlBytes(*out).c_str(), r.satellitesAdded, r.transpondersAdded,
+                r.transpondersPresent, r.transpondersDiffering, r.transpondersLeftOut);
+    return EXIT_OK;
+}
+
+int RunExportSatellites(const std::vector<std::string>& words) {
+    const char* usage = "sovrek-cli export-satellites FILE.UDB OUT.xml";
+    const CliArgs args = ParseCliArgs(words, {}, {});
+    if (!ExpectPositional(args, 2, usage))
+        return EXIT_USAGE;
+    std::string error;
+    if (!CheckOutputIsNotInput(args.positional[1], args.positional[0], error)) {
+        CliError(error);
+        return EXIT_FAILED;
+    }
+    if (!LoadForCommand(args.positional[0]))
+        return EXIT_USAGE;
+    std::vector<std::string> notes;
+    if (!ExportSatellitesFile(args.positional[1], notes, error)) {
+        CliError(error);
+        return EXIT_FAILED;
+    }
+    for (const std::string& line : notes)
+        std::printf("%s\n", EscapeControlBytes(line).c_str());
+    std::printf("Wrote %s: %d satellites\n", EscapeControlBytes(args.positional[1]).c_str(),
+                ListRecordCount(LIST_SAT));
     return EXIT_OK;
 }

@@ -7,3 +7,5 @@
 // satellites.xml for satellite lists.
 int RunExportCsv(const std::vector<std::string>& words);
 int RunImportCsv(const std::vector<std::string>& words);
+int RunImportSatellites(const std::vector<std::string>& words);
+int RunExportSatellites(const std::vector<std::string>& words);

@@ -36,6 +36,11 @@ const Command kCommands[] = {
      "export-csv FILE.UDB DIR       the four lists as CSV files (UTF-8, header row)"},
     {"import-csv", RunImportCsv,
      "import-csv FILE.UDB DIR -o OUT.UDB  the CSV files' cells onto FILE.UDB's records"},
+    {"import-satellites", RunImportSatellites,
+     "import-satellites FILE.UDB satellites.xml -o OUT.UDB [--sat NAME...]  add the missing "
+     "satellites and transponders"},
+    {"export-satellites", RunExportSatellites,
+     "export-satellites FILE.UDB OUT.xml  satellites and transponders as satellites.xml"},
     {"connect", RunConnect, "connect    --port DEV [--json]  prints the box's identification"},
     {"upload", RunUpload, "upload     --port DEV -o OUT.UDB  box -> file"},
     {"download", RunDownload,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # sovrek-cli's exchange commands: the lists as CSV files and back (the same database byte for
-# byte, an edit taken over, a bad cell refused with its place and nothing written).
+# byte, an edit taken over, a bad cell refused with its place and nothing written) and
+# satellites.xml out and in.
 set -u
 CLI="$(realpath "$1")"
 TMP=$(mktemp -d)
@@ -53,5 +54,42 @@ run import-csv "$TMP/full.udb" "$TMP/csv" -o "$TMP/bad.udb"
 [ "$RC" -eq 2 ] && grep -q "radio.csv" <<<"$ERR" || fail "missing file: exit $RC ($ERR)"
 run import-csv "$TMP/full.udb" "$TMP/csv"
 [ "$RC" -eq 2 ] && grep -q "usage: sovrek-cli import-csv" <<<"$ERR" || fail "no -o: $RC $ERR"
+
+# satellites.xml: the sample's satellites exported, imported into the sample again (nothing
+# new), a new satellite with a transponder the box takes and one it does not.
+run make-sample "$TMP/small.udb"
+run export-satellites "$TMP/small.udb" "$TMP/sats.xml"
+[ "$RC" -eq 0 ] || fail "export-satellites: exit $RC ($ERR)"
+grep -q '<sat name="Astra 1" flags="0" position=' "$TMP/sats.xml" || fail "no Astra 1 in the export"
+grep -q 'Wrote .*sats.xml: 6 satellites' <<<"$OUT" || fail "export-satellites output: $OUT"
+run import-satellites "$TMP/small.udb" "$TMP/sats.xml" -o "$TMP/same.udb"
+[ "$RC" -eq 0 ] || fail "import-satellites of its own export: exit $RC ($ERR)"
+grep -q "0 satellites and 0 transponders added" <<<"$OUT" || fail "own export added: $OUT"
+cmp -s "$TMP/small.udb" "$TMP/same.udb" || fail "importing its own export changed the database"
+
+cat >"$TMP/new.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<satellites>
+	<sat name="Eutelsat 7B" flags="0" position="70">
+		<transponder frequency="10721000" symbol_rate="22000000" polarization="0" fec_inner="3" system="0" modulation="1"/>
+		<transponder frequency="10804000" symbol_rate="30000000" polarization="1" fec_inner="9" system="1" modulation="2"/>
+	</sat>
+	<sat name="Other" flags="0" position="-80"/>
+</satellites>
+XML
+run import-satellites "$TMP/small.udb" "$TMP/new.xml" -o "$TMP/new.udb" --sat "Eutelsat 7B"
+[ "$RC" -eq 0 ] || fail "import-satellites: exit $RC ($ERR)"
+grep -q "1 satellites and 1 transponders added" <<<"$OUT" || fail "import-satellites: $OUT"
+grep -q "10804 MHz V 30000 kS/s (line 5): left out: modulation 8PSK is DVB-S2 only." <<<"$OUT" ||
+  fail "the DVB-S2 transponder is not reported: $OUT"
+run info "$TMP/new.udb"
+grep -q "Satellites: *7" <<<"$OUT" || fail "the new satellite is not in the output: $OUT"
+
+# A malformed file: exit 2 with the line and pugixml's reason, nothing written.
+printf '<satellites>\n<sat name="x" position="1">\n</satelites>\n' >"$TMP/bad.xml"
+run import-satellites "$TMP/small.udb" "$TMP/bad.xml" -o "$TMP/bad.udb"
+[ "$RC" -eq 2 ] || fail "malformed xml: exit $RC"
+grep -q "bad.xml line 3: Start-end tags mismatch" <<<"$ERR" || fail "malformed xml: $ERR"
+[ -e "$TMP/bad.udb" ] && fail "a refused satellite import wrote its output"
 
 echo "cli_exchange: ok"
