@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
 #include "db/CsvExchange.h"
+#include "db/SatellitesXml.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/SovrekView.h"
 
@@ -16,6 +17,19 @@ namespace {
 
 // Problems shown in the box; the rest are counted.
 constexpr int MAX_SHOWN_ERRORS = 20;
+
+const QString kXmlFilter = QStringLiteral("Satellite lists (*.xml)|*.xml| All files (*.*)|*.*||");
+
+// Lines of a report under a head, the first MAX_SHOWN_ERRORS of them.
+QString ReportText(const QString& head, const std::vector<std::string>& lines) {
+    QString text = head;
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count && i < MAX_SHOWN_ERRORS; ++i)
+        text += QLatin1Char('\n') + QString::fromStdString(lines[static_cast<size_t>(i)]);
+    if (count > MAX_SHOWN_ERRORS)
+        text += QStringLiteral("\n(%1 more)").arg(count - MAX_SHOWN_ERRORS);
+    return text;
+}
 
 std::optional<QString> ExistingFolderDialog(QWidget* parent, const QString& caption) {
     const QString dir = QFileDialog::getExistingDirectory(parent, caption);
@@ -35,6 +49,10 @@ CExchangeCommands::CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekV
             &CExchangeCommands::OnExportCsv);
     connect(frame.Action(ID_IMPORT_CSV), &QAction::triggered, this,
             &CExchangeCommands::OnImportCsv);
+    connect(frame.Action(ID_IMPORT_SATELLITES), &QAction::triggered, this,
+            &CExchangeCommands::OnImportSatellites);
+    connect(frame.Action(ID_EXPORT_SATELLITES), &QAction::triggered, this,
+            &CExchangeCommands::OnExportSatellites);
 }
 
 void CExchangeCommands::ShowError(const QString& text, const QString& caption) {
@@ -65,13 +83,7 @@ void CExchangeCommands::OnImportCsv() {
     const unsigned tables = m_Doc.History().Record(QStringLiteral("Import CSV"),
                                                    [&] { result = ImportCsvFiles(path); });
     if (!result.ok) {
-        QString text = QStringLiteral("Nothing was imported:\n");
-        const int count = static_cast<int>(result.errors.size());
-        for (int i = 0; i < count && i < MAX_SHOWN_ERRORS; ++i)
-            text +=
-                QLatin1Char('\n') + QString::fromStdString(result.errors[static_cast<size_t>(i)]);
-        if (count > MAX_SHOWN_ERRORS)
-            text += QStringLiteral("\n(%1 more)").arg(count - MAX_SHOWN_ERRORS);
+        const QString text = ReportText(QStringLiteral("Nothing was imported:\n"), result.errors);
         ShowError(text, QStringLiteral("Import CSV"));
         return;
     }
@@ -84,4 +96,53 @@ void CExchangeCommands::OnImportCsv() {
         changed == 0 ? QStringLiteral("Import CSV: nothing to change.")
                      : QStringLiteral("Import CSV: %1 records changed.").arg(changed),
         10000);
+}
+
+void CExchangeCommands::OnImportSatellites() {
+    m_Doc.CommitEdits();
+    const std::optional<QString> file =
+        m_Prompts.OpenFile(kXmlFilter, QStringLiteral("xml"), QStringLiteral("satellites.xml"));
+    if (!file)
+        return;
+    const std::string path = EncodeLocalPath(*file).toStdString();
+    SatellitesImport result;
+    const unsigned tables = m_Doc.History().Record(
+        QStringLiteral("Import Satellites"), [&] { result = ImportSatellitesFile(path, {}); });
+    if (!result.ok) {
+        ShowError(QString::fromStdString(result.error), QStringLiteral("Import Satellites"));
+        return;
+    }
+    if (tables)
+        m_View.RefreshLists(tables);
+    const QString head =
+        QStringLiteral("%1 satellites and %2 transponders added, %3 transponders there already, "
+                       "%4 differing, %5 left out.\n")
+            .arg(result.satellitesAdded)
+            .arg(result.transpondersAdded)
+            .arg(result.transpondersPresent)
+            .arg(result.transpondersDiffering)
+            .arg(result.transpondersLeftOut);
+    m_Prompts.Message(ReportText(head, result.report), QStringLiteral("Import Satellites"),
+                      Prompts::Buttons::Ok, Prompts::Icon::Information);
+}
+
+void CExchangeCommands::OnExportSatellites() {
+    m_Doc.CommitEdits();
+    const std::optional<QString> file =
+        m_Prompts.SaveFile(kXmlFilter, QStringLiteral("xml"), QStringLiteral("satellites.xml"));
+    if (!file)
+        return;
+    std::vector<std::string> notes;
+    std::string error;
+    if (!ExportSatellitesFile(EncodeLocalPath(*file).toStdString(), notes, error)) {
+        ShowError(QString::fromStdString(error), QStringLiteral("Export Satellites"));
+        return;
+    }
+    if (!notes.empty()) {
+        m_Prompts.Message(ReportText(QStringLiteral("Written, except:"), notes),
+                          QStringLiteral("Export Satellites"), Prompts::Buttons::Ok,
+                          Prompts::Icon::Information);
+    }
+    m_Frame.statusBar()->showMessage(QStringLiteral("Exported the satellites to %1").arg(*file),
+                                     10000);
 }

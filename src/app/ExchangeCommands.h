@@ -14,6 +14,8 @@ class Prompts;
 // The User Database menu's exchange with other programs' files: "Export CSV..." writes the
 // four lists as CSV files into a folder, "Import CSV..." takes such files back onto the open
 // database as one step of the undo history (a refused import changes nothing and lists why).
+// "Import Satellites..." adds the satellites and transponders of a satellites.xml the database
+// lacks, as one step, and shows what it did and left out; "Export Satellites..." writes one.
 class CExchangeCommands : public QObject {
     Q_OBJECT
   public:
@@ -28,6 +30,8 @@ class CExchangeCommands : public QObject {
 
     void OnExportCsv();
     void OnImportCsv();
+    void OnImportSatellites();
+    void OnExportSatellites();
 
   private:
     void ShowError(const QString& text, const QString& caption);

@@ -77,8 +77,11 @@ const CommandSpec kCommands[] = {
      "Write the four lists as CSV files into a folder\nExport CSV"},
     {ID_IMPORT_CSV, "&Import CSV...", nullptr, nullptr,
      "Take the cells of CSV files in a folder onto the database\nImport CSV"},
-    {ID_COMPARE_WITH, "Compare &With...", nullptr, nullptr,
-     "Show the differences between the open database and another file\nCompare With"},
+    {ID_IMPORT_SATELLITES, "Import Sa&tellites...", nullptr, nullptr,
+     "Add the satellites and transponders of a satellites.xml the database lacks\nImport "
+     "Satellites"},
+    {ID_EXPORT_SATELLITES, "E&xport Satellites...", nullptr, nullptr,
+     "Write the satellites and transponders as a satellites.xml\nExport Satellites"},
     {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
      "Download UserBackground Image\nDownload UserBackground Image"},
     {ID_MPEG_ENCODE, "&MPEG Encode", nullptr, nullptr, ""},
@@ -185,7 +188,8 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addAction(Action(ID_CREATE_FDB));
     m_DatabaseMenu->addAction(Action(ID_EXPORT_CSV));
     m_DatabaseMenu->addAction(Action(ID_IMPORT_CSV));
-    m_DatabaseMenu->addAction(Action(ID_COMPARE_WITH));
+    m_DatabaseMenu->addAction(Action(ID_IMPORT_SATELLITES));
+    m_DatabaseMenu->addAction(Action(ID_EXPORT_SATELLITES));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_PICTURE));
     m_DatabaseMenu->addAction(Action(ID_MPEG_ENCODE));

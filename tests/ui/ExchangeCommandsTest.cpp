@@ -1,6 +1,7 @@
 // "Export CSV..." and "Import CSV..." in the User Database menu: the files written into the
 // chosen folder, an edit made in them taken back as one undo step shown in the lists, and a
-// refused import that lists the bad cell and leaves database and history as they were.
+// refused import that lists the bad cell and leaves database and history as they were;
+// "Import Satellites..." and "Export Satellites..." with a satellites.xml.
 
 #include "app/ExchangeCommands.h"
 #include "ScriptedPrompts.h"
@@ -91,6 +92,8 @@ class ExchangeCommandsTest : public QObject {
         QVERIFY(actions.contains(m_App->Frame()->Action(ID_IMPORT_CSV)));
         QCOMPARE(m_App->Frame()->Action(ID_EXPORT_CSV)->text(), QString("&Export CSV..."));
         QCOMPARE(m_App->Frame()->Action(ID_IMPORT_CSV)->text(), QString("&Import CSV..."));
+        QVERIFY(actions.contains(m_App->Frame()->Action(ID_IMPORT_SATELLITES)));
+        QVERIFY(actions.contains(m_App->Frame()->Action(ID_EXPORT_SATELLITES)));
     }
 
     void anEditInTheFilesComesBackAsOneUndoStep() {
@@ -148,6 +151,66 @@ class ExchangeCommandsTest : public QObject {
         QVERIFY(BuildUdbImage() == before);
         QCOMPARE(Stack()->count(), 0);
         QVERIFY(!m_App->Document()->IsModified());
+    }
+
+    void satellitesFromAListAreOneUndoStepAndTheReportIsShown() {
+        StartWithSample();
+        const std::vector<uint8_t> before = BuildUdbImage();
+        const int sats = g_SatCount;
+        const QString xml = m_Tmp.filePath("new.xml");
+        QFile file(xml);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<satellites>\n"
+                   "<sat name=\"Eutelsat 7B\" flags=\"0\" position=\"70\">\n"
+                   "<transponder frequency=\"10721000\" symbol_rate=\"22000000\" "
+                   "polarization=\"0\" fec_inner=\"3\"/>\n"
+                   "<transponder frequency=\"10804000\" symbol_rate=\"30000000\" "
+                   "polarization=\"3\" fec_inner=\"3\"/>\n"
+                   "</sat>\n</satellites>\n");
+        file.close();
+        m_Prompts->files.push_back(xml);
+        Trigger(ID_IMPORT_SATELLITES);
+        QCOMPARE(g_SatCount, sats + 1);
+        QCOMPARE(Stack()->count(), 1);
+        QCOMPARE(Stack()->undoText(), QString("Import Satellites"));
+        QCOMPARE(m_App->View()->List(LIST_SAT)->model()->rowCount(), sats + 1);
+        QCOMPARE(ListCell(LIST_SAT, sats, 1), QString("Eutelsat 7B"));
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        const QString report = m_Prompts->boxes[0].text;
+        QVERIFY2(report.startsWith("1 satellites and 1 transponders added, 0 transponders there "
+                                   "already, 0 differing, 1 left out."),
+                 qPrintable(report));
+        QVERIFY2(report.contains("10804 MHz R 30000 kS/s (line 4): left out: circular "
+                                 "polarisation (right) the box has no code for."),
+                 qPrintable(report));
+
+        Stack()->undo();
+        QVERIFY(BuildUdbImage() == before);
+        QCOMPARE(m_App->View()->List(LIST_SAT)->model()->rowCount(), sats);
+
+        // A malformed list: its line and reason, no step.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<satellites>\n<sat name=\"x\" position=\"1\">\n</sats>\n");
+        file.close();
+        m_Prompts->files.push_back(xml);
+        Trigger(ID_IMPORT_SATELLITES);
+        QCOMPARE(m_Prompts->boxes.size(), 2);
+        QCOMPARE(m_Prompts->boxes[1].text, xml + " line 3: Start-end tags mismatch");
+        QVERIFY(BuildUdbImage() == before);
+        QVERIFY(!Stack()->canUndo());
+    }
+
+    void satellitesAreExportedAsAList() {
+        StartWithSample();
+        const QString xml = m_Tmp.filePath("out.xml");
+        m_Prompts->files.push_back(xml);
+        Trigger(ID_EXPORT_SATELLITES);
+        QFile file(xml);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("<sat name=\"Astra 1\" flags=\"0\" position="));
+        QVERIFY(text.contains("<transponder frequency="));
+        QCOMPARE(Stack()->count(), 0);
     }
 
     void aCancelledFolderDialogDoesNothing() {
