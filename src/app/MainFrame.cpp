@@ -51,6 +51,11 @@ struct CommandSpec {
 const CommandSpec kCommands[] = {
     {ID_CONNECT, "&Connection to STB", "Ctrl+L", "connect", "Connect with The STB\nConnection"},
     {ID_SET_COM_PORT, "&Set COM Port", "Ctrl+P", "port", "COM Port Setup\nSet COM Port"},
+    {ID_FILE_PRINT, "&Print...", nullptr, nullptr, "Print the list of the current tab\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view...", nullptr, nullptr,
+     "Show the pages the list of the current tab prints on\nPrint Preview"},
+    {ID_EXPORT_PDF, "Export PDF...", nullptr, nullptr,
+     "Write the list of the current tab as a PDF file\nExport PDF"},
     {ID_APP_EXIT, "E&xit", nullptr, nullptr,
      "Quit the application; prompts to save documents\nExit"},
     {ID_DOWNLOAD_MAIN, "&Download s/w via Main", "Ctrl+U", "flash-main",
@@ -164,6 +169,10 @@ void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(Action(ID_CONNECT));
     file->addAction(Action(ID_SET_COM_PORT));
+    file->addSeparator();
+    file->addAction(Action(ID_FILE_PRINT));
+    file->addAction(Action(ID_FILE_PRINT_PREVIEW));
+    file->addAction(Action(ID_EXPORT_PDF));
     file->addSeparator();
     file->addAction(Action(ID_APP_EXIT));
 

@@ -6,6 +6,7 @@
 #include "app/ExchangeCommands.h"
 #include "app/LocalPath.h"
 #include "app/MainFrame.h"
+#include "app/PrintCommands.h"
 #include "app/Prompts.h"
 #include "app/TransferLogCommands.h"
 #include "app/WindowPlacement.h"
@@ -172,6 +173,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame->Action(ID_SHOW_LOGS_FOLDER), &QAction::triggered, this,
             [this] { ShowTransferLogsFolder(m_Prompts); });
     connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
+    new CPrintCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     new CExchangeCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
             &CSovrekApp::OnCheckDatabase);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "db/DatabaseTables.h"
+
+#include <QObject>
+#include <QString>
+
+class CCompareDock;
+class CMainFrame;
+class CSovrekDoc;
+class CSovrekView;
+class Prompts;
+
+// "Compare With..." in the User Database menu: another .UDB file read (never opened for
+// editing) and compared with the open database; the compare dock shows the differences of
+// the current tab and follows the tabs; a double click on a row shows A's record in the list.
+// The comparison is made again when the lists are refilled after an edit.
+class CCompareCommands : public QObject {
+    Q_OBJECT
+  public:
+    // Ties the command to the frame's action; a child of the frame, the dock docked in it.
+    CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
+
+    void OnCompareWith();
+    CCompareDock* Dock() const { return m_Dock; }
+
+  private:
+    void Compare();
+
+    Prompts& m_Prompts;
+    CSovrekDoc& m_Doc;
+    CSovrekView& m_View;
+    CCompareDock* m_Dock;
+    DatabaseTables m_Other;
+    QString m_OtherName;
+    bool m_Compared = false;
+};

@@ -1,0 +1,131 @@
+#include "editor/CompareDock.h"
+
+#include "db/FieldRules.h"
+#include "editor/Cp949Text.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RECORD_ROLE = Qt::UserRole;
+
+QString Number(int record) {
+    return record < 0 ? QString() : QString::number(record + 1);
+}
+
+QString FieldsText(const RecordDiff& r) {
+    QStringList parts;
+    for (const FieldChange& f : r.fields)
+        parts << QStringLiteral("%1: %2 -> %3")
+                     .arg(QString::fromLatin1(f.column.c_str()), FromCp949(f.a), FromCp949(f.b));
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+CCompareDock::CCompareDock(QWidget* parent)
+    : QDockWidget(QStringLiteral("Compare"), parent), m_Tree(new QTreeWidget),
+      m_DifferencesOnly(new QCheckBox(QStringLiteral("Differences only"))) {
+    setObjectName(QStringLiteral("compare"));
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_DifferencesOnly);
+    layout->addWidget(m_Tree);
+    setWidget(box);
+    m_DifferencesOnly->setChecked(true);
+    m_Tree->setRootIsDecorated(false);
+    m_Tree->setUniformRowHeights(true);
+    m_Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Tree->setHeaderLabels({QStringLiteral("Difference"), QStringLiteral("A"), QStringLiteral("B"),
+                             QStringLiteral("Name"), QStringLiteral("Fields (A -> B)")});
+    m_Tree->header()->setStretchLastSection(true);
+    connect(m_DifferencesOnly, &QCheckBox::toggled, this, [this] { Fill(); });
+    connect(m_Tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const int record = item->data(0, RECORD_ROLE).toInt();
+        if (record >= 0)
+            emit RecordActivated(m_List, record);
+    });
+}
+
+QColor CCompareDock::KindColour(RecordDiffKind kind) {
+    switch (kind) {
+    case RecordDiffKind::Changed:
+        return QColor(0xFF, 0xF1, 0xB8); // yellow
+    case RecordDiffKind::Moved:
+        return QColor(0xD6, 0xE6, 0xFF); // blue
+    case RecordDiffKind::OnlyA:
+        return QColor(0xFF, 0xD6, 0xD6); // red
+    case RecordDiffKind::OnlyB:
+        return QColor(0xD8, 0xF5, 0xD0); // green
+    default:
+        return QColor();
+    }
+}
+
+void CCompareDock::SetComparison(const QString& other, const DatabaseDiff& diff) {
+    m_Other = other;
+    m_Diff = diff;
+    Fill();
+}
+
+void CCompareDock::ShowList(int list) {
+    if (list < LIST_SAT || list > LIST_RADIO)
+        return;
+    m_List = list;
+    Fill();
+}
+
+void CCompareDock::Fill() {
+    m_Tree->clear();
+    const TableDiff& t = m_Diff.tables[static_cast<size_t>(m_List)];
+    const auto add = [this](const RecordDiff& r) {
+        auto* item = new QTreeWidgetItem(m_Tree);
+        item->setText(0,
+                      QString::fromLatin1(RecordDiffKindText(r.kind)) +
+                          (r.kind == RecordDiffKind::Changed && r.moved ? QStringLiteral(", moved")
+                                                                        : QString()));
+        item->setText(1, Number(r.a));
+        item->setText(2, Number(r.b));
+        item->setText(3, FromCp949(r.name));
+        item->setText(4, FieldsText(r));
+        item->setToolTip(4, item->text(4));
+        item->setData(0, RECORD_ROLE, r.a);
+        const QColor colour = KindColour(r.kind);
+        if (colour.isValid()) {
+            for (int c = 0; c < m_Tree->columnCount(); ++c)
+                item->setBackground(c, colour);
+        }
+    };
+    if (m_DifferencesOnly->isChecked()) {
+        for (const RecordDiff& r : t.records)
+            add(r);
+    } else {
+        // Every record of A in its order, each difference where it is, then those only in B.
+        size_t next = 0;
+        for (int a = 0; a < static_cast<int>(t.aToB.size()); ++a) {
+            if (next < t.records.size() && t.records[next].a == a) {
+                add(t.records[next++]);
+            } else if (t.aToB[a] >= 0) {
+                RecordDiff same;
+                same.a = a;
+                same.b = t.aToB[a];
+                same.name = CellText(m_List, a, m_List == LIST_TP ? 2 : 1);
+                add(same);
+            }
+        }
+        for (; next < t.records.size(); ++next)
+            add(t.records[next]);
+    }
+    setWindowTitle(QStringLiteral("Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, "
+                                  "%6 only there")
+                       .arg(m_Other)
+                       .arg(t.same)
+                       .arg(t.changed)
+                       .arg(t.moved)
+                       .arg(t.onlyA)
+                       .arg(t.onlyB));
+}
