@@ -188,6 +188,23 @@ void CSovrekView::FillRadioList(int satFilter, unsigned favoriteMask) {
              [satFilter, favoriteMask] { return ::FillRadioList(satFilter, favoriteMask); });
 }
 
+void CSovrekView::FillUnfiltered(int list) {
+    switch (list) {
+    case LIST_SAT:
+        FillSatList("");
+        break;
+    case LIST_TP:
+        FillTpList(ALL_SATELLITES, "");
+        break;
+    case LIST_TV:
+        FillTvList(ALL_SATELLITES, ALL_FAVORITES);
+        break;
+    default:
+        FillRadioList(ALL_SATELLITES, ALL_FAVORITES);
+        break;
+    }
+}
+
 void CSovrekView::SetHistory(CEditHistory* history) {
     for (CListCtrlEx* list : m_Lists)
         list->SetHistory(history);
@@ -213,20 +230,7 @@ void CSovrekView::RefreshLists(unsigned tables) {
         const std::vector<int> selected = m_Lists[t]->SelectedRecords();
         const int current = CurrentRecord(t);
         if (resetFilters || !m_Refill[t]) {
-            switch (t) {
-            case LIST_SAT:
-                FillSatList("");
-                break;
-            case LIST_TP:
-                FillTpList(ALL_SATELLITES, "");
-                break;
-            case LIST_TV:
-                FillTvList(ALL_SATELLITES, ALL_FAVORITES);
-                break;
-            default:
-                FillRadioList(ALL_SATELLITES, ALL_FAVORITES);
-                break;
-            }
+            FillUnfiltered(t);
         } else {
             Fill(t, m_Refill[t]());
         }
@@ -266,22 +270,7 @@ void CSovrekView::ShowRecord(int list, int record) {
         return;
     m_Tabs->setCurrentIndex(list);
     if (m_Lists[list]->RowOfRecord(record) < 0) {
-        m_Refill[list] = nullptr;
-        RefreshLists(0);
-        switch (list) {
-        case LIST_SAT:
-            FillSatList("");
-            break;
-        case LIST_TP:
-            FillTpList(ALL_SATELLITES, "");
-            break;
-        case LIST_TV:
-            FillTvList(ALL_SATELLITES, ALL_FAVORITES);
-            break;
-        default:
-            FillRadioList(ALL_SATELLITES, ALL_FAVORITES);
-            break;
-        }
+        FillUnfiltered(list);
         emit FiltersReset();
     }
     m_Lists[list]->SelectRecords({record});

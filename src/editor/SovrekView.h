@@ -104,6 +104,8 @@ class CSovrekView : public QWidget {
 
   private:
     void Fill(int list, std::vector<int> records);
+    // Fills a list with every record of its table.
+    void FillUnfiltered(int list);
     // Fills a list and keeps how, for RefreshLists.
     void FillWith(int list, std::function<std::vector<int>()> fill);
 
