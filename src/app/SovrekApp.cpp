@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
+#include "app/CompareCommands.h"
 #include "app/DemoBox.h"
 #include "app/ExchangeCommands.h"
 #include "app/LocalPath.h"
@@ -175,6 +176,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
     new CPrintCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     new CExchangeCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
+    new CCompareCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
             &CSovrekApp::OnCheckDatabase);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
