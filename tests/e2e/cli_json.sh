@@ -44,6 +44,18 @@ json 1 check findings#2 findings.0.list='"tv"' findings.0.record=1 \
   findings.0.kind='"duplicateService"' 'findings.0.text~("사과'$'\x1b''x")' \
   findings.1.record=2 -- check --json "$TMP/odd.UDB"
 
+# diff: equal files, then TV channel 2 renamed in Korean (code page 949).
+cp "$TMP/sample.UDB" "$TMP/renamed.UDB"
+printf '\273\347\260\372\000' | dd of="$TMP/renamed.UDB" bs=1 seek=$((tv + 48 + 33)) \
+  conv=notrunc status=none
+json 0 diff equal=true tables.tv.same=120 tables.tv.differences#0 \
+  -- diff --json "$TMP/sample.UDB" "$TMP/sample.UDB"
+json 1 diff equal=false tables.tv.same=119 tables.tv.changed=1 tables.tv.differences#1 \
+  tables.tv.differences.0.kind='"changed"' tables.tv.differences.0.a=2 \
+  tables.tv.differences.0.b=2 tables.tv.differences.0.moved=false \
+  'tables.tv.differences.0.fields.0.b="사과"' tables.satellites.same=6 \
+  -- diff --json "$TMP/sample.UDB" "$TMP/renamed.UDB"
+
 # A file name that is no UTF-8: the bytes that are none become U+FFFD; info's numbers stay.
 odd=$(printf 'x\xb1\xe2\xff')
 cp "$TMP/sample.UDB" "$TMP/$odd.UDB"

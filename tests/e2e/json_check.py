@@ -33,6 +33,13 @@ BACKUP = {
     "path": STR, "box": STR, "time": STR, "satellites": INT, "transponders": INT, "tv": INT,
     "radio": INT, "dataVersion": STR,
 }
+TABLE_DIFF = {
+    "same": INT, "changed": INT, "moved": INT, "only_a": INT, "only_b": INT,
+    "differences": list_of({
+        "kind": STR, "a": opt(INT), "b": opt(INT), "moved": BOOL, "name": STR,
+        "fields": list_of({"column": STR, "a": STR, "b": STR}),
+    }),
+}
 SCHEMAS = {
     "info": {
         "file": STR, "formatMark": STR, "dataVersion": STR, "satellites": INT,
@@ -50,6 +57,11 @@ SCHEMAS = {
     "connect": {
         "stbInfo": STR, "software": STR, "hardware": STR, "dataVersion": STR, "loader": STR,
         "featureTag": STR,
+    },
+    "diff": {
+        "a": STR, "b": STR, "equal": BOOL, "system_configuration_same": BOOL,
+        "tables": {"satellites": TABLE_DIFF, "transponders": TABLE_DIFF, "tv": TABLE_DIFF,
+                   "radio": TABLE_DIFF},
     },
     "ports": list_of(PORT),
     "backups": list_of(BACKUP),
