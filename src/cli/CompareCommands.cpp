@@ -68,11 +68,11 @@ std::string JsonText(const std::string& cp949) {
 void PrintJson(const std::string& pathA, const std::string& pathB, const DatabaseDiff& d) {
     std::string out = "{\"a\": " + JsonString(pathA) + ", \"b\": " + JsonString(pathB) +
                       ", \"equal\": " + (d.equal() ? "true" : "false") +
-                      ", \"system_configuration_same\": " + (d.configSame ? "true" : "false") +
+                      ", \"systemConfigurationSame\": " + (d.configSame ? "true" : "false") +
                       ", \"tables\": {";
     for (const TableDiff& t : d.tables) {
         out += Format("%s\n  \"%s\": {\"same\": %d, \"changed\": %d, \"moved\": %d, "
-                      "\"only_a\": %d, \"only_b\": %d, \"differences\": [",
+                      "\"onlyA\": %d, \"onlyB\": %d, \"differences\": [",
                       t.list ? "," : "", kJsonTableKeys[t.list], t.same, t.changed, t.moved,
                       t.onlyA, t.onlyB);
         for (size_t k = 0; k < t.records.size(); ++k) {

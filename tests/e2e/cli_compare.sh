@@ -44,9 +44,9 @@ grep -q '^System configuration: different$' <<<"$out" || fail "configuration: $o
 python3 - "$TMP/diff.json" <<'PY' || fail "JSON: $(cat "$TMP/diff.json")"
 import json, sys
 d = json.load(open(sys.argv[1], encoding="utf-8"))
-assert d["equal"] is False and d["system_configuration_same"] is False, d
+assert d["equal"] is False and d["systemConfigurationSame"] is False, d
 tv = d["tables"]["tv"]
-assert (tv["same"], tv["changed"], tv["moved"], tv["only_a"], tv["only_b"]) == (117, 3, 0, 0, 0), tv
+assert (tv["same"], tv["changed"], tv["moved"], tv["onlyA"], tv["onlyB"]) == (117, 3, 0, 0, 0), tv
 first = tv["differences"][0]
 assert (first["kind"], first["a"], first["b"]) == ("changed", 2, 2), first
 assert first["fields"] == [{"column": "Service Name", "a": first["name"], "b": "\ub274\uc2a4"}], first

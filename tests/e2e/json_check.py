@@ -34,7 +34,7 @@ BACKUP = {
     "radio": INT, "dataVersion": STR,
 }
 TABLE_DIFF = {
-    "same": INT, "changed": INT, "moved": INT, "only_a": INT, "only_b": INT,
+    "same": INT, "changed": INT, "moved": INT, "onlyA": INT, "onlyB": INT,
     "differences": list_of({
         "kind": STR, "a": opt(INT), "b": opt(INT), "moved": BOOL, "name": STR,
         "fields": list_of({"column": STR, "a": STR, "b": STR}),
@@ -59,7 +59,7 @@ SCHEMAS = {
         "featureTag": STR,
     },
     "diff": {
-        "a": STR, "b": STR, "equal": BOOL, "system_configuration_same": BOOL,
+        "a": STR, "b": STR, "equal": BOOL, "systemConfigurationSame": BOOL,
         "tables": {"satellites": TABLE_DIFF, "transponders": TABLE_DIFF, "tv": TABLE_DIFF,
                    "radio": TABLE_DIFF},
     },
