@@ -7,6 +7,7 @@
 #include "db/TransponderIndex.h"
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -167,11 +168,39 @@ MergeResult MergeIntoMemory(const DatabaseTables& b, const DatabaseDiff& diff,
                             const MergeOptions& options) {
     const DatabaseTables before = TablesInMemory();
     MergeResult result = CMerge(b, diff, options).Run();
-    if (!result.ok) {
+    if (result.ok && options.trial) {
+        PutTablesInMemory(before);
+    } else if (!result.ok) {
         PutTablesInMemory(before);
         result.added = {};
         result.updated = {};
         result.cameAlong.clear();
     }
     return result;
+}
+
+MergeResult TakeRecordsIntoMemory(const DatabaseTables& b, const DatabaseDiff& diff, int list,
+                                  const std::vector<int>& records, bool trial) {
+    if (list < LIST_SAT || list > LIST_RADIO) {
+        MergeResult refused;
+        refused.ok = false;
+        refused.error = Format("There is no list %d to take records of.", list);
+        return refused;
+    }
+    DatabaseDiff chosen = diff;
+    for (TableDiff& t : chosen.tables)
+        t.records.clear();
+    const std::set<int> wanted(records.begin(), records.end());
+    for (const RecordDiff& r : diff.tables[static_cast<size_t>(list)].records) {
+        if ((r.kind == RecordDiffKind::OnlyB || r.kind == RecordDiffKind::Changed) &&
+            wanted.count(r.b))
+            chosen.tables[static_cast<size_t>(list)].records.push_back(r);
+    }
+    MergeOptions options;
+    options.tables = {false, false, false, false};
+    options.tables[static_cast<size_t>(list)] = true;
+    options.takeOnlyB = true;
+    options.takeChanged = true;
+    options.trial = trial;
+    return MergeIntoMemory(b, chosen, options);
 }

@@ -16,6 +16,7 @@ struct MergeOptions {
     std::array<bool, 4> tables{true, true, true, true}; // LIST_SAT .. LIST_RADIO taken
     bool takeOnlyB = true;                              // add B's records A does not have
     bool takeChanged = false;                           // give A's matched records B's fields
+    bool trial = false; // only find what a merge would do: the database in memory stays as it was
 };
 
 struct MergeResult {
@@ -32,3 +33,9 @@ struct MergeResult {
 // database in memory as it was.
 MergeResult MergeIntoMemory(const DatabaseTables& b, const DatabaseDiff& diff,
                             const MergeOptions& options);
+
+// Only B's records `records` (indices into B's table of `list`) taken: those only in B added,
+// changed ones given B's fields; the satellites and transponders they need come along. Records
+// A has the same (or only moved) are left.
+MergeResult TakeRecordsIntoMemory(const DatabaseTables& b, const DatabaseDiff& diff, int list,
+                                  const std::vector<int>& records, bool trial = false);

@@ -186,4 +186,68 @@ TEST_F(DatabaseMergeTest, NamesTheCapacityThatStopsItAndChangesNothing) {
     EXPECT_EQ(r.added, (std::array<int, 4>{}));
 }
 
+TEST_F(DatabaseMergeTest, TakesTheChosenRecordsOnly) {
+    // B's TV channels: "New TV 0" (on a transponder of the new satellite), channel 8 of A with
+    // another video PID, and one that A has the same.
+    const auto inB = [this](const std::string& name) {
+        for (size_t i = 0; i < b.channels[0].size(); ++i) {
+            if (b.channels[0][i].name() == name)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int newTv = inB("New TV 0");
+    const int changed = inB(a.channels[0][8].name());
+    const int same = inB(a.channels[0][0].name());
+    ASSERT_GE(newTv, 0);
+    ASSERT_GE(changed, 0);
+    ASSERT_GE(same, 0);
+    struct Case {
+        const char* what;
+        int list;
+        std::vector<int> records;
+        std::string leftAfter;
+        std::array<int, 4> added, updated;
+        size_t cameAlong;
+    };
+    const Case cases[] = {
+        {"a new channel with its transponder and satellite",
+         LIST_TV,
+         {newTv},
+         "1/0 0/1 1/2 0/1",
+         {1, 1, 1, 0},
+         {0, 0, 0, 0},
+         2},
+        {"a changed channel", LIST_TV, {changed}, "1/1 0/2 0/3 0/1", {}, {0, 0, 1, 0}, 0},
+        {"a same record is left", LIST_TV, {same}, "1/1 0/2 1/3 0/1", {}, {}, 0},
+        {"both, and a record B does not have",
+         LIST_TV,
+         {changed, newTv, 9999},
+         "1/0 0/1 0/2 0/1",
+         {1, 1, 1, 0},
+         {0, 0, 1, 0},
+         2},
+        {"a changed satellite", LIST_SAT, {2}, "0/1 0/2 1/3 0/1", {}, {1, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutTablesInMemory(a);
+        const DatabaseDiff diff = CompareDatabases(TablesInMemory(), b);
+        // A trial says the same and changes nothing.
+        const MergeResult trial = TakeRecordsIntoMemory(b, diff, c.list, c.records, true);
+        ASSERT_TRUE(trial.ok) << trial.error;
+        EXPECT_TRUE(CompareDatabases(a, TablesInMemory()).equal());
+        const MergeResult r = TakeRecordsIntoMemory(b, diff, c.list, c.records);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.added, c.added);
+        EXPECT_EQ(r.updated, c.updated);
+        EXPECT_EQ(r.cameAlong.size(), c.cameAlong);
+        EXPECT_EQ(trial.added, r.added);
+        EXPECT_EQ(trial.cameAlong, r.cameAlong);
+        EXPECT_EQ(CheckDatabaseConsistency(), std::vector<std::string>());
+        EXPECT_EQ(Left(CompareDatabases(TablesInMemory(), b)), c.leftAfter);
+    }
+    EXPECT_FALSE(TakeRecordsIntoMemory(b, CompareDatabases(a, b), 4, {0}).ok);
+}
+
 } // namespace
