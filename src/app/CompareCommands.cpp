@@ -5,9 +5,12 @@
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
 #include "db/DatabaseCompare.h"
+#include "db/FieldRules.h"
 #include "db/UdbFile.h"
+#include "db/ui/EditHistory.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/CompareDock.h"
+#include "editor/Cp949Text.h"
 #include "editor/SovrekView.h"
 
 #include <QAction>
@@ -27,6 +30,8 @@ CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekVie
             Compare();
     });
     connect(m_Dock, &CCompareDock::RecordActivated, &view, &CSovrekView::ShowRecord);
+    connect(m_Dock, &CCompareDock::TakeSelected, this, &CCompareCommands::OnTakeSelected);
+    connect(m_Dock, &CCompareDock::TakeAllOnlyB, this, &CCompareCommands::OnTakeAllOnlyB);
 }
 
 void CCompareCommands::OnCompareWith() {
@@ -55,4 +60,60 @@ void CCompareCommands::OnCompareWith() {
 
 void CCompareCommands::Compare() {
     m_Dock->SetComparison(m_OtherName, CompareDatabases(TablesInMemory(), m_Other));
+}
+
+void CCompareCommands::OnTakeSelected(int list, const std::vector<int>& records) {
+    if (!m_Compared || records.empty())
+        return;
+    const DatabaseDiff diff = CompareDatabases(TablesInMemory(), m_Other);
+    Take(QStringLiteral("Take Selected from %1").arg(m_OtherName),
+         [&](bool trial) { return TakeRecordsIntoMemory(m_Other, diff, list, records, trial); });
+}
+
+void CCompareCommands::OnTakeAllOnlyB(int list) {
+    if (!m_Compared || list < LIST_SAT || list > LIST_RADIO)
+        return;
+    const DatabaseDiff diff = CompareDatabases(TablesInMemory(), m_Other);
+    MergeOptions options;
+    options.tables = {false, false, false, false};
+    options.tables[static_cast<size_t>(list)] = true;
+    Take(QStringLiteral("Take All Only-in-B from %1").arg(m_OtherName), [&](bool trial) {
+        options.trial = trial;
+        return MergeIntoMemory(m_Other, diff, options);
+    });
+}
+
+void CCompareCommands::Take(const QString& text,
+                            const std::function<MergeResult(bool trial)>& take) {
+    m_Doc.CommitEdits();
+    const QString caption = QStringLiteral("Compare");
+    const MergeResult trial = take(true);
+    if (!trial.ok) {
+        m_Prompts.Message(QString::fromStdString(trial.error), caption, Prompts::Buttons::Ok,
+                          Prompts::Icon::Warning);
+        return;
+    }
+    if (!trial.cameAlong.empty()) {
+        QString list;
+        for (const std::string& along : trial.cameAlong)
+            list += QStringLiteral("\n") + FromCp949(along);
+        const QString question =
+            QStringLiteral("These records of %1 are needed by the taken ones and come along:%2"
+                           "\n\nTake them too?")
+                .arg(m_OtherName, list);
+        if (m_Prompts.Message(question, caption, Prompts::Buttons::OkCancel,
+                              Prompts::Icon::Question) != Prompts::Answer::Ok)
+            return;
+    }
+    MergeResult result;
+    const unsigned tables = m_Doc.History().Record(text, [&] { result = take(false); });
+    if (!result.ok) {
+        m_Prompts.Message(QString::fromStdString(result.error), caption, Prompts::Buttons::Ok,
+                          Prompts::Icon::Warning);
+        return;
+    }
+    if (tables)
+        m_View.RefreshLists(tables);
+    else
+        Compare();
 }

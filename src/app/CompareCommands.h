@@ -1,9 +1,13 @@
 #pragma once
 
+#include "db/DatabaseMerge.h"
 #include "db/DatabaseTables.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class CCompareDock;
 class CMainFrame;
@@ -14,7 +18,9 @@ class Prompts;
 // "Compare With..." in the User Database menu: another .UDB file read (never opened for
 // editing) and compared with the open database; the compare dock shows the differences of
 // the current tab and follows the tabs; a double click on a row shows A's record in the list.
-// The comparison is made again when the lists are refilled after an edit.
+// The comparison is made again when the lists are refilled after an edit. Records taken from
+// the other file come in as one undo step, after a confirmation naming the satellites and
+// transponders that come along with them.
 class CCompareCommands : public QObject {
     Q_OBJECT
   public:
@@ -26,6 +32,11 @@ class CCompareCommands : public QObject {
 
   private:
     void Compare();
+    void OnTakeSelected(int list, const std::vector<int>& records);
+    void OnTakeAllOnlyB(int list);
+    // Runs `take` once as a trial (for what comes along and what stops it), asks, then once
+    // more as an undo step named `text`.
+    void Take(const QString& text, const std::function<MergeResult(bool trial)>& take);
 
     Prompts& m_Prompts;
     CSovrekDoc& m_Doc;

@@ -4,13 +4,16 @@
 #include "editor/Cp949Text.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int RECORD_ROLE = Qt::UserRole;
+constexpr int RECORD_ROLE = Qt::UserRole;   // the record's index in A, -1 for none
+constexpr int TAKE_ROLE = Qt::UserRole + 1; // its index in B when it can be taken, else -1
 
 QString Number(int record) {
     return record < 0 ? QString() : QString::number(record + 1);
@@ -28,18 +31,26 @@ QString FieldsText(const RecordDiff& r) {
 
 CCompareDock::CCompareDock(QWidget* parent)
     : QDockWidget(QStringLiteral("Compare"), parent), m_Tree(new QTreeWidget),
-      m_DifferencesOnly(new QCheckBox(QStringLiteral("Differences only"))) {
+      m_DifferencesOnly(new QCheckBox(QStringLiteral("Differences only"))),
+      m_TakeSelected(new QPushButton(QStringLiteral("Take Selected"))),
+      m_TakeAllOnlyB(new QPushButton(QStringLiteral("Take All Only-in-B"))) {
     setObjectName(QStringLiteral("compare"));
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_DifferencesOnly);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_DifferencesOnly);
+    bar->addStretch();
+    bar->addWidget(m_TakeSelected);
+    bar->addWidget(m_TakeAllOnlyB);
+    layout->addLayout(bar);
     layout->addWidget(m_Tree);
     setWidget(box);
     m_DifferencesOnly->setChecked(true);
     m_Tree->setRootIsDecorated(false);
     m_Tree->setUniformRowHeights(true);
     m_Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_Tree->setHeaderLabels({QStringLiteral("Difference"), QStringLiteral("A"), QStringLiteral("B"),
                              QStringLiteral("Name"), QStringLiteral("Fields (A -> B)")});
     m_Tree->header()->setStretchLastSection(true);
@@ -49,6 +60,19 @@ CCompareDock::CCompareDock(QWidget* parent)
         if (record >= 0)
             emit RecordActivated(m_List, record);
     });
+    connect(m_TakeSelected, &QPushButton::clicked, this,
+            [this] { emit TakeSelected(m_List, SelectedTakable()); });
+    connect(m_TakeAllOnlyB, &QPushButton::clicked, this, [this] { emit TakeAllOnlyB(m_List); });
+}
+
+std::vector<int> CCompareDock::SelectedTakable() const {
+    std::vector<int> records;
+    for (const QTreeWidgetItem* item : m_Tree->selectedItems()) {
+        const int b = item->data(0, TAKE_ROLE).toInt();
+        if (b >= 0)
+            records.push_back(b);
+    }
+    return records;
 }
 
 QColor CCompareDock::KindColour(RecordDiffKind kind) {
@@ -94,6 +118,8 @@ void CCompareDock::Fill() {
         item->setText(4, FieldsText(r));
         item->setToolTip(4, item->text(4));
         item->setData(0, RECORD_ROLE, r.a);
+        const bool takable = r.kind == RecordDiffKind::OnlyB || r.kind == RecordDiffKind::Changed;
+        item->setData(0, TAKE_ROLE, takable ? r.b : -1);
         const QColor colour = KindColour(r.kind);
         if (colour.isValid()) {
             for (int c = 0; c < m_Tree->columnCount(); ++c)
@@ -128,4 +154,5 @@ void CCompareDock::Fill() {
                        .arg(t.moved)
                        .arg(t.onlyA)
                        .arg(t.onlyB));
+    m_TakeAllOnlyB->setEnabled(t.onlyB > 0);
 }

@@ -4,13 +4,18 @@
 
 #include <QDockWidget>
 
+#include <vector>
+
 class QCheckBox;
+class QPushButton;
 class QTreeWidget;
 
 // The differences between the open database (A) and another file (B) for one list, read-only:
 // a row per difference (kind, the record's number in A and in B, its name, the fields that
 // differ with A's and B's texts), coloured by kind. "Differences only" unchecked lists the
 // same records too. Activating a row (a double click, or Return) asks for A's record.
+// "Take Selected" asks for B's selected records (only in B, or changed) to be taken into A,
+// "Take All Only-in-B" for every record of the list only B has.
 class CCompareDock : public QDockWidget {
     Q_OBJECT
   public:
@@ -23,6 +28,10 @@ class CCompareDock : public QDockWidget {
 
     QTreeWidget* Tree() const { return m_Tree; }
     QCheckBox* DifferencesOnly() const { return m_DifferencesOnly; }
+    QPushButton* TakeSelectedButton() const { return m_TakeSelected; }
+    QPushButton* TakeAllOnlyBButton() const { return m_TakeAllOnlyB; }
+    // B's records (indices into B's table) of the selected rows that can be taken.
+    std::vector<int> SelectedTakable() const;
 
     // The colour of the rows of a kind.
     static QColor KindColour(RecordDiffKind kind);
@@ -30,12 +39,17 @@ class CCompareDock : public QDockWidget {
   signals:
     // `record` is the record index in A's table of `list`.
     void RecordActivated(int list, int record);
+    // `records` are indices into B's table of `list`.
+    void TakeSelected(int list, const std::vector<int>& records);
+    void TakeAllOnlyB(int list);
 
   private:
     void Fill();
 
     QTreeWidget* m_Tree;
     QCheckBox* m_DifferencesOnly;
+    QPushButton* m_TakeSelected;
+    QPushButton* m_TakeAllOnlyB;
     QString m_Other;
     DatabaseDiff m_Diff;
     int m_List = 0;

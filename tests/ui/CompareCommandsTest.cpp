@@ -1,6 +1,8 @@
 // "Compare With..." in the User Database menu: another file's differences per tab in the
 // compare dock, coloured by kind, with "Differences only"; a double click shows A's record; a
-// bad file is refused with the load's sentence; the open database is not touched.
+// bad file is refused with the load's sentence; the open database is not touched unless
+// records are taken from the other file: the selected ones or all only in B of a tab, with a
+// confirmation naming what comes along, as one undo step, refused whole when the table is full.
 
 #include "app/CompareCommands.h"
 #include "ScriptedPrompts.h"
@@ -13,15 +15,19 @@
 #include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
+#include "db/ui/EditHistory.h"
+#include "db/ui/SovrekDoc.h"
 #include "editor/CompareDock.h"
 #include "editor/SovrekView.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QtTest>
 
 class CompareCommandsTest : public QObject {
@@ -33,8 +39,30 @@ class CompareCommandsTest : public QObject {
     std::unique_ptr<CSovrekApp> m_App;
 
     // The open database: the small sample. other.UDB: TV channel 2 renamed, channel 5's
-    // video PID changed, channel 8 deleted.
+    // video PID changed, channel 8 deleted. more.UDB: channel 5's video PID changed, and two
+    // TV channels "New TV 0" and "New TV 1" at the end on a transponder of a satellite "New
+    // Sat" the sample lacks.
     void StartWithSample() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        g_ChListHead[0][4].setVideoPid(4321);
+        SatRecord sat = g_SatTable[0];
+        StoreName(sat.nameField(), "New Sat");
+        sat.set(SatFields::position, 1234);
+        QVERIFY(AddSatellite(sat).ok);
+        TpRecord tp = g_TpTable[0];
+        tp.setFreq(11111);
+        const RecordOpResult added = AddTransponder(g_SatCount - 1, tp);
+        QVERIFY(added.ok);
+        std::vector<ChRecord> tv;
+        for (int i = 0; i < 2; ++i) {
+            ChRecord ch = g_ChListHead[0][0];
+            ch.setTpIndex(static_cast<uint16_t>(added.records.front()));
+            ch.setProgramNo(static_cast<uint16_t>(900 + i));
+            StoreName(ch.nameField(), "New TV " + std::to_string(i));
+            tv.push_back(ch);
+        }
+        QVERIFY(InsertChannels(LIST_TV, g_ChCount[0], tv).ok);
+        QVERIFY(StoreUdbFile(m_Tmp.filePath("more.UDB").toStdString()).ok);
         MakeSampleDatabase(SAMPLE_SMALL);
         StoreName(g_ChListHead[0][1].nameField(), "Other Name");
         g_ChListHead[0][4].setVideoPid(4321);
@@ -119,6 +147,100 @@ class CompareCommandsTest : public QObject {
         emit Dock()->Tree()->itemActivated(Dock()->Tree()->topLevelItem(1), 0);
         QCOMPARE(m_App->View()->CurrentRecord(LIST_TV), 4);
         QCOMPARE(BuildUdbImage(), before);
+    }
+
+    void takesRecordsAsOneUndoStep() {
+        StartWithSample();
+        const std::vector<uint8_t> before = BuildUdbImage();
+        QUndoStack* undo = m_App->Document()->History().Stack();
+        const int steps = undo->count();
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        m_Prompts->files.push_back(m_Tmp.filePath("more.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        QCOMPARE(Rows().size(), 3);
+        QVERIFY(Rows()[0].startsWith(QStringLiteral("changed|5|5|")));
+        QCOMPARE(Rows()[1], QStringLiteral("only in B||121|New TV 0|"));
+        QCOMPARE(Rows()[2], QStringLiteral("only in B||122|New TV 1|"));
+
+        // The changed channel and "New TV 0" selected: the confirmation names the satellite
+        // and the transponder that come along; Cancel changes nothing.
+        Dock()->Tree()->topLevelItem(0)->setSelected(true);
+        Dock()->Tree()->topLevelItem(1)->setSelected(true);
+        m_Prompts->answers.push_back(Prompts::Answer::Cancel);
+        Dock()->TakeSelectedButton()->click();
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        const ScriptedPrompts::Box box = m_Prompts->boxes[0];
+        QCOMPARE(box.buttons, Prompts::Buttons::OkCancel);
+        QVERIFY(box.text.contains(QStringLiteral("Satellite \"New Sat\"")));
+        QVERIFY(box.text.contains(QStringLiteral("Transponder 11111 ")));
+        QCOMPARE(BuildUdbImage(), before);
+        QCOMPARE(undo->count(), steps);
+
+        // Ok: both taken in one step, the lists and the comparison follow.
+        m_Prompts->answers.push_back(Prompts::Answer::Ok);
+        Dock()->TakeSelectedButton()->click();
+        QCOMPARE(m_Prompts->boxes.size(), 2);
+        QCOMPARE(undo->count(), steps + 1);
+        QCOMPARE(g_ChListHead[0][4].videoPid(), 4321);
+        QCOMPARE(g_ChCount[0], 121);
+        QCOMPARE(g_ChListHead[0][120].name(), std::string("New TV 0"));
+        QCOMPARE(g_SatCount, 7);
+        QCOMPARE(m_App->View()->ShownRecordCount(), 121);
+        QCOMPARE(Rows(), (QStringList{QStringLiteral("only in B||122|New TV 1|")}));
+
+        // One undo takes all of it back, and the comparison with it.
+        undo->undo();
+        QCOMPARE(BuildUdbImage(), before);
+        QCOMPARE(Rows().size(), 3);
+
+        // Take All Only-in-B of the tab: both new channels; the changed one stays.
+        m_Prompts->answers.push_back(Prompts::Answer::Ok);
+        Dock()->TakeAllOnlyBButton()->click();
+        QCOMPARE(m_Prompts->boxes.size(), 3);
+        QCOMPARE(undo->count(), steps + 1);
+        QCOMPARE(g_ChCount[0], 122);
+        QCOMPARE(Rows().size(), 1);
+        QVERIFY(Rows()[0].startsWith(QStringLiteral("changed|5|5|")));
+        QVERIFY(!Dock()->TakeAllOnlyBButton()->isEnabled());
+
+        // What needs nothing to come along is taken without a question.
+        Dock()->Tree()->topLevelItem(0)->setSelected(true);
+        Dock()->TakeSelectedButton()->click();
+        QCOMPARE(m_Prompts->boxes.size(), 3);
+        QCOMPARE(undo->count(), steps + 2);
+        QCOMPARE(g_ChListHead[0][4].videoPid(), 4321);
+        QCOMPARE(Dock()->Tree()->topLevelItemCount(), 0);
+    }
+
+    void namesTheCapacityThatStopsATake() {
+        // The open database's TV list is full; the other file has a TV channel it lacks.
+        MakeSampleDatabase(SAMPLE_FULL);
+        ChRecord extra = g_ChListHead[0][0];
+        extra.setProgramNo(65000);
+        StoreName(extra.nameField(), "One More");
+        QVERIFY(DeleteChannels(LIST_TV, {0}).ok);
+        QVERIFY(InsertChannels(LIST_TV, 0, {extra}).ok);
+        QVERIFY(StoreUdbFile(m_Tmp.filePath("extra.UDB").toStdString()).ok);
+        MakeSampleDatabase(SAMPLE_FULL);
+        const QString path = m_Tmp.filePath("full.UDB");
+        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        ResetDatabaseState();
+        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(m_App->OpenDocumentFile(path));
+        const std::vector<uint8_t> before = BuildUdbImage();
+        const int steps = m_App->Document()->History().Stack()->count();
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        m_Prompts->files.push_back(m_Tmp.filePath("extra.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        Dock()->TakeAllOnlyBButton()->click();
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        QCOMPARE(m_Prompts->boxes[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(m_Prompts->boxes[0].text,
+                 QStringLiteral("No room for 1 more TV channels: the database holds at most 4000 "
+                                "TV channels, and has 4000."));
+        QCOMPARE(BuildUdbImage(), before);
+        QCOMPARE(m_App->Document()->History().Stack()->count(), steps);
     }
 
     void refusesAFileThatIsNoDatabase() {
