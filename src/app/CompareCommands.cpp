@@ -24,6 +24,8 @@ CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekVie
     m_Dock->hide();
     connect(frame.Action(ID_COMPARE_WITH), &QAction::triggered, this,
             &CCompareCommands::OnCompareWith);
+    connect(frame.Action(ID_COMPARE_WITH_BOX), &QAction::triggered, this,
+            &CCompareCommands::OnCompareWithBox);
     connect(&view, &CSovrekView::TabChanged, m_Dock, &CCompareDock::ShowList);
     connect(&view, &CSovrekView::TablesRefreshed, this, [this] {
         if (m_Compared)
@@ -49,8 +51,20 @@ void CCompareCommands::OnCompareWith() {
                           Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
+    CompareWith(std::move(other), QFileInfo(*path).fileName());
+}
+
+void CCompareCommands::OnCompareWithBox() {
+    m_Doc.CommitEdits();
+    DatabaseTables other;
+    if (!m_ReadBox || !m_ReadBox(other))
+        return;
+    CompareWith(std::move(other), QStringLiteral("the box"));
+}
+
+void CCompareCommands::CompareWith(DatabaseTables other, const QString& name) {
     m_Other = std::move(other);
-    m_OtherName = QFileInfo(*path).fileName();
+    m_OtherName = name;
     m_Compared = true;
     Compare();
     m_Dock->ShowList(m_View.CurrentTab());

@@ -28,10 +28,16 @@ class CCompareCommands : public QObject {
     CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
 
     void OnCompareWith();
+    // "Compare With Box": the box's database, read by `reader`, is the other one.
+    using BoxReader = std::function<bool(DatabaseTables& tables)>;
+    void SetBoxReader(BoxReader reader) { m_ReadBox = std::move(reader); }
+    void OnCompareWithBox();
     CCompareDock* Dock() const { return m_Dock; }
 
   private:
     void Compare();
+    // Shows the comparison with `other`, named `name`, in the dock.
+    void CompareWith(DatabaseTables other, const QString& name);
     void OnTakeSelected(int list, const std::vector<int>& records);
     void OnTakeAllOnlyB(int list);
     // Runs `take` once as a trial (for what comes along and what stops it), asks, then once
@@ -45,4 +51,5 @@ class CCompareCommands : public QObject {
     DatabaseTables m_Other;
     QString m_OtherName;
     bool m_Compared = false;
+    BoxReader m_ReadBox;
 };

@@ -89,6 +89,8 @@ const CommandSpec kCommands[] = {
      "Write the satellites and transponders as a satellites.xml\nExport Satellites"},
     {ID_COMPARE_WITH, "Compare &With...", nullptr, nullptr,
      "Show the differences between the open database and another file\nCompare With"},
+    {ID_COMPARE_WITH_BOX, "Compare With &Box", nullptr, nullptr,
+     "Show the differences between the open database and the box's\nCompare With Box"},
     {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
      "Download UserBackground Image\nDownload UserBackground Image"},
     {ID_MPEG_ENCODE, "&MPEG Encode", nullptr, nullptr, ""},
@@ -202,6 +204,7 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addAction(Action(ID_IMPORT_SATELLITES));
     m_DatabaseMenu->addAction(Action(ID_EXPORT_SATELLITES));
     m_DatabaseMenu->addAction(Action(ID_COMPARE_WITH));
+    m_DatabaseMenu->addAction(Action(ID_COMPARE_WITH_BOX));
     m_DatabaseMenu->addSeparator();
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_PICTURE));
     m_DatabaseMenu->addAction(Action(ID_MPEG_ENCODE));

@@ -210,6 +210,9 @@ bool CSovrekApp::InitInstance(const QString& file) {
     });
     connect(m_Frame->Action(ID_RESTORE_BACKUP), &QAction::triggered, this,
             [this] { m_LinkCommands->OnRestoreBackup(); });
+    if (auto* compare = m_Frame->findChild<CCompareCommands*>())
+        compare->SetBoxReader(
+            [this](DatabaseTables& tables) { return m_LinkCommands->ReadBoxTables(tables); });
     m_LinkCommands->SetDownloadGate([this] { return ConfirmDownloadDespiteFindings(); });
     connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadUdb(); });

@@ -13,6 +13,7 @@
 
 class CMainFrame;
 class CSovrekDoc;
+struct DatabaseTables;
 class Prompts;
 
 // The commands that talk to the box from the window. The port comes from a callback (the
@@ -55,6 +56,10 @@ class CLinkCommands {
     // "&Restore Box Backup...": connects, lists the backups of that box and writes the chosen
     // one (backed up and verified like any database written).
     void OnRestoreBackup();
+    // "Compare With Box": connects and reads the box's database into `tables`; the database in
+    // memory is as it was afterwards. False when nothing was read (the box or the user said
+    // why).
+    bool ReadBoxTables(DatabaseTables& tables);
     // "&Download s/w via Main" (connect and compatibility check first) and "Download s/w via
     // Boot" (neither): a main image file to the box.
     void OnDownloadMain();
