@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
+#include "prep/MpegEncoderProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,9 @@
 namespace {
 QString FindSimulator() {
     const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {appDir + "/stb-sim", appDir + "/../tools/stb-sim/stb-sim"}) {
+    for (const QString& candidate :
+         {appDir + "/stb-sim", appDir + "/../tools/stb-sim/stb-sim",
+          appDir + "/" + QString::fromLatin1(HELPER_DIR_FROM_EXECUTABLE) + "/stb-sim"}) {
         if (QFileInfo(candidate).isExecutable())
             return QDir::cleanPath(candidate);
     }

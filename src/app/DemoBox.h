@@ -14,7 +14,8 @@ class DemoBox {
     ~DemoBox();
 
     // Writes the sample database, starts stb-sim (beside this program, in the build tree's
-    // tools folder, or on PATH; never through a shell) and waits for its pty.
+    // tools folder, in the installation's helper folder, or on PATH; never through a shell)
+    // and waits for its pty.
     bool Start(QString* error);
     QString Device() const { return m_Device; }
     QString SampleDatabase() const;

@@ -134,8 +134,10 @@ std::string RunningExecutableDir() {
 bool FindMpegEncoder(const std::string& executableDir, const std::string& searchPath,
                      std::string& found) {
     std::vector<std::string> folders;
-    if (!executableDir.empty())
+    if (!executableDir.empty()) {
         folders.push_back(executableDir);
+        folders.push_back((fs::path(executableDir) / HELPER_DIR_FROM_EXECUTABLE).string());
+    }
     size_t start = 0;
     while (start <= searchPath.size()) {
         size_t end = searchPath.find(':', start);

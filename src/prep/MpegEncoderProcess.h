@@ -11,6 +11,9 @@
 
 constexpr const char* MPEG_ENCODER_NAME = "menc";
 
+// Where an installation keeps its helper programs, relative to the folder of the program.
+constexpr const char* HELPER_DIR_FROM_EXECUTABLE = "../libexec/sovrek";
+
 constexpr const char* MPEG_TEXT_ENCODER_MISSING = "Error!! Cannot found file 'MENC.EXE' ";
 constexpr const char* MPEG_CAPTION_ENCODER_MISSING = "Error";
 constexpr const char* MPEG_TEXT_EXIT_UNKNOWN = "Fail process exit";
@@ -21,7 +24,8 @@ constexpr const char* MPEG_CAPTION_FAILED = "Fail!! File Create";
 // The folder of the running program (from /proc/self/exe); empty when it cannot be told.
 std::string RunningExecutableDir();
 
-// Looks for an executable `menc` in `executableDir`, then in each folder of `searchPath`
+// Looks for an executable `menc` in `executableDir`, then in the installation's helper folder
+// beside it (HELPER_DIR_FROM_EXECUTABLE), then in each folder of `searchPath`
 // (a PATH value). Empty and relative entries are skipped: they would mean the current
 // folder. True with the full path in `found`.
 bool FindMpegEncoder(const std::string& executableDir, const std::string& searchPath,

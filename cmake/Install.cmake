@@ -1,0 +1,17 @@
+# Where an installation puts the programs, the desktop integration and the documentation.
+include(GNUInstallDirs)
+
+install(TARGETS sovrek sovrek-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The helpers are found by the application in ../libexec/sovrek beside its own folder.
+install(TARGETS menc stb-sim RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/sovrek)
+
+set(SOVREK_RES ${PROJECT_SOURCE_DIR}/res)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${SOVREK_RES}/icons/sovrek-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME sovrek.png)
+endforeach()
+install(FILES ${SOVREK_RES}/icons/sovrek.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${SOVREK_RES}/sovrek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sovrek)
