@@ -14,4 +14,12 @@ endforeach()
 install(FILES ${SOVREK_RES}/icons/sovrek.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${SOVREK_RES}/sovrek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${SOVREK_RES}/sovrek-udb.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME sovrek.xml)
+install(FILES ${SOVREK_RES}/sovrek.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# udev reads rules from /usr/lib/udev/rules.d whatever the prefix of the rest.
+set(SOVREK_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING
+    "Folder for the serial adapters' udev rule, relative to the prefix")
+install(FILES ${SOVREK_RES}/70-sovrek-serial.rules DESTINATION ${SOVREK_UDEV_RULES_DIR})
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sovrek)
