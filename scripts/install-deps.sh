@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xxd
   clang-format openbox x11-utils libx11-dev libpugixml-dev
   python3 poppler-utils
+  dpkg-dev fakeroot lintian appstream desktop-file-utils
 )
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 for arg in "$@"; do
