@@ -53,8 +53,11 @@ class BoxWriteTest : public QObject {
 
   private slots:
     void initTestCase() {
+        // A data folder of this test's own: other tests that write to the box run at the same
+        // time and keep their backups in the shared test folder.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_Tmp.filePath("data")));
         m_Folder = BackupFolder();
-        QVERIFY(m_Folder.find("test-home") != std::string::npos); // never the user's own
+        QCOMPARE(QString::fromStdString(m_Folder), m_Tmp.filePath("data/sovrek/backups"));
     }
     void init() {
         std::filesystem::remove_all(m_Folder);
