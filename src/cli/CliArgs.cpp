@@ -1,5 +1,7 @@
 #include "cli/CliArgs.h"
 
+#include "db/UdbFile.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -56,4 +58,24 @@ CliArgs ParseCliArgs(const std::vector<std::string>& words,
 
 void CliError(const std::string& text) {
     std::fprintf(stderr, "sovrek-cli: %s\n", text.c_str());
+}
+
+bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
+    if (!args.error.empty()) {
+        CliError(args.error);
+        return false;
+    }
+    if (args.positional.size() != count) {
+        CliError(std::string("usage: ") + usage);
+        return false;
+    }
+    return true;
+}
+
+bool LoadForCommand(const std::string& path) {
+    const UdbLoadResult r = LoadUdbFile(path);
+    if (r.status == UdbLoadStatus::Loaded)
+        return true;
+    CliError(path + ": " + r.error);
+    return false;
 }

@@ -27,5 +27,12 @@ CliArgs ParseCliArgs(const std::vector<std::string>& words,
                      const std::vector<std::string>& withValue,
                      const std::vector<std::string>& flags);
 
+// False, after printing why, when the words could not be parsed or the number of positional
+// arguments is not `count` (the usage is printed then).
+bool ExpectPositional(const CliArgs& args, size_t count, const char* usage);
+
+// Loads a .UDB file into memory; false, after printing "<path>: <reason>", when it is refused.
+bool LoadForCommand(const std::string& path);
+
 // Prints "sovrek-cli: <text>" to stderr.
 void CliError(const std::string& text);

@@ -16,27 +16,6 @@
 
 namespace {
 
-// Loads FILE.UDB for a command; prints the one-line error otherwise.
-bool LoadForCommand(const std::string& path) {
-    const UdbLoadResult r = LoadUdbFile(path);
-    if (r.status == UdbLoadStatus::Loaded)
-        return true;
-    CliError(path + ": " + r.error);
-    return false;
-}
-
-bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
-    if (!args.error.empty()) {
-        CliError(args.error);
-        return false;
-    }
-    if (args.positional.size() != count) {
-        CliError(std::string("usage: ") + usage);
-        return false;
-    }
-    return true;
-}
-
 const char* ListKey(int list) {
     switch (list) {
     case LIST_SAT:

@@ -13,26 +13,6 @@
 
 namespace {
 
-bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
-    if (!args.error.empty()) {
-        CliError(args.error);
-        return false;
-    }
-    if (args.positional.size() != count) {
-        CliError(std::string("usage: ") + usage);
-        return false;
-    }
-    return true;
-}
-
-bool LoadForCommand(const std::string& path) {
-    const UdbLoadResult r = LoadUdbFile(path);
-    if (r.status == UdbLoadStatus::Loaded)
-        return true;
-    CliError(path + ": " + r.error);
-    return false;
-}
-
 // Writes the database to OUT.UDB; false (reported) when it cannot be written.
 bool StoreForCommand(const std::string& path) {
     const UdbStoreResult r = StoreUdbFile(path);

@@ -4,6 +4,7 @@
 #include "db/RecordOps.h"
 #include "db/ui/EditHistory.h"
 #include "editor/Cp949Text.h"
+#include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/SovrekView.h"
@@ -536,9 +537,7 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
 }
 
 QString CListCtrlEx::StepText(int record, int column) const {
-    const char* const nouns[] = {"satellite", "transponder", "TV channel", "radio channel"};
-    const QString what =
-        QStringLiteral("%1 %2").arg(QLatin1String(nouns[m_nTabNum & 3])).arg(record + 1);
+    const QString what = RecordsPhrase(m_nTabNum, {record});
     if (column == 1 && m_nTabNum != LIST_TP)
         return QStringLiteral("Rename %1").arg(what);
     return QStringLiteral("Edit %1 of %2")
