@@ -13,11 +13,15 @@ LAUNCHER=()
 if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# The install step (and so cpack) builds only what it installs, not the tests. Warnings do not
-# stop a package build (GCC 12 warns falsely at -O2 in libstdc++ string code).
+# A package build leaves out the tests, benchmarks and fuzz targets. Warnings do not stop it. The compiler and linker flags are Debian's, hardening included.
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DSOVREK_WERROR=OFF "${LAUNCHER[@]}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target sovrek sovrek-cli menc stb-sim
+  -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+  -DSOVREK_BUILD_TESTS=OFF -DSOVREK_WERROR=OFF "${LAUNCHER[@]}" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
 (cd "$BUILD" && cpack -G DEB >/dev/null)
 
 DEB="$(ls -t "$BUILD"/sovrek_*.deb | head -n 1)"
@@ -33,5 +37,6 @@ check() { # name, command...
   "$@" 2>&1 || true
 }
 check desktop-file-validate desktop-file-validate "$ROOT/res/sovrek.desktop"
-check "appstreamcli validate" appstreamcli validate --no-net "$ROOT/res/sovrek.metainfo.xml"
-check lintian lintian --display-info "$DEB"
+check "appstreamcli validate" appstreamcli validate --no-net \
+  "$BUILD/share/metainfo/org.example.sovrek.metainfo.xml"
+check lintian lintian --display-info --tag-display-limit 0 "$DEB"

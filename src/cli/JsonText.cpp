@@ -87,15 +87,22 @@ std::string JsonCp949String(const std::string& text) {
 
 std::string JsonArray(const std::vector<std::string>& values, bool lines) {
     std::string text = "[";
-    for (size_t i = 0; i < values.size(); ++i)
-        text += (i ? "," : "") + std::string(lines ? "\n  " : "") + values[i];
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            text += ',';
+        if (lines)
+            text += "\n  ";
+        text += values[i];
+    }
     return text + (lines && !values.empty() ? "\n]" : "]");
 }
 
 namespace {
 
 std::string Key(const std::string& text, const char* key) {
-    return (text.size() > 1 ? ", " : "") + JsonString(key) + ": ";
+    std::string part = text.size() > 1 ? ", " : "";
+    part += JsonString(key);
+    return part + ": ";
 }
 
 } // namespace
