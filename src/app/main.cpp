@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("Services a satellite set-top box: channel database and serial link."));
     parser.addHelpOption();
+    // Listed in the help; the version itself is printed above, before any window system.
+    parser.addVersionOption();
     parser.addOption({QStringLiteral("port"),
                       QStringLiteral("Serial port device for this run (e.g. /dev/ttyUSB0)."),
                       QStringLiteral("DEVICE")});

@@ -104,3 +104,23 @@ bool ParseMencOptions(int argc, const char* const* argv, MencOptions& options, s
     }
     return true;
 }
+
+std::string MencUsage() {
+    return "usage: menc -I0 -i<picture> -f<tiff|targa> -o<out.mpg> -r3 -b<bits/s>\n"
+           "       menc --help | -h\n"
+           "Codes one TIFF or Targa picture as a 720x576 MPEG-2 intra picture (a still for the\n"
+           "set-top box's background). A value follows its letter directly or as the next\n"
+           "argument.\n"
+           "\n"
+           "  -I0          intra pictures only (the one value accepted)\n"
+           "  -i PICTURE   the picture to code\n"
+           "  -f FORMAT    the picture's kind: tiff or targa (chooses the decoder)\n"
+           "  -o OUT.mpg   the MPEG file written (written only when the picture was coded)\n"
+           "  -r3          25 pictures a second (the one value accepted)\n"
+           "  -b BITS      bit rate in bits per second, " +
+           std::to_string(MENC_MIN_BIT_RATE) + " to " + std::to_string(MENC_MAX_BIT_RATE) +
+           "\n"
+           "  -h, --help   this text\n"
+           "\n"
+           "exit status: 0 written, 1 bad command line, 2 picture not read or not coded\n";
+}

@@ -23,3 +23,6 @@ constexpr int MENC_MAX_BIT_RATE = 15000000;
 
 // Fills `options` from argv; on failure `error` is a one-line reason.
 bool ParseMencOptions(int argc, const char* const* argv, MencOptions& options, std::string& error);
+
+// The usage text of --help: every option with what it takes.
+std::string MencUsage();

@@ -32,6 +32,10 @@ int Fail(const std::string& text, int status) {
 int main(int argc, char** argv) {
     MencOptions options;
     std::string error;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(MencUsage().c_str(), stdout);
+        return 0;
+    }
     if (argc < 2)
         return Fail("usage: menc -I0 -i<picture> -f<tiff|targa> -o<out.mpg> -r3 -b<bits/s>", 1);
     if (!ParseMencOptions(argc, argv, options, error))

@@ -185,6 +185,7 @@ std::string SimUsage() {
            "               [--feature-tag S] [--baud N] [--frame-timeout MS]\n"
            "               [--boot [--boot-order early-ack|late-ack]]\n"
            "               [--fault NAME[:ARG]]... [--log FILE]\n"
+           "       stb-sim --help | -h\n"
            "A simulated set-top box. Without --device it makes a pseudo-terminal and prints\n"
            "\"PTY <path>\" as its first line. Ends on SIGTERM or SIGINT.\n"
            "With --boot the box sits in its boot loader and speaks only its byte protocol;\n"
