@@ -10,7 +10,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   xvfb xauth xdotool x11-apps imagemagick socat
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xxd
-  clang-format openbox x11-utils libx11-dev libpugixml-dev
+  clang-format openbox x11-utils libx11-dev libpugixml-dev nlohmann-json3-dev
   python3 poppler-utils
   dpkg-dev fakeroot lintian appstream desktop-file-utils
 )

@@ -3,10 +3,57 @@
 #include <cstdio>
 #include <unistd.h>
 
-CliProgress::CliProgress() : m_Tty(::isatty(STDERR_FILENO) != 0) {}
+CliProgress::CliProgress(bool json) : m_Tty(!json && ::isatty(STDERR_FILENO) != 0), m_Json(json) {}
+
+void CliProgress::Emit(const ProgressEvent& event) {
+    std::fprintf(stderr, "%s\n", ProgressJsonLine(event).c_str());
+    std::fflush(stderr);
+}
 
 LinkReports CliProgress::Reports() {
     LinkReports r;
+    if (m_Json) {
+        r.status = [this](const std::string& text) {
+            if (text == m_Status)
+                return;
+            m_Status = text;
+            ProgressEvent e;
+            e.kind = ProgressEvent::Status;
+            e.text = text;
+            Emit(e);
+        };
+        r.range = [this](int low, int high) {
+            ProgressEvent e;
+            e.kind = ProgressEvent::Range;
+            e.low = low;
+            e.high = high;
+            Emit(e);
+        };
+        r.position = [this](int position) {
+            if (position == m_Pos)
+                return;
+            m_Pos = position;
+            ProgressEvent e;
+            e.kind = ProgressEvent::Position;
+            e.position = position;
+            Emit(e);
+        };
+        // The figures come with every block; a reader needs them when the percent moves or
+        // twice a second for the rate and the time left.
+        r.overall = [this](const TransferFigures& figures) {
+            const auto now = std::chrono::steady_clock::now();
+            if (figures.percent == m_LastPercent &&
+                now - m_LastOverall < std::chrono::milliseconds(500))
+                return;
+            m_LastPercent = figures.percent;
+            m_LastOverall = now;
+            ProgressEvent e;
+            e.kind = ProgressEvent::Overall;
+            e.figures = figures;
+            Emit(e);
+        };
+        return r;
+    }
     r.status = [this](const std::string& text) { OnStatus(text); };
     r.range = [this](int low, int high) {
         m_Low = low;

@@ -1,6 +1,7 @@
 #include "cli/CommandTable.h"
 
 #include "cli/BackupCommands.h"
+#include "cli/BatchCommand.h"
 #include "cli/CompareCommands.h"
 #include "cli/CompletionCommand.h"
 #include "cli/DbCommands.h"
@@ -13,7 +14,8 @@
 #include <algorithm>
 #include <sstream>
 
-const char* const kLinkArguments = "--port DEVICE [--timing-scale X] [--trace]";
+const char* const kLinkArguments =
+    "--port DEVICE [--timing-scale X] [--progress json|bar] [--trace]";
 
 const std::vector<CliCommand>& CliCommands() {
     static const std::vector<CliCommand> commands = {
@@ -54,6 +56,9 @@ const std::vector<CliCommand>& CliCommands() {
          "MPEG still and C array", false},
         {"ports", RunPorts, "[DEV | --port DEV] [--json]",
          "serial ports, descriptions, whether they may be opened", false},
+        {"batch", RunBatch,
+         "--port DEV [--port DEV...] [--ports-from FILE] [--jobs N] -- COMMAND ARGS...",
+         "one link command on many ports at once", false},
         {"make-sample", RunMakeSample, "[--full] OUT.UDB",
          "write a sample database (--full: every table full)", false},
         {"completion", RunCompletion, "bash", "the bash completion script of sovrek-cli", false},
@@ -82,7 +87,8 @@ std::string Bare(std::string word) {
 }
 
 bool IsOption(const std::string& bare) {
-    return bare.size() >= 2 && bare[0] == '-' && bare != "->";
+    // "--" ends the options (batch: the command follows it).
+    return bare.size() >= 2 && bare[0] == '-' && bare != "->" && bare != "--";
 }
 
 // Walks `arguments`, handing each option (with its placeholder) and each positional
@@ -143,6 +149,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to, "\nlink options (every command that talks to the box):\n"
                      "  --port DEVICE      the serial port (e.g. /dev/ttyUSB0)\n"
                      "  --timing-scale X   divides every pause and time-out (tests)\n"
+                     "  --progress json|bar  json: one progress event a line on stderr, flushed\n"
+                     "                     (for programs that run the command)\n"
                      "  --trace            the link's trace lines on stderr\n");
     std::fprintf(to, "\nexit status: 0 success, 1 transfer failed or refused by a check, "
                      "2 usage error or bad input\n");

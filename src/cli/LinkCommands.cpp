@@ -8,6 +8,7 @@
 #include "common/Trace.h"
 #include "db/Database.h"
 #include "db/UdbFile.h"
+#include "link/BatchPlan.h"
 #include "link/UdbTransfer.h"
 #include "prep/TransferChecks.h"
 
@@ -35,21 +36,34 @@ int RunUpload(const std::vector<std::string>& words) {
     if (!ParseLinkCommand(words, {"o"}, 0, "sovrek-cli upload --port DEVICE -o OUT.UDB", args,
                           session))
         return EXIT_USAGE;
-    const auto out = args.get("o");
-    if (!out || out->empty()) {
+    const auto given = args.get("o");
+    if (!given || given->empty()) {
         CliError("usage: sovrek-cli upload --port DEVICE -o OUT.UDB");
         return EXIT_USAGE;
     }
+    // "{port}" and "{stb}" in the name become the port's and the box's names (one file per box
+    // when many are read at once); the box's is known once it has answered.
+    const std::string port = args.get("port").value_or("");
+    std::optional<std::string> out = ExpandPortPlaceholders(*given, port, {});
+    const bool namedByBox = out->find("{stb}") != std::string::npos;
     // A whole upload takes minutes: a file that cannot be written is said before the box is
     // asked for anything, and the port itself is no place for the database.
     std::string error;
-    if (!CheckOutputWritable(*out, error) ||
-        !CheckOutputIsNotInput(*out, args.get("port").value_or(""), error)) {
+    const std::string probe = namedByBox ? ExpandPortPlaceholders(*out, port, "box") : *out;
+    if (!CheckOutputWritable(probe, error) || !CheckOutputIsNotInput(probe, port, error)) {
         CliError(error);
         return EXIT_FAILED;
     }
     if (!session.Connect())
         return EXIT_FAILED;
+    if (namedByBox) {
+        out =
+            ExpandPortPlaceholders(*out, port, g_StbInfo.identity[0] ? g_StbInfo.identity : "box");
+        if (!CheckOutputWritable(*out, error) || !CheckOutputIsNotInput(*out, port, error)) {
+            CliError(error);
+            return EXIT_FAILED;
+        }
+    }
     if (!LoaderVersionMatches(g_StbInfo)) {
         std::fprintf(stderr, "%s\n", UploadLoaderRefusal().c_str());
         return EXIT_FAILED;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-const std::vector<std::string> kLinkOptions = {"port", "timing-scale"};
+const std::vector<std::string> kLinkOptions = {"port", "timing-scale", "progress"};
 const std::vector<std::string> kLinkFlags = {"trace"};
 
 namespace {
@@ -46,6 +46,13 @@ bool LinkSession::Configure(const CliArgs& args) {
         }
         m_Options.timing = LinkTiming{}.Scaled(x);
     }
+    if (const auto progress = args.get("progress")) {
+        if (*progress != "json" && *progress != "bar") {
+            CliError("--progress takes json or bar");
+            return false;
+        }
+        m_Json = *progress == "json";
+    }
     if (args.has("trace"))
         SetTraceSink([](std::string_view line) {
             std::fprintf(stderr, "trace: %.*s\n", static_cast<int>(line.size()), line.data());
@@ -62,7 +69,7 @@ bool LinkSession::Configure(const CliArgs& args) {
 
 bool LinkSession::Run(int operation, bool quiet) {
     const LinkOperationInfo* op = FindLinkOperation(operation);
-    CliProgress progress;
+    CliProgress progress(m_Json);
     m_Options.operation = operation;
     m_Options.reports = progress.Reports();
 
@@ -79,9 +86,25 @@ bool LinkSession::Run(int operation, bool quiet) {
     g_RunningStop = nullptr;
     progress.Done();
 
+    const bool success = r.opened && r.reported && r.success && !g_Cancelled;
+    if (m_Json) {
+        ProgressEvent result;
+        result.kind = ProgressEvent::Result;
+        result.ok = success;
+        result.text = !r.opened ? "The port could not be opened."
+                      : success ? (op->successText ? op->successText : "")
+                                : op->failureText;
+        std::fprintf(stderr, "%s\n", ProgressJsonLine(result).c_str());
+        if (!r.logPath.empty()) {
+            ProgressEvent log;
+            log.kind = ProgressEvent::Log;
+            log.text = r.logPath;
+            std::fprintf(stderr, "%s\n", ProgressJsonLine(log).c_str());
+        }
+        std::fflush(stderr);
+    }
     if (!r.opened)
         return false;
-    const bool success = r.reported && r.success && !g_Cancelled;
     if (quiet)
         return success;
     if (success && op->successText)
@@ -100,6 +123,13 @@ bool LinkSession::Connect() {
     Run(LINK_CONNECT);
     if (!g_StbInfo.connected)
         return false;
+    if (m_Json) {
+        ProgressEvent identity;
+        identity.kind = ProgressEvent::Identity;
+        identity.text = g_StbInfo.identity;
+        std::fprintf(stderr, "%s\n", ProgressJsonLine(identity).c_str());
+        std::fflush(stderr);
+    }
     std::FILE* to = m_IdentityTo;
     if (!to)
         return true;

@@ -41,6 +41,7 @@ class LinkSession {
     LinkRunOptions m_Options;
     std::string m_LastPortError;
     std::FILE* m_IdentityTo = stdout;
+    bool m_Json = false; // --progress json: progress, identity, result and log as events
 };
 
 // The connected box's identification (g_StbInfo) as a JSON object.

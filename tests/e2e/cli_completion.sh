@@ -52,7 +52,7 @@ while IFS='=' read -r line want; do
 done <<EOC
 sovrek-cli|dow = download
 sovrek-cli|--v = --version
-sovrek-cli|download|-- = --keep-backups --keep-config --no-backup --port --timing-scale --trace --verify
+sovrek-cli|download|-- = --keep-backups --keep-config --no-backup --port --progress --timing-scale --trace --verify
 sovrek-cli|download|--no = --no-backup
 sovrek-cli|info|- = --json
 sovrek-cli|merge|a.UDB|b.udb|- = --tables --take -o

@@ -1,0 +1,131 @@
+#include "cli/BatchDisplay.h"
+
+#include "common/TerminalText.h"
+#include "link/BatchPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::string BatchRateText(double bytesPerSecond) {
+    if (bytesPerSecond <= 0)
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f kB/s", bytesPerSecond / 1000.0);
+    return text;
+}
+
+std::string BatchTimeText(int seconds) {
+    if (seconds < 0)
+        return {};
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+namespace {
+
+std::string Shown(const std::string& text, size_t width) {
+    std::string safe = EscapeControlBytes(text);
+    if (safe.size() > width)
+        safe = safe.substr(0, width - 1) + "~";
+    return safe;
+}
+
+} // namespace
+
+CBatchDisplay::CBatchDisplay(std::FILE* to, bool live) : m_To(to), m_Live(live) {}
+
+void CBatchDisplay::Show(const std::vector<CPortJob>& jobs) {
+    if (m_Live)
+        Draw(jobs);
+    else
+        Lines(jobs);
+}
+
+void CBatchDisplay::Draw(const std::vector<CPortJob>& jobs) {
+    const auto now = CPortJob::Clock::now();
+    // Ten pictures a second are plenty; the last one (everything done) is always drawn.
+    const bool allDone = std::all_of(jobs.begin(), jobs.end(), [](auto& j) { return j.Done(); });
+    if (!allDone && m_Drawn && now - m_LastDraw < std::chrono::milliseconds(100))
+        return;
+    m_LastDraw = now;
+    if (m_Drawn)
+        std::fprintf(m_To, "\x1b[%dA", m_Drawn);
+    for (const CPortJob& job : jobs) {
+        const std::string percent =
+            job.Percent() < 0 ? std::string("") : std::to_string(job.Percent()) + "%";
+        const std::string left = job.GetState() == CPortJob::Running && job.SecondsLeft() >= 0
+                                     ? BatchTimeText(job.SecondsLeft()) + " left"
+                                     : "";
+        std::fprintf(m_To, "\r\x1b[K%-14s %-20s %5s %11s %10s %-9s %s\n",
+                     Shown(PortShortName(job.Device()), 14).c_str(),
+                     Shown(job.Identity(), 20).c_str(), percent.c_str(),
+                     BatchRateText(job.Rate()).c_str(), left.c_str(), job.StateText(),
+                     Shown(job.Done() ? job.Reason() : job.Status(), 60).c_str());
+    }
+    m_Drawn = static_cast<int>(jobs.size());
+    std::fflush(m_To);
+}
+
+void CBatchDisplay::Lines(const std::vector<CPortJob>& jobs) {
+    m_Seen.resize(jobs.size());
+    const auto now = CPortJob::Clock::now();
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const CPortJob& job = jobs[i];
+        Seen& seen = m_Seen[i];
+        const std::string port = EscapeControlBytes(job.Device());
+        if (!seen.identity && !job.Identity().empty()) {
+            seen.identity = true;
+            std::fprintf(m_To, "%s: box %s\n", port.c_str(),
+                         EscapeControlBytes(job.Identity()).c_str());
+        }
+        const int tenth = job.GetState() == CPortJob::Running ? job.Percent() / 10 : -1;
+        if (tenth > seen.tenth && tenth > 0 && tenth < 10) {
+            std::fprintf(m_To, "%s: %d%%%s%s\n", port.c_str(), tenth * 10,
+                         job.Rate() > 0 ? ", " : "", BatchRateText(job.Rate()).c_str());
+        }
+        seen.tenth = std::max(seen.tenth, tenth);
+        if (job.GetState() != seen.state) {
+            seen.state = job.GetState();
+            if (job.GetState() == CPortJob::Running)
+                std::fprintf(m_To, "%s: started\n", port.c_str());
+            else if (job.Done())
+                std::fprintf(m_To, "%s: %s after %.1f s%s%s\n", port.c_str(), job.StateText(),
+                             job.Seconds(now), job.Reason().empty() ? "" : ": ",
+                             EscapeControlBytes(job.Reason()).c_str());
+        }
+    }
+    std::fflush(m_To);
+}
+
+void CBatchDisplay::Summary(const std::vector<CPortJob>& jobs) {
+    const auto now = CPortJob::Clock::now();
+    size_t portWidth = 4, boxWidth = 3;
+    for (const CPortJob& job : jobs) {
+        portWidth = std::max(portWidth, EscapeControlBytes(job.Device()).size());
+        boxWidth = std::max(boxWidth, EscapeControlBytes(job.Identity()).size());
+    }
+    const int pw = static_cast<int>(std::min<size_t>(portWidth, 40));
+    const int bw = static_cast<int>(std::min<size_t>(boxWidth, 32));
+    std::fprintf(m_To, "\n%-*s  %-*s  %-9s  %8s  %s\n", pw, "PORT", bw, "BOX", "RESULT", "TIME",
+                 "LOG");
+    int ok = 0;
+    for (const CPortJob& job : jobs) {
+        ok += job.GetState() == CPortJob::Succeeded;
+        std::fprintf(m_To, "%-*s  %-*s  %-9s  %7.1fs  %s\n", pw, Shown(job.Device(), 40).c_str(),
+                     bw, Shown(job.Identity().empty() ? "-" : job.Identity(), 32).c_str(),
+                     job.StateText(), job.Seconds(now),
+                     job.LogPath().empty() ? "-" : EscapeControlBytes(job.LogPath()).c_str());
+    }
+    std::fprintf(m_To, "\n%d of %zu ports succeeded.\n", ok, jobs.size());
+    for (const CPortJob& job : jobs) {
+        if (!job.Reason().empty())
+            std::fprintf(m_To, "%s: %s: %s\n", EscapeControlBytes(job.Device()).c_str(),
+                         job.StateText(), EscapeControlBytes(job.Reason()).c_str());
+    }
+    std::fflush(m_To);
+}

@@ -1,0 +1,96 @@
+#include "link/PortJob.h"
+
+#include <algorithm>
+
+CPortJob::CPortJob(std::string device) : m_Device(std::move(device)) {}
+
+void CPortJob::Start(Clock::time_point now) {
+    m_State = Running;
+    m_Start = now;
+}
+
+void CPortJob::Take(std::string_view line) {
+    Apply(ParseProgressLine(line));
+}
+
+void CPortJob::Apply(const ProgressEvent& e) {
+    switch (e.kind) {
+    case ProgressEvent::Status:
+        m_Status = e.text;
+        break;
+    case ProgressEvent::Range:
+        m_Low = e.low;
+        m_High = e.high;
+        break;
+    case ProgressEvent::Position:
+        m_Position = e.position;
+        // A step's own bar stands in until the whole transfer's figures come.
+        if (!m_HaveOverall && m_High > m_Low)
+            m_Percent = std::clamp((m_Position - m_Low) * 100 / (m_High - m_Low), 0, 100);
+        break;
+    case ProgressEvent::Overall:
+        m_HaveOverall = true;
+        m_Percent = std::clamp(e.figures.percent, 0, 100);
+        m_Rate = e.figures.measured ? e.figures.bytesPerSecond : 0;
+        m_Left = e.figures.secondsLeft;
+        break;
+    case ProgressEvent::Identity:
+        m_Identity = e.text;
+        break;
+    case ProgressEvent::Result:
+        m_ResultText = e.text;
+        if (e.ok)
+            m_Percent = m_HaveOverall ? m_Percent : 100;
+        break;
+    case ProgressEvent::Log:
+        m_Log = e.text;
+        break;
+    case ProgressEvent::Message:
+        if (e.text.empty())
+            break;
+        m_Messages.push_back(e.text);
+        if (m_Messages.size() > 4)
+            m_Messages.erase(m_Messages.begin());
+        break;
+    }
+}
+
+void CPortJob::Finish(int exitCode, bool cancelled, Clock::time_point now) {
+    m_ExitCode = exitCode;
+    m_End = now;
+    m_State = cancelled ? Cancelled : exitCode == 0 ? Succeeded : Failed;
+    if (m_State == Succeeded)
+        m_Percent = 100;
+    m_Left = m_State == Succeeded ? 0 : -1;
+}
+
+double CPortJob::Seconds(Clock::time_point now) const {
+    if (m_State == Waiting)
+        return 0;
+    const Clock::time_point end = Done() ? m_End : now;
+    return std::chrono::duration<double>(end - m_Start).count();
+}
+
+const char* CPortJob::StateText() const {
+    static const char* const texts[] = {"waiting", "running", "ok", "failed", "cancelled"};
+    return texts[m_State];
+}
+
+std::string CPortJob::Reason() const {
+    if (m_State != Failed && m_State != Cancelled)
+        return {};
+    std::string reason;
+    for (const std::string& m : m_Messages) {
+        // The command's closing notes ("Nothing was saved.", the log's name) say nothing new.
+        if (m.rfind("The transfer log is ", 0) == 0)
+            continue;
+        reason += (reason.empty() ? "" : " ") + m;
+    }
+    if (!m_ResultText.empty() && reason.find(m_ResultText) == std::string::npos)
+        reason += (reason.empty() ? "" : " ") + m_ResultText;
+    if (reason.empty())
+        reason = m_State == Cancelled ? "cancelled"
+                 : m_ExitCode < 0     ? "the command was killed"
+                                      : "exit status " + std::to_string(m_ExitCode);
+    return reason;
+}
