@@ -13,6 +13,7 @@ PACKAGES=(
   clang-format openbox x11-utils libx11-dev libpugixml-dev nlohmann-json3-dev
   python3 poppler-utils
   dpkg-dev fakeroot lintian appstream desktop-file-utils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-nanum
 )
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 for arg in "$@"; do

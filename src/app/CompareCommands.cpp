@@ -14,6 +14,7 @@
 #include "editor/SovrekView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view,
@@ -38,8 +39,8 @@ CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekVie
 
 void CCompareCommands::OnCompareWith() {
     m_Doc.CommitEdits();
-    const std::optional<QString> path =
-        m_Prompts.OpenFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, QString());
+    const std::optional<QString> path = m_Prompts.OpenFile(
+        QCoreApplication::translate("SovrekDoc", UDB_FILE_FILTER), UDB_DEFAULT_EXT, QString());
     if (!path)
         return;
     std::vector<uint8_t> image;
@@ -47,7 +48,8 @@ void CCompareCommands::OnCompareWith() {
     DatabaseTables other;
     const std::string local = EncodeLocalPath(*path).toStdString();
     if (!ReadUdbFile(local, image, error) || !TablesFromUdbImage(image, other, error)) {
-        m_Prompts.Message(QString::fromStdString(error), QStringLiteral("Compare With"),
+        m_Prompts.Message(QString::fromStdString(error),
+                          QCoreApplication::translate("CompareCommands", "Compare With"),
                           Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
@@ -59,7 +61,7 @@ void CCompareCommands::OnCompareWithBox() {
     DatabaseTables other;
     if (!m_ReadBox || !m_ReadBox(other))
         return;
-    CompareWith(std::move(other), QStringLiteral("the box"));
+    CompareWith(std::move(other), QCoreApplication::translate("CompareCommands", "the box"));
 }
 
 void CCompareCommands::CompareWith(DatabaseTables other, const QString& name) {
@@ -80,7 +82,7 @@ void CCompareCommands::OnTakeSelected(int list, const std::vector<int>& records)
     if (!m_Compared || records.empty())
         return;
     const DatabaseDiff diff = CompareDatabases(TablesInMemory(), m_Other);
-    Take(QStringLiteral("Take Selected from %1").arg(m_OtherName),
+    Take(QCoreApplication::translate("CompareCommands", "Take Selected from %1").arg(m_OtherName),
          [&](bool trial) { return TakeRecordsIntoMemory(m_Other, diff, list, records, trial); });
 }
 
@@ -91,16 +93,18 @@ void CCompareCommands::OnTakeAllOnlyB(int list) {
     MergeOptions options;
     options.tables = {false, false, false, false};
     options.tables[static_cast<size_t>(list)] = true;
-    Take(QStringLiteral("Take All Only-in-B from %1").arg(m_OtherName), [&](bool trial) {
-        options.trial = trial;
-        return MergeIntoMemory(m_Other, diff, options);
-    });
+    Take(QCoreApplication::translate("CompareCommands", "Take All Only-in-B from %1")
+             .arg(m_OtherName),
+         [&](bool trial) {
+             options.trial = trial;
+             return MergeIntoMemory(m_Other, diff, options);
+         });
 }
 
 void CCompareCommands::Take(const QString& text,
                             const std::function<MergeResult(bool trial)>& take) {
     m_Doc.CommitEdits();
-    const QString caption = QStringLiteral("Compare");
+    const QString caption = QCoreApplication::translate("CompareCommands", "Compare");
     const MergeResult trial = take(true);
     if (!trial.ok) {
         m_Prompts.Message(QString::fromStdString(trial.error), caption, Prompts::Buttons::Ok,
@@ -112,8 +116,10 @@ void CCompareCommands::Take(const QString& text,
         for (const std::string& along : trial.cameAlong)
             list += QStringLiteral("\n") + FromCp949(along);
         const QString question =
-            QStringLiteral("These records of %1 are needed by the taken ones and come along:%2"
-                           "\n\nTake them too?")
+            QCoreApplication::translate(
+                "CompareCommands",
+                "These records of %1 are needed by the taken ones and come along:%2"
+                "\n\nTake them too?")
                 .arg(m_OtherName, list);
         if (m_Prompts.Message(question, caption, Prompts::Buttons::OkCancel,
                               Prompts::Icon::Question) != Prompts::Answer::Ok)

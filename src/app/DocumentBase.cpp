@@ -2,10 +2,12 @@
 
 #include "app/Prompts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QString CDocumentBase::Title() const {
-    return m_PathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_PathName).fileName();
+    return m_PathName.isEmpty() ? QCoreApplication::translate("DocumentBase", "Untitled")
+                                : QFileInfo(m_PathName).fileName();
 }
 
 void CDocumentBase::SetModifiedFlag(bool modified) {
@@ -26,8 +28,8 @@ bool CDocumentBase::SaveModified() {
     if (!IsModified())
         return true;
     const Prompts::Answer answer = m_Prompts.Message(
-        QStringLiteral("Save changes to %1?").arg(Title()), QStringLiteral("Sovrek"),
-        Prompts::Buttons::YesNoCancel, Prompts::Icon::Warning);
+        QCoreApplication::translate("DocumentBase", "Save changes to %1?").arg(Title()),
+        QStringLiteral("Sovrek"), Prompts::Buttons::YesNoCancel, Prompts::Icon::Warning);
     if (answer == Prompts::Answer::Cancel)
         return false;
     if (answer == Prompts::Answer::Yes)

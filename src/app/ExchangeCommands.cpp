@@ -10,6 +10,7 @@
 #include "editor/SovrekView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStatusBar>
 
@@ -18,7 +19,10 @@ namespace {
 // Problems shown in the box; the rest are counted.
 constexpr int MAX_SHOWN_ERRORS = 20;
 
-const QString kXmlFilter = QStringLiteral("Satellite lists (*.xml)|*.xml| All files (*.*)|*.*||");
+QString XmlFilter() {
+    return QCoreApplication::translate("ExchangeCommands",
+                                       "Satellite lists (*.xml)|*.xml| All files (*.*)|*.*||");
+}
 
 // Lines of a report under a head, the first MAX_SHOWN_ERRORS of them.
 QString ReportText(const QString& head, const std::vector<std::string>& lines) {
@@ -27,7 +31,8 @@ QString ReportText(const QString& head, const std::vector<std::string>& lines) {
     for (int i = 0; i < count && i < MAX_SHOWN_ERRORS; ++i)
         text += QLatin1Char('\n') + QString::fromStdString(lines[static_cast<size_t>(i)]);
     if (count > MAX_SHOWN_ERRORS)
-        text += QStringLiteral("\n(%1 more)").arg(count - MAX_SHOWN_ERRORS);
+        text += QCoreApplication::translate("ExchangeCommands", "\n(%1 more)")
+                    .arg(count - MAX_SHOWN_ERRORS);
     return text;
 }
 
@@ -61,30 +66,37 @@ void CExchangeCommands::ShowError(const QString& text, const QString& caption) {
 
 void CExchangeCommands::OnExportCsv() {
     m_Doc.CommitEdits();
-    const std::optional<QString> dir = m_ChooseFolder(QStringLiteral("Export CSV"));
+    const std::optional<QString> dir =
+        m_ChooseFolder(QCoreApplication::translate("ExchangeCommands", "Export CSV"));
     if (!dir)
         return;
     std::string error;
     if (!ExportCsvFiles(EncodeLocalPath(*dir).toStdString(), error)) {
-        ShowError(QString::fromStdString(error), QStringLiteral("Export CSV"));
+        ShowError(QString::fromStdString(error),
+                  QCoreApplication::translate("ExchangeCommands", "Export CSV"));
         return;
     }
-    m_Frame.statusBar()->showMessage(QStringLiteral("Exported the four lists to %1").arg(*dir),
-                                     10000);
+    m_Frame.statusBar()->showMessage(
+        QCoreApplication::translate("ExchangeCommands", "Exported the four lists to %1").arg(*dir),
+        10000);
 }
 
 void CExchangeCommands::OnImportCsv() {
     m_Doc.CommitEdits();
-    const std::optional<QString> dir = m_ChooseFolder(QStringLiteral("Import CSV"));
+    const std::optional<QString> dir =
+        m_ChooseFolder(QCoreApplication::translate("ExchangeCommands", "Import CSV"));
     if (!dir)
         return;
     const std::string path = EncodeLocalPath(*dir).toStdString();
     CsvImportResult result;
-    const unsigned tables = m_Doc.History().Record(QStringLiteral("Import CSV"),
-                                                   [&] { result = ImportCsvFiles(path); });
+    const unsigned tables =
+        m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import CSV"),
+                               [&] { result = ImportCsvFiles(path); });
     if (!result.ok) {
-        const QString text = ReportText(QStringLiteral("Nothing was imported:\n"), result.errors);
-        ShowError(text, QStringLiteral("Import CSV"));
+        const QString text =
+            ReportText(QCoreApplication::translate("ExchangeCommands", "Nothing was imported:\n"),
+                       result.errors);
+        ShowError(text, QCoreApplication::translate("ExchangeCommands", "Import CSV"));
         return;
     }
     if (tables)
@@ -93,56 +105,66 @@ void CExchangeCommands::OnImportCsv() {
     for (int n : result.changed)
         changed += n;
     m_Frame.statusBar()->showMessage(
-        changed == 0 ? QStringLiteral("Import CSV: nothing to change.")
-                     : QStringLiteral("Import CSV: %1 records changed.").arg(changed),
+        changed == 0
+            ? QCoreApplication::translate("ExchangeCommands", "Import CSV: nothing to change.")
+            : QCoreApplication::translate("ExchangeCommands", "Import CSV: %1 records changed.")
+                  .arg(changed),
         10000);
 }
 
 void CExchangeCommands::OnImportSatellites() {
     m_Doc.CommitEdits();
     const std::optional<QString> file =
-        m_Prompts.OpenFile(kXmlFilter, QStringLiteral("xml"), QStringLiteral("satellites.xml"));
+        m_Prompts.OpenFile(XmlFilter(), QStringLiteral("xml"), QStringLiteral("satellites.xml"));
     if (!file)
         return;
     const std::string path = EncodeLocalPath(*file).toStdString();
     SatellitesImport result;
-    const unsigned tables = m_Doc.History().Record(
-        QStringLiteral("Import Satellites"), [&] { result = ImportSatellitesFile(path, {}); });
+    const unsigned tables =
+        m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
+                               [&] { result = ImportSatellitesFile(path, {}); });
     if (!result.ok) {
-        ShowError(QString::fromStdString(result.error), QStringLiteral("Import Satellites"));
+        ShowError(QString::fromStdString(result.error),
+                  QCoreApplication::translate("ExchangeCommands", "Import Satellites"));
         return;
     }
     if (tables)
         m_View.RefreshLists(tables);
     const QString head =
-        QStringLiteral("%1 satellites and %2 transponders added, %3 transponders there already, "
-                       "%4 differing, %5 left out.\n")
+        QCoreApplication::translate(
+            "ExchangeCommands",
+            "%1 satellites and %2 transponders added, %3 transponders there already, "
+            "%4 differing, %5 left out.\n")
             .arg(result.satellitesAdded)
             .arg(result.transpondersAdded)
             .arg(result.transpondersPresent)
             .arg(result.transpondersDiffering)
             .arg(result.transpondersLeftOut);
-    m_Prompts.Message(ReportText(head, result.report), QStringLiteral("Import Satellites"),
+    m_Prompts.Message(ReportText(head, result.report),
+                      QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
                       Prompts::Buttons::Ok, Prompts::Icon::Information);
 }
 
 void CExchangeCommands::OnExportSatellites() {
     m_Doc.CommitEdits();
     const std::optional<QString> file =
-        m_Prompts.SaveFile(kXmlFilter, QStringLiteral("xml"), QStringLiteral("satellites.xml"));
+        m_Prompts.SaveFile(XmlFilter(), QStringLiteral("xml"), QStringLiteral("satellites.xml"));
     if (!file)
         return;
     std::vector<std::string> notes;
     std::string error;
     if (!ExportSatellitesFile(EncodeLocalPath(*file).toStdString(), notes, error)) {
-        ShowError(QString::fromStdString(error), QStringLiteral("Export Satellites"));
+        ShowError(QString::fromStdString(error),
+                  QCoreApplication::translate("ExchangeCommands", "Export Satellites"));
         return;
     }
     if (!notes.empty()) {
-        m_Prompts.Message(ReportText(QStringLiteral("Written, except:"), notes),
-                          QStringLiteral("Export Satellites"), Prompts::Buttons::Ok,
-                          Prompts::Icon::Information);
+        m_Prompts.Message(
+            ReportText(QCoreApplication::translate("ExchangeCommands", "Written, except:"), notes),
+            QCoreApplication::translate("ExchangeCommands", "Export Satellites"),
+            Prompts::Buttons::Ok, Prompts::Icon::Information);
     }
-    m_Frame.statusBar()->showMessage(QStringLiteral("Exported the satellites to %1").arg(*file),
-                                     10000);
+    m_Frame.statusBar()->showMessage(
+        QCoreApplication::translate("ExchangeCommands", "Exported the satellites to %1").arg(*file),
+        10000);
 }

@@ -21,6 +21,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -49,61 +50,88 @@ struct CommandSpec {
 };
 
 const CommandSpec kCommands[] = {
-    {ID_CONNECT, "&Connection to STB", "Ctrl+L", "connect", "Connect with The STB\nConnection"},
-    {ID_SET_COM_PORT, "&Set COM Port", "Ctrl+P", "port", "COM Port Setup\nSet COM Port"},
-    {ID_FILE_PRINT, "&Print...", nullptr, nullptr, "Print the list of the current tab\nPrint"},
-    {ID_FILE_PRINT_PREVIEW, "Print Pre&view...", nullptr, nullptr,
-     "Show the pages the list of the current tab prints on\nPrint Preview"},
-    {ID_EXPORT_PDF, "Export PDF...", nullptr, nullptr,
-     "Write the list of the current tab as a PDF file\nExport PDF"},
-    {ID_APP_EXIT, "E&xit", nullptr, nullptr,
-     "Quit the application; prompts to save documents\nExit"},
-    {ID_DOWNLOAD_MAIN, "&Download s/w via Main", "Ctrl+U", "flash-main",
-     "Download Program via Main\nDownload Program via Main"},
-    {ID_DOWNLOAD_BOOT, "Download s/w via Boot", "Ctrl+B", "flash-boot",
-     "Download Program via Boot\nDownload Program via Boot"},
-    {ID_FILE_NEW, "&New UDB Data", "Ctrl+N", "new", "Create a new document\nNew UDB"},
-    {ID_FILE_OPEN, "&Open UDB Data...", "Ctrl+O", "open", "Open an existing document\nOpen UDB"},
-    {ID_FILE_SAVE, "&Save UDB Data", "Ctrl+S", "save", "Save the active document\nSave UDB"},
-    {ID_FILE_SAVE_AS, "Save UDB Data &As...", nullptr, nullptr,
-     "Save the active document with a new name\nSave As"},
-    {ID_UPLOAD_UDB, "&Upload UDB Data", "Ctrl+W", "upload",
-     "Upload UDB data from the STB\nUpload UDB Data"},
-    {ID_DOWNLOAD_UDB, "&Download UDB Data", "Ctrl+R", "download",
-     "Download UDB data to the STB\nDownload UDB Data"},
-    {ID_CHECK_DATABASE, "Chec&k Database", nullptr, nullptr,
-     "Find inconsistent, repeated and out-of-range records\nCheck Database"},
-    {ID_RESTORE_BACKUP, "&Restore Box Backup...", nullptr, nullptr,
-     "Write a backup taken before an earlier write back to the STB\nRestore Box Backup"},
-    {ID_VERIFY_WRITES, "&Verify After Writing", nullptr, nullptr,
-     "Read the database back after writing it to the STB and compare\nVerify After Writing"},
-    {ID_CREATE_FDB, "&Create FDB Binary", nullptr, nullptr, "Create user data to binary(FDB)"},
-    {ID_EXPORT_CSV, "&Export CSV...", nullptr, nullptr,
-     "Write the four lists as CSV files into a folder\nExport CSV"},
-    {ID_IMPORT_CSV, "&Import CSV...", nullptr, nullptr,
-     "Take the cells of CSV files in a folder onto the database\nImport CSV"},
-    {ID_IMPORT_SATELLITES, "Import Sa&tellites...", nullptr, nullptr,
-     "Add the satellites and transponders of a satellites.xml the database lacks\nImport "
-     "Satellites"},
-    {ID_EXPORT_SATELLITES, "E&xport Satellites...", nullptr, nullptr,
-     "Write the satellites and transponders as a satellites.xml\nExport Satellites"},
-    {ID_COMPARE_WITH, "Compare &With...", nullptr, nullptr,
-     "Show the differences between the open database and another file\nCompare With"},
-    {ID_COMPARE_WITH_BOX, "Compare With &Box", nullptr, nullptr,
-     "Show the differences between the open database and the box's\nCompare With Box"},
-    {ID_DOWNLOAD_PICTURE, "Download &Picture", nullptr, "picture",
-     "Download UserBackground Image\nDownload UserBackground Image"},
-    {ID_MPEG_ENCODE, "&MPEG Encode", nullptr, nullptr, ""},
-    {ID_DOWNLOAD_CASKEY, "&Download CAS Key", nullptr, "caskey",
-     "Dowload CAS Key to the STB\nDownload CAS Key"},
-    {ID_DOWNLOAD_NEOTION, "&Download Neotion Image", nullptr, "neotion",
-     "Download Neotion Image\nDownload Neotion Image"},
-    {ID_OPEN_LAST_LOG, "Open Last Transfer Log", nullptr, nullptr,
-     "Open the log of the last transfer with the box\nOpen Last Transfer Log"},
-    {ID_SHOW_LOGS_FOLDER, "Show Logs Folder", nullptr, nullptr,
-     "Open the folder that keeps the transfer logs\nShow Logs Folder"},
-    {ID_APP_ABOUT, "&Sovrek Infomation...", nullptr, "about",
-     "Display program information, version number and copyright\nAbout"},
+    {ID_CONNECT, QT_TRANSLATE_NOOP("Commands", "&Connection to STB"), "Ctrl+L", "connect",
+     QT_TRANSLATE_NOOP("Commands", "Connect with The STB\nConnection")},
+    {ID_SET_COM_PORT, QT_TRANSLATE_NOOP("Commands", "&Set COM Port"), "Ctrl+P", "port",
+     QT_TRANSLATE_NOOP("Commands", "COM Port Setup\nSet COM Port")},
+    {ID_FILE_PRINT, QT_TRANSLATE_NOOP("Commands", "&Print..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Print the list of the current tab\nPrint")},
+    {ID_FILE_PRINT_PREVIEW, QT_TRANSLATE_NOOP("Commands", "Print Pre&view..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands",
+                       "Show the pages the list of the current tab prints on\nPrint Preview")},
+    {ID_EXPORT_PDF, QT_TRANSLATE_NOOP("Commands", "Export PDF..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Write the list of the current tab as a PDF file\nExport PDF")},
+    {ID_APP_EXIT, QT_TRANSLATE_NOOP("Commands", "E&xit"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Quit the application; prompts to save documents\nExit")},
+    {ID_DOWNLOAD_MAIN, QT_TRANSLATE_NOOP("Commands", "&Download s/w via Main"), "Ctrl+U",
+     "flash-main",
+     QT_TRANSLATE_NOOP("Commands", "Download Program via Main\nDownload Program via Main")},
+    {ID_DOWNLOAD_BOOT, QT_TRANSLATE_NOOP("Commands", "Download s/w via Boot"), "Ctrl+B",
+     "flash-boot",
+     QT_TRANSLATE_NOOP("Commands", "Download Program via Boot\nDownload Program via Boot")},
+    {ID_FILE_NEW, QT_TRANSLATE_NOOP("Commands", "&New UDB Data"), "Ctrl+N", "new",
+     QT_TRANSLATE_NOOP("Commands", "Create a new document\nNew UDB")},
+    {ID_FILE_OPEN, QT_TRANSLATE_NOOP("Commands", "&Open UDB Data..."), "Ctrl+O", "open",
+     QT_TRANSLATE_NOOP("Commands", "Open an existing document\nOpen UDB")},
+    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("Commands", "&Save UDB Data"), "Ctrl+S", "save",
+     QT_TRANSLATE_NOOP("Commands", "Save the active document\nSave UDB")},
+    {ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("Commands", "Save UDB Data &As..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Save the active document with a new name\nSave As")},
+    {ID_UPLOAD_UDB, QT_TRANSLATE_NOOP("Commands", "&Upload UDB Data"), "Ctrl+W", "upload",
+     QT_TRANSLATE_NOOP("Commands", "Upload UDB data from the STB\nUpload UDB Data")},
+    {ID_DOWNLOAD_UDB, QT_TRANSLATE_NOOP("Commands", "&Download UDB Data"), "Ctrl+R", "download",
+     QT_TRANSLATE_NOOP("Commands", "Download UDB data to the STB\nDownload UDB Data")},
+    {ID_CHECK_DATABASE, QT_TRANSLATE_NOOP("Commands", "Chec&k Database"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands",
+                       "Find inconsistent, repeated and out-of-range records\nCheck Database")},
+    {ID_RESTORE_BACKUP, QT_TRANSLATE_NOOP("Commands", "&Restore Box Backup..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP(
+         "Commands",
+         "Write a backup taken before an earlier write back to the STB\nRestore Box Backup")},
+    {ID_VERIFY_WRITES, QT_TRANSLATE_NOOP("Commands", "&Verify After Writing"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP(
+         "Commands",
+         "Read the database back after writing it to the STB and compare\nVerify After Writing")},
+    {ID_CREATE_FDB, QT_TRANSLATE_NOOP("Commands", "&Create FDB Binary"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Create user data to binary(FDB)")},
+    {ID_EXPORT_CSV, QT_TRANSLATE_NOOP("Commands", "&Export CSV..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Write the four lists as CSV files into a folder\nExport CSV")},
+    {ID_IMPORT_CSV, QT_TRANSLATE_NOOP("Commands", "&Import CSV..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands",
+                       "Take the cells of CSV files in a folder onto the database\nImport CSV")},
+    {ID_IMPORT_SATELLITES, QT_TRANSLATE_NOOP("Commands", "Import Sa&tellites..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP(
+         "Commands",
+         "Add the satellites and transponders of a satellites.xml the database lacks\nImport "
+         "Satellites")},
+    {ID_EXPORT_SATELLITES, QT_TRANSLATE_NOOP("Commands", "E&xport Satellites..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP(
+         "Commands",
+         "Write the satellites and transponders as a satellites.xml\nExport Satellites")},
+    {ID_COMPARE_WITH, QT_TRANSLATE_NOOP("Commands", "Compare &With..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP(
+         "Commands",
+         "Show the differences between the open database and another file\nCompare With")},
+    {ID_COMPARE_WITH_BOX, QT_TRANSLATE_NOOP("Commands", "Compare With &Box"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP(
+         "Commands",
+         "Show the differences between the open database and the box's\nCompare With Box")},
+    {ID_DOWNLOAD_PICTURE, QT_TRANSLATE_NOOP("Commands", "Download &Picture"), nullptr, "picture",
+     QT_TRANSLATE_NOOP("Commands", "Download UserBackground Image\nDownload UserBackground Image")},
+    {ID_MPEG_ENCODE, QT_TRANSLATE_NOOP("Commands", "&MPEG Encode"), nullptr, nullptr, ""},
+    {ID_DOWNLOAD_CASKEY, QT_TRANSLATE_NOOP("Commands", "&Download CAS Key"), nullptr, "caskey",
+     QT_TRANSLATE_NOOP("Commands", "Dowload CAS Key to the STB\nDownload CAS Key")},
+    {ID_DOWNLOAD_NEOTION, QT_TRANSLATE_NOOP("Commands", "&Download Neotion Image"), nullptr,
+     "neotion", QT_TRANSLATE_NOOP("Commands", "Download Neotion Image\nDownload Neotion Image")},
+    {ID_OPEN_LAST_LOG, QT_TRANSLATE_NOOP("Commands", "Open Last Transfer Log"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands",
+                       "Open the log of the last transfer with the box\nOpen Last Transfer Log")},
+    {ID_SHOW_LOGS_FOLDER, QT_TRANSLATE_NOOP("Commands", "Show Logs Folder"), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands",
+                       "Open the folder that keeps the transfer logs\nShow Logs Folder")},
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("Commands", "&Sovrek Infomation..."), nullptr, "about",
+     QT_TRANSLATE_NOOP("Commands",
+                       "Display program information, version number and copyright\nAbout")},
 };
 
 // 0: separator.
@@ -126,8 +154,12 @@ const int kToolBar[] = {ID_FILE_NEW,
                         ID_DOWNLOAD_PICTURE,
                         ID_APP_ABOUT};
 
-const char* const kFavorites[] = {"All",      "Movie", "News",   "Sports", "Music",
-                                  "Children", "Drama", "Family", "Misc"};
+const char* const kFavorites[] = {
+    QT_TRANSLATE_NOOP("MainFrame", "All"),   QT_TRANSLATE_NOOP("MainFrame", "Movie"),
+    QT_TRANSLATE_NOOP("MainFrame", "News"),  QT_TRANSLATE_NOOP("MainFrame", "Sports"),
+    QT_TRANSLATE_NOOP("MainFrame", "Music"), QT_TRANSLATE_NOOP("MainFrame", "Children"),
+    QT_TRANSLATE_NOOP("MainFrame", "Drama"), QT_TRANSLATE_NOOP("MainFrame", "Family"),
+    QT_TRANSLATE_NOOP("MainFrame", "Misc")};
 
 } // namespace
 
@@ -143,19 +175,19 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     addDockWidget(Qt::BottomDockWidgetArea, m_FindingsDock);
     m_FindingsDock->hide();
     setAcceptDrops(true);
-    SetDocumentTitle(QStringLiteral("Untitled"));
+    SetDocumentTitle(QCoreApplication::translate("MainFrame", "Untitled"));
     setWindowIcon(QIcon(":/icons/sovrek.svg"));
 }
 
 void CMainFrame::CreateActions() {
     for (const CommandSpec& c : kCommands) {
-        auto* a = new QAction(QString::fromUtf8(c.text), this);
+        auto* a = new QAction(QCoreApplication::translate("Commands", c.text), this);
         a->setData(c.id);
         if (c.shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
         if (c.icon)
             a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
-        const QStringList prompt = QString::fromUtf8(c.prompt).split('\n');
+        const QStringList prompt = QCoreApplication::translate("Commands", c.prompt).split('\n');
         a->setStatusTip(prompt.value(0));
         if (prompt.size() > 1)
             a->setToolTip(prompt.value(1));
@@ -170,7 +202,7 @@ void CMainFrame::CreateActions() {
 }
 
 void CMainFrame::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&File"));
     file->addAction(Action(ID_CONNECT));
     file->addAction(Action(ID_SET_COM_PORT));
     file->addSeparator();
@@ -180,13 +212,13 @@ void CMainFrame::CreateMenus() {
     file->addSeparator();
     file->addAction(Action(ID_APP_EXIT));
 
-    m_EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    m_EditMenu = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Edit"));
 
-    QMenu* image = menuBar()->addMenu(QStringLiteral("&Main Image"));
+    QMenu* image = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Main Image"));
     image->addAction(Action(ID_DOWNLOAD_MAIN));
     image->addAction(Action(ID_DOWNLOAD_BOOT));
 
-    m_DatabaseMenu = menuBar()->addMenu(QStringLiteral("&User Database"));
+    m_DatabaseMenu = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&User Database"));
     m_DatabaseMenu->addAction(Action(ID_FILE_NEW));
     m_DatabaseMenu->addAction(Action(ID_FILE_OPEN));
     m_DatabaseMenu->addAction(Action(ID_FILE_SAVE));
@@ -209,9 +241,13 @@ void CMainFrame::CreateMenus() {
     m_DatabaseMenu->addAction(Action(ID_DOWNLOAD_PICTURE));
     m_DatabaseMenu->addAction(Action(ID_MPEG_ENCODE));
 
-    menuBar()->addMenu(QStringLiteral("&CAS Key"))->addAction(Action(ID_DOWNLOAD_CASKEY));
-    menuBar()->addMenu(QStringLiteral("&Neotion"))->addAction(Action(ID_DOWNLOAD_NEOTION));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    menuBar()
+        ->addMenu(QCoreApplication::translate("MainFrame", "&CAS Key"))
+        ->addAction(Action(ID_DOWNLOAD_CASKEY));
+    menuBar()
+        ->addMenu(QCoreApplication::translate("MainFrame", "&Neotion"))
+        ->addAction(Action(ID_DOWNLOAD_NEOTION));
+    QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Help"));
     help->addAction(Action(ID_OPEN_LAST_LOG));
     help->addAction(Action(ID_SHOW_LOGS_FOLDER));
     help->addSeparator();
@@ -219,7 +255,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBar() {
-    m_ToolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_ToolBar = addToolBar(QCoreApplication::translate("MainFrame", "Toolbar"));
     m_ToolBar->setObjectName(QStringLiteral("toolbar"));
     m_ToolBar->setIconSize(QSize(16, 16));
     for (int id : kToolBar) {
@@ -234,7 +270,7 @@ void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     // A command's prompt covers the message pane while it is shown; "Ready" is there whenever
     // no prompt is.
-    m_MessagePane = new QLabel(QStringLiteral("Ready"), bar);
+    m_MessagePane = new QLabel(QCoreApplication::translate("MainFrame", "Ready"), bar);
     bar->addWidget(m_MessagePane, 1);
     for (int i = 0; i < 3; ++i) {
         auto* pane = new QLabel(bar);
@@ -268,7 +304,7 @@ void CMainFrame::UpdateLockPanes() {
 
 void CMainFrame::CreateFilterBar() {
     addToolBarBreak();
-    auto* bar = addToolBar(QStringLiteral("Filter"));
+    auto* bar = addToolBar(QCoreApplication::translate("MainFrame", "Filter"));
     bar->setObjectName(QStringLiteral("filterbar"));
     QBoxLayout* bands = AddWrappingBox(bar);
     auto addGroup = [&] {
@@ -293,17 +329,20 @@ void CMainFrame::CreateFilterBar() {
         return std::make_pair(l, c);
     };
     QHBoxLayout* filters = addGroup();
-    m_SatCombo = addCombo(filters, QStringLiteral("&Satellite :"), 150).second;
-    m_FavCombo = addCombo(filters, QStringLiteral("&Favorite :"), 90).second;
+    m_SatCombo =
+        addCombo(filters, QCoreApplication::translate("MainFrame", "&Satellite :"), 150).second;
+    m_FavCombo =
+        addCombo(filters, QCoreApplication::translate("MainFrame", "&Favorite :"), 90).second;
     m_RecordCount = new QLabel;
     // The count keeps the room of the largest one: it neither squeezes the filters nor
     // changes the bar's width from one list to the next.
-    m_RecordCount->setMinimumWidth(
-        m_RecordCount->fontMetrics().horizontalAdvance(QStringLiteral("%1 of %1").arg(MAX_CH)));
+    m_RecordCount->setMinimumWidth(m_RecordCount->fontMetrics().horizontalAdvance(
+        QCoreApplication::translate("MainFrame", "%1 of %1").arg(MAX_CH)));
     filters->addWidget(m_RecordCount);
     filters->addStretch(1);
     QHBoxLayout* picture = addGroup();
-    auto bitRate = addCombo(picture, QStringLiteral("&Image output bit rate :"), 70);
+    auto bitRate =
+        addCombo(picture, QCoreApplication::translate("MainFrame", "&Image output bit rate :"), 70);
     m_BitRateLabel = bitRate.first;
     m_BitRateCombo = bitRate.second;
     m_KbpsLabel = new QLabel(QStringLiteral("kbps"));
@@ -389,7 +428,7 @@ QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QStri
 }
 
 void CMainFrame::CreateInfoBar() {
-    auto* bar = new QToolBar(QStringLiteral("STB Information"), this);
+    auto* bar = new QToolBar(QCoreApplication::translate("MainFrame", "STB Information"), this);
     bar->setObjectName(QStringLiteral("infobar"));
     // Its place is under the lists; it neither floats nor moves to another side.
     bar->setAllowedAreas(Qt::BottomToolBarArea);
@@ -399,22 +438,35 @@ void CMainFrame::CreateInfoBar() {
     QBoxLayout* row = AddWrappingBox(bar);
     QWidget* box = row->parentWidget();
 
-    auto* stb = new QGroupBox(QStringLiteral("STB Version Information"), box);
+    auto* stb =
+        new QGroupBox(QCoreApplication::translate("MainFrame", "STB Version Information"), box);
     auto* g1 = new QGridLayout(stb);
-    AddField(g1, 0, 0, QStringLiteral("Status:"), 1014, QStringLiteral("discon"));
-    AddField(g1, 0, 2, QStringLiteral("S/W:"), 1013, QStringLiteral("..."));
-    AddField(g1, 0, 4, QStringLiteral("H/W:"), 1012, QStringLiteral("..."));
-    AddField(g1, 1, 0, QStringLiteral("CAS Ver:"), 1027, QStringLiteral("..."));
-    AddField(g1, 1, 2, QStringLiteral("STB Info:"), 1020, QStringLiteral("..."));
-    AddField(g1, 1, 4, QStringLiteral("Data Ver:"), 1018, QStringLiteral("..."));
+    AddField(g1, 0, 0, QCoreApplication::translate("MainFrame", "Status:"), 1014,
+             QCoreApplication::translate("MainFrame", "discon"));
+    AddField(g1, 0, 2, QCoreApplication::translate("MainFrame", "S/W:"), 1013,
+             QStringLiteral("..."));
+    AddField(g1, 0, 4, QCoreApplication::translate("MainFrame", "H/W:"), 1012,
+             QStringLiteral("..."));
+    AddField(g1, 1, 0, QCoreApplication::translate("MainFrame", "CAS Ver:"), 1027,
+             QStringLiteral("..."));
+    AddField(g1, 1, 2, QCoreApplication::translate("MainFrame", "STB Info:"), 1020,
+             QStringLiteral("..."));
+    AddField(g1, 1, 4, QCoreApplication::translate("MainFrame", "Data Ver:"), 1018,
+             QStringLiteral("..."));
 
-    auto* files = new QGroupBox(QStringLiteral("Files Version Information"), box);
+    auto* files =
+        new QGroupBox(QCoreApplication::translate("MainFrame", "Files Version Information"), box);
     auto* g2 = new QGridLayout(files);
-    AddField(g2, 0, 0, QStringLiteral("STB Info:"), 1024, QStringLiteral("..."));
-    AddField(g2, 0, 2, QStringLiteral("Data Version:"), 1015, QStringLiteral("..."));
-    AddField(g2, 1, 0, QStringLiteral("File Version:"), 1023, QStringLiteral("..."));
-    AddField(g2, 1, 2, QStringLiteral("TV CH:"), 1016, QStringLiteral("0"), true);
-    AddField(g2, 1, 4, QStringLiteral("Radio CH:"), 1017, QStringLiteral("0"), true);
+    AddField(g2, 0, 0, QCoreApplication::translate("MainFrame", "STB Info:"), 1024,
+             QStringLiteral("..."));
+    AddField(g2, 0, 2, QCoreApplication::translate("MainFrame", "Data Version:"), 1015,
+             QStringLiteral("..."));
+    AddField(g2, 1, 0, QCoreApplication::translate("MainFrame", "File Version:"), 1023,
+             QStringLiteral("..."));
+    AddField(g2, 1, 2, QCoreApplication::translate("MainFrame", "TV CH:"), 1016,
+             QStringLiteral("0"), true);
+    AddField(g2, 1, 4, QCoreApplication::translate("MainFrame", "Radio CH:"), 1017,
+             QStringLiteral("0"), true);
 
     row->addWidget(stb, 1);
     row->addWidget(files, 1);
@@ -425,10 +477,10 @@ void CMainFrame::SetStbInfo(const QString& hardware, const QString& software, bo
     SetField(1012, hardware);
     SetField(1013, software);
     if (connected) {
-        SetField(1014, QStringLiteral("Connec"));
+        SetField(1014, QCoreApplication::translate("MainFrame", "Connec"));
         SetField(1018, QString::fromLatin1(g_StbInfo.dataVersion));
     } else {
-        SetField(1014, QStringLiteral("Disconnec"));
+        SetField(1014, QCoreApplication::translate("MainFrame", "Disconnec"));
         SetField(1018, QStringLiteral("..."));
     }
     ShowChannelCounts(true);
@@ -455,7 +507,7 @@ void CMainFrame::ShowDataVersion(bool show) {
 }
 
 void CMainFrame::ShowIncompleteDatabase() {
-    SetField(1015, QStringLiteral("Incomplete upload"));
+    SetField(1015, QCoreApplication::translate("MainFrame", "Incomplete upload"));
 }
 
 QString CMainFrame::FieldText(int control) const {
@@ -476,18 +528,20 @@ void CMainFrame::FillFilterCombos(int tab) {
         return QString::asprintf("%3d   ", i + 1) + FromCp949(g_SatTable[i].name());
     };
     if (tab == 0) {
-        m_SatCombo->addItems({QStringLiteral("Find What"), QStringLiteral("All")});
+        m_SatCombo->addItems({QCoreApplication::translate("MainFrame", "Find What"),
+                              QCoreApplication::translate("MainFrame", "All")});
         m_SatCombo->setCurrentIndex(0);
-        m_FavCombo->addItem(QStringLiteral("Disable"));
+        m_FavCombo->addItem(QCoreApplication::translate("MainFrame", "Disable"));
         m_FavCombo->setCurrentIndex(0);
         return;
     }
     if (tab == 1) {
-        m_SatCombo->addItems({QStringLiteral("Find What"), QStringLiteral("All")});
+        m_SatCombo->addItems({QCoreApplication::translate("MainFrame", "Find What"),
+                              QCoreApplication::translate("MainFrame", "All")});
         for (int i = 0; i < g_SatCount; ++i)
             m_SatCombo->addItem(satEntry(i));
         m_SatCombo->setCurrentIndex(m_nTpSatSel);
-        m_FavCombo->addItem(QStringLiteral("Disable"));
+        m_FavCombo->addItem(QCoreApplication::translate("MainFrame", "Disable"));
         m_FavCombo->setCurrentIndex(0);
         // A satellite edited since the last save may have changed which names match: the
         // list is refilled with the satellite the filter bar shows.
@@ -505,13 +559,13 @@ void CMainFrame::FillFilterCombos(int tab) {
         if (s < MAX_SAT)
             hasChannels[s] = true;
     }
-    m_SatCombo->addItem(QStringLiteral("All"));
+    m_SatCombo->addItem(QCoreApplication::translate("MainFrame", "All"));
     for (int i = 0; i < g_SatCount; ++i) {
         if (hasChannels[i])
             m_SatCombo->addItem(satEntry(i));
     }
     for (const char* f : kFavorites)
-        m_FavCombo->addItem(QString::fromLatin1(f));
+        m_FavCombo->addItem(QCoreApplication::translate("MainFrame", f));
     m_SatCombo->setCurrentIndex(tab == 2 ? m_nTvSatSel : m_nRadioSatSel);
     m_FavCombo->setCurrentIndex(tab == 2 ? m_nTvFavSel : m_nRadioFavSel);
 }
@@ -622,7 +676,7 @@ void CMainFrame::SetView(CSovrekView* view) {
         OnSatelliteEditChange(text);
     });
     const auto showCount = [this] {
-        m_RecordCount->setText(QStringLiteral("%1 of %2")
+        m_RecordCount->setText(QCoreApplication::translate("MainFrame", "%1 of %2")
                                    .arg(m_View->ShownRecordCount())
                                    .arg(m_View->TableRecordCount()));
     };

@@ -11,6 +11,7 @@
 #include "editor/SovrekView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
@@ -23,7 +24,12 @@
 
 namespace {
 
-const char* const kListNames[] = {"Satellites", "Transponders", "TV Channels", "Radio Channels"};
+const char* const kListNames[] = {
+    QT_TRANSLATE_NOOP("PrintCommands", "Satellites"),
+    QT_TRANSLATE_NOOP("PrintCommands", "Transponders"),
+    QT_TRANSLATE_NOOP("PrintCommands", "TV Channels"),
+    QT_TRANSLATE_NOOP("PrintCommands", "Radio Channels"),
+};
 
 // Paper of the user's country: Letter where inches are the measure, A4 elsewhere.
 QPageSize DefaultPageSize() {
@@ -53,7 +59,7 @@ CPrintCommands::CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& v
 }
 
 QString CPrintCommands::ListName() const {
-    return QString::fromLatin1(kListNames[m_View.CurrentTab()]);
+    return QCoreApplication::translate("PrintCommands", kListNames[m_View.CurrentTab()]);
 }
 
 QString CPrintCommands::Title() const {
@@ -84,7 +90,7 @@ void CPrintCommands::OnPrint() {
     if (!m_PrintDialog(printer))
         return;
     if (PrintCurrentList(printer) == 0)
-        ShowError(QStringLiteral("The list could not be printed."));
+        ShowError(QCoreApplication::translate("PrintCommands", "The list could not be printed."));
 }
 
 void CPrintCommands::OnPrintPreview() {
@@ -99,11 +105,12 @@ void CPrintCommands::OnPrintPreview() {
 void CPrintCommands::OnExportPdf() {
     m_Doc.CommitEdits();
     const QString own = m_Doc.PathName();
-    const QString base =
-        own.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(own).completeBaseName();
+    const QString base = own.isEmpty() ? QCoreApplication::translate("PrintCommands", "Untitled")
+                                       : QFileInfo(own).completeBaseName();
     const auto path = m_Prompts.SaveFile(
-        QStringLiteral("PDF files (*.pdf)|*.pdf| All files (*.*)|*.*||"), QStringLiteral("pdf"),
-        base + QLatin1Char(' ') + ListName() + QStringLiteral(".pdf"));
+        QCoreApplication::translate("PrintCommands",
+                                    "PDF files (*.pdf)|*.pdf| All files (*.*)|*.*||"),
+        QStringLiteral("pdf"), base + QLatin1Char(' ') + ListName() + QStringLiteral(".pdf"));
     if (!path)
         return;
     const std::string target = EncodeLocalPath(*path).toStdString();
@@ -125,9 +132,10 @@ void CPrintCommands::OnExportPdf() {
         pages = PrintCurrentList(writer);
     }
     if (pages == 0) {
-        ShowError(QStringLiteral("Cannot write '%1'.").arg(*path));
+        ShowError(QCoreApplication::translate("PrintCommands", "Cannot write '%1'.").arg(*path));
         return;
     }
-    m_Frame.statusBar()->showMessage(QStringLiteral("Wrote %1 (%2 pages)").arg(*path).arg(pages),
-                                     10000);
+    m_Frame.statusBar()->showMessage(
+        QCoreApplication::translate("PrintCommands", "Wrote %1 (%2 pages)").arg(*path).arg(pages),
+        10000);
 }

@@ -1,5 +1,6 @@
 #include "app/QtPrompts.h"
 
+#include "app/Translations.h"
 #include "common/FileFilter.h"
 
 #include <QCheckBox>
@@ -66,8 +67,9 @@ Prompts::Answer QtPrompts::MessageWithOption(const QString& text, const QString&
 Prompts::Answer QtPrompts::Ask(const QString& text, const QString& caption, Buttons buttons,
                                Icon icon, const QString& option, bool& checked) {
     QMessageBox box(m_Parent);
-    box.setWindowTitle(caption);
-    box.setText(text);
+    // The core's own messages come here in English; the window's are translated already.
+    box.setWindowTitle(TranslateMessage(caption));
+    box.setText(TranslateMessage(text));
     SetBoxIcon(box, icon);
     switch (buttons) {
     case Buttons::Ok:
@@ -108,8 +110,8 @@ Prompts::Answer QtPrompts::Ask(const QString& text, const QString& caption, Butt
 int QtPrompts::Choose(const QString& text, const QString& caption, const QStringList& buttons,
                       Icon icon) {
     QMessageBox box(m_Parent);
-    box.setWindowTitle(caption);
-    box.setText(text);
+    box.setWindowTitle(TranslateMessage(caption));
+    box.setText(TranslateMessage(text));
     SetBoxIcon(box, icon);
     QList<QPushButton*> added;
     for (int i = 0; i < buttons.size(); ++i) {

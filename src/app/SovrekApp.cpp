@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -101,13 +102,15 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
         frame.ResetFilterSelections();
         frame.FillFilterCombos(view.CurrentTab());
     });
-    connect(
-        &view, &CSovrekView::FieldSetOnRows, &frame,
-        [&frame](const QString& column, int rows, int changed) {
-            frame.statusBar()->showMessage(
-                QStringLiteral("%1 set on %2 rows; %3 changed.").arg(column).arg(rows).arg(changed),
-                10000);
-        });
+    connect(&view, &CSovrekView::FieldSetOnRows, &frame,
+            [&frame](const QString& column, int rows, int changed) {
+                frame.statusBar()->showMessage(
+                    QCoreApplication::translate("SovrekApp", "%1 set on %2 rows; %3 changed.")
+                        .arg(column)
+                        .arg(rows)
+                        .arg(changed),
+                    10000);
+            });
     connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
             &CSovrekView::ShowRecord);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
@@ -282,7 +285,8 @@ void CSovrekApp::OnFileNew() {
 }
 
 void CSovrekApp::OnFileOpen() {
-    const auto path = m_Prompts.OpenFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, UDB_INITIAL_NAME);
+    const auto path = m_Prompts.OpenFile(QCoreApplication::translate("SovrekDoc", UDB_FILE_FILTER),
+                                         UDB_DEFAULT_EXT, UDB_INITIAL_NAME);
     if (path)
         OpenDocumentFile(*path);
 }
@@ -351,7 +355,7 @@ void CSovrekApp::StoreRecentFiles() {
 void CSovrekApp::RefreshTitle() {
     QString title = m_Doc->Title();
     if (m_Doc->IsIncomplete())
-        title += QStringLiteral(" (incomplete upload)");
+        title += QCoreApplication::translate("SovrekApp", " (incomplete upload)");
     m_Frame->SetDocumentTitle(title);
     m_Frame->setWindowModified(m_Doc->IsModified());
 }
@@ -368,7 +372,8 @@ void CSovrekApp::OnCreateFdb() {
     // A "txt" default and the question before replacing a file keep "mydb" from overwriting
     // mydb.UDB with C text.
     const auto path = m_Prompts.SaveFile(
-        QStringLiteral("STB User Database files (*.txt)|*.txt| All files (*.*)|*.*||"),
+        QCoreApplication::translate("SovrekApp",
+                                    "STB User Database files (*.txt)|*.txt| All files (*.*)|*.*||"),
         QStringLiteral("txt"), QStringLiteral("UserDatabase.txt"));
     if (!path)
         return;
@@ -387,8 +392,10 @@ void CSovrekApp::OnCreateFdb() {
                           Prompts::Buttons::Ok, Prompts::Icon::Error);
         return;
     }
-    m_Prompts.Message(QStringLiteral("Success!   The file '%1' was created.  ").arg(*path),
-                      QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::None);
+    m_Prompts.Message(
+        QCoreApplication::translate("SovrekApp", "Success!   The file '%1' was created.  ")
+            .arg(*path),
+        QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::None);
 }
 
 void CSovrekApp::OnCheckDatabase() {
@@ -396,7 +403,8 @@ void CSovrekApp::OnCheckDatabase() {
     const std::vector<DatabaseFinding> findings = CheckDatabase();
     m_Frame->FindingsDock()->SetFindings(findings);
     if (findings.empty()) {
-        m_Frame->statusBar()->showMessage(QStringLiteral("No findings"), 10000);
+        m_Frame->statusBar()->showMessage(QCoreApplication::translate("SovrekApp", "No findings"),
+                                          10000);
         return;
     }
     m_Frame->FindingsDock()->show();
@@ -408,14 +416,18 @@ bool CSovrekApp::ConfirmDownloadDespiteFindings() {
     if (findings.empty())
         return true;
     const QString text =
-        QStringLiteral("Check Database has %1 for this database:\n\n%2\n\nDownload it to the "
-                       "STB all the same?")
-            .arg(findings.size() == 1 ? QStringLiteral("1 finding")
-                                      : QStringLiteral("%1 findings").arg(findings.size()),
+        QCoreApplication::translate(
+            "SovrekApp", "Check Database has %1 for this database:\n\n%2\n\nDownload it to the "
+                         "STB all the same?")
+            .arg(findings.size() == 1
+                     ? QCoreApplication::translate("SovrekApp", "1 finding")
+                     : QCoreApplication::translate("SovrekApp", "%1 findings").arg(findings.size()),
                  FromCp949(FindingsSummary(findings)));
-    const int choice = m_Prompts.Choose(
-        text, QStringLiteral("Check Database"),
-        {QStringLiteral("Download anyway"), QStringLiteral("Cancel")}, Prompts::Icon::Warning);
+    const int choice =
+        m_Prompts.Choose(text, QCoreApplication::translate("SovrekApp", "Check Database"),
+                         {QCoreApplication::translate("SovrekApp", "Download anyway"),
+                          QCoreApplication::translate("SovrekApp", "Cancel")},
+                         Prompts::Icon::Warning);
     if (choice == 0)
         return true;
     // Left in the dock, where a double click leads to each record.

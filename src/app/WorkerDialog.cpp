@@ -1,5 +1,6 @@
 #include "app/WorkerDialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -12,7 +13,8 @@ CWorkerDialog::CWorkerDialog(const QString& title, const QString& text, QWidget*
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text, this));
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancelButton =
+        new QPushButton(QCoreApplication::translate("WorkerDialog", "Cancel"), this);
     layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

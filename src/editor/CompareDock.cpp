@@ -1,9 +1,11 @@
 #include "editor/CompareDock.h"
 
+#include "app/Translations.h"
 #include "db/FieldRules.h"
 #include "editor/Cp949Text.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -30,10 +32,12 @@ QString FieldsText(const RecordDiff& r) {
 } // namespace
 
 CCompareDock::CCompareDock(QWidget* parent)
-    : QDockWidget(QStringLiteral("Compare"), parent), m_Tree(new QTreeWidget),
-      m_DifferencesOnly(new QCheckBox(QStringLiteral("Differences only"))),
-      m_TakeSelected(new QPushButton(QStringLiteral("Take Selected"))),
-      m_TakeAllOnlyB(new QPushButton(QStringLiteral("Take All Only-in-B"))) {
+    : QDockWidget(QCoreApplication::translate("CompareDock", "Compare"), parent),
+      m_Tree(new QTreeWidget), m_DifferencesOnly(new QCheckBox(
+                                   QCoreApplication::translate("CompareDock", "Differences only"))),
+      m_TakeSelected(new QPushButton(QCoreApplication::translate("CompareDock", "Take Selected"))),
+      m_TakeAllOnlyB(
+          new QPushButton(QCoreApplication::translate("CompareDock", "Take All Only-in-B"))) {
     setObjectName(QStringLiteral("compare"));
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
@@ -51,8 +55,10 @@ CCompareDock::CCompareDock(QWidget* parent)
     m_Tree->setUniformRowHeights(true);
     m_Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_Tree->setHeaderLabels({QStringLiteral("Difference"), QStringLiteral("A"), QStringLiteral("B"),
-                             QStringLiteral("Name"), QStringLiteral("Fields (A -> B)")});
+    m_Tree->setHeaderLabels({QCoreApplication::translate("CompareDock", "Difference"),
+                             QStringLiteral("A"), QStringLiteral("B"),
+                             QCoreApplication::translate("CompareDock", "Name"),
+                             QCoreApplication::translate("CompareDock", "Fields (A -> B)")});
     m_Tree->header()->setStretchLastSection(true);
     connect(m_DifferencesOnly, &QCheckBox::toggled, this, [this] { Fill(); });
     connect(m_Tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
@@ -108,10 +114,10 @@ void CCompareDock::Fill() {
     const TableDiff& t = m_Diff.tables[static_cast<size_t>(m_List)];
     const auto add = [this](const RecordDiff& r) {
         auto* item = new QTreeWidgetItem(m_Tree);
-        item->setText(0,
-                      QString::fromLatin1(RecordDiffKindText(r.kind)) +
-                          (r.kind == RecordDiffKind::Changed && r.moved ? QStringLiteral(", moved")
-                                                                        : QString()));
+        item->setText(0, TranslateMessage(QString::fromLatin1(RecordDiffKindText(r.kind))) +
+                             (r.kind == RecordDiffKind::Changed && r.moved
+                                  ? QCoreApplication::translate("CompareDock", ", moved")
+                                  : QString()));
         item->setText(1, Number(r.a));
         item->setText(2, Number(r.b));
         item->setText(3, FromCp949(r.name));
@@ -146,13 +152,15 @@ void CCompareDock::Fill() {
         for (; next < t.records.size(); ++next)
             add(t.records[next]);
     }
-    setWindowTitle(QStringLiteral("Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, "
-                                  "%6 only there")
-                       .arg(m_Other)
-                       .arg(t.same)
-                       .arg(t.changed)
-                       .arg(t.moved)
-                       .arg(t.onlyA)
-                       .arg(t.onlyB));
+    setWindowTitle(
+        QCoreApplication::translate("CompareDock",
+                                    "Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, "
+                                    "%6 only there")
+            .arg(m_Other)
+            .arg(t.same)
+            .arg(t.changed)
+            .arg(t.moved)
+            .arg(t.onlyA)
+            .arg(t.onlyB));
     m_TakeAllOnlyB->setEnabled(t.onlyB > 0);
 }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QUndoStack>
 
@@ -25,19 +26,31 @@ bool IsChannelList(int list) {
 } // namespace
 
 QString RecordNoun(int list, int count) {
-    const char* const singular[] = {"satellite", "transponder", "TV channel", "radio channel"};
+    const char* const singular[] = {
+        QT_TRANSLATE_NOOP("EditCommands", "satellite"),
+        QT_TRANSLATE_NOOP("EditCommands", "transponder"),
+        QT_TRANSLATE_NOOP("EditCommands", "TV channel"),
+        QT_TRANSLATE_NOOP("EditCommands", "radio channel"),
+    };
+    const char* const plural[] = {
+        QT_TRANSLATE_NOOP("EditCommands", "satellites"),
+        QT_TRANSLATE_NOOP("EditCommands", "transponders"),
+        QT_TRANSLATE_NOOP("EditCommands", "TV channels"),
+        QT_TRANSLATE_NOOP("EditCommands", "radio channels"),
+    };
     if (list < 0 || list > 3)
         return QString();
-    QString noun = QString::fromLatin1(singular[list]);
-    if (count != 1)
-        noun += QLatin1Char('s');
-    return noun;
+    return QCoreApplication::translate("EditCommands", count == 1 ? singular[list] : plural[list]);
 }
 
 QString RecordsPhrase(int list, const std::vector<int>& records) {
     if (records.size() == 1)
-        return QStringLiteral("%1 %2").arg(RecordNoun(list, 1)).arg(records.front() + 1);
-    return QStringLiteral("%1 %2").arg(records.size()).arg(RecordNoun(list, 2));
+        return QCoreApplication::translate("EditCommands", "%1 %2", "a record: noun and number")
+            .arg(RecordNoun(list, 1))
+            .arg(records.front() + 1);
+    return QCoreApplication::translate("EditCommands", "%1 %2", "records: count and noun")
+        .arg(records.size())
+        .arg(RecordNoun(list, 2));
 }
 
 CEditCommands::CEditCommands(CSovrekView& view, CEditHistory& history, Prompts& prompts,
@@ -60,27 +73,39 @@ void CEditCommands::CreateActions() {
         const char* text;
         QList<QKeySequence> keys;
     } table[] = {
-        {Undo, "&Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {Undo, QT_TRANSLATE_NOOP("EditCommands", "&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
         {Redo,
-         "&Redo",
+         QT_TRANSLATE_NOOP("EditCommands", "&Redo"),
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
-        {Cut, "Cu&t", {QKeySequence(Qt::CTRL | Qt::Key_X)}},
-        {Copy, "&Copy", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
-        {Paste, "&Paste", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
-        {Delete, "&Delete", {QKeySequence(Qt::Key_Delete)}},
-        {Duplicate, "Dupl&icate", {QKeySequence(Qt::CTRL | Qt::Key_D)}},
-        {MoveUp, "Mo&ve Up", {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
-        {MoveDown, "Move Do&wn", {QKeySequence(Qt::CTRL | Qt::Key_Down)}},
-        {MoveTo, "&Move To Position...", {QKeySequence(Qt::CTRL | Qt::Key_M)}},
-        {Add, "&Add...", {QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
-        {ApplyOrder, "Apply This &Order", {}},
-        {SelectAll, "Se&lect All", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
-        {SortByName, "By &Name", {}},
-        {SortByFrequency, "By Transponder &Frequency", {}},
-        {SortByServiceId, "By &Service ID", {}},
+        {Cut, QT_TRANSLATE_NOOP("EditCommands", "Cu&t"), {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+        {Copy, QT_TRANSLATE_NOOP("EditCommands", "&Copy"), {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+        {Paste, QT_TRANSLATE_NOOP("EditCommands", "&Paste"), {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+        {Delete, QT_TRANSLATE_NOOP("EditCommands", "&Delete"), {QKeySequence(Qt::Key_Delete)}},
+        {Duplicate,
+         QT_TRANSLATE_NOOP("EditCommands", "Dupl&icate"),
+         {QKeySequence(Qt::CTRL | Qt::Key_D)}},
+        {MoveUp,
+         QT_TRANSLATE_NOOP("EditCommands", "Mo&ve Up"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
+        {MoveDown,
+         QT_TRANSLATE_NOOP("EditCommands", "Move Do&wn"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Down)}},
+        {MoveTo,
+         QT_TRANSLATE_NOOP("EditCommands", "&Move To Position..."),
+         {QKeySequence(Qt::CTRL | Qt::Key_M)}},
+        {Add,
+         QT_TRANSLATE_NOOP("EditCommands", "&Add..."),
+         {QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {ApplyOrder, QT_TRANSLATE_NOOP("EditCommands", "Apply This &Order"), {}},
+        {SelectAll,
+         QT_TRANSLATE_NOOP("EditCommands", "Se&lect All"),
+         {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {SortByName, QT_TRANSLATE_NOOP("EditCommands", "By &Name"), {}},
+        {SortByFrequency, QT_TRANSLATE_NOOP("EditCommands", "By Transponder &Frequency"), {}},
+        {SortByServiceId, QT_TRANSLATE_NOOP("EditCommands", "By &Service ID"), {}},
     };
     for (const auto& row : table) {
-        auto* action = new QAction(QString::fromLatin1(row.text), &m_View);
+        auto* action = new QAction(QCoreApplication::translate("EditCommands", row.text), &m_View);
         action->setShortcuts(row.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         m_View.addAction(action);
@@ -89,13 +114,15 @@ void CEditCommands::CreateActions() {
     QUndoStack* stack = m_History.Stack();
     const auto undoRedo = [this, stack] {
         m_Actions[Undo]->setEnabled(stack->canUndo());
-        m_Actions[Undo]->setText(stack->canUndo()
-                                     ? QStringLiteral("&Undo %1").arg(stack->undoText())
-                                     : QStringLiteral("&Undo"));
+        m_Actions[Undo]->setText(
+            stack->canUndo()
+                ? QCoreApplication::translate("EditCommands", "&Undo %1").arg(stack->undoText())
+                : QCoreApplication::translate("EditCommands", "&Undo"));
         m_Actions[Redo]->setEnabled(stack->canRedo());
-        m_Actions[Redo]->setText(stack->canRedo()
-                                     ? QStringLiteral("&Redo %1").arg(stack->redoText())
-                                     : QStringLiteral("&Redo"));
+        m_Actions[Redo]->setText(
+            stack->canRedo()
+                ? QCoreApplication::translate("EditCommands", "&Redo %1").arg(stack->redoText())
+                : QCoreApplication::translate("EditCommands", "&Redo"));
     };
     connect(stack, &QUndoStack::indexChanged, this, undoRedo);
     connect(stack, &QUndoStack::cleanChanged, this, undoRedo);
@@ -136,9 +163,10 @@ void CEditCommands::UpdateActions() {
     m_Actions[Duplicate]->setEnabled(channels);
     m_Actions[Paste]->setEnabled(channels && !m_Copied.empty());
     m_Actions[Add]->setEnabled(!channels);
-    m_Actions[Add]->setText(list == LIST_SAT  ? QStringLiteral("&Add Satellite")
-                            : list == LIST_TP ? QStringLiteral("&Add Transponder...")
-                                              : QStringLiteral("&Add..."));
+    m_Actions[Add]->setText(
+        list == LIST_SAT  ? QCoreApplication::translate("EditCommands", "&Add Satellite")
+        : list == LIST_TP ? QCoreApplication::translate("EditCommands", "&Add Transponder...")
+                          : QCoreApplication::translate("EditCommands", "&Add..."));
     m_Actions[Cut]->setEnabled(channels);
     for (Command c : {SortByName, SortByFrequency, SortByServiceId})
         m_Actions[c]->setEnabled(channels);
@@ -172,7 +200,7 @@ void CEditCommands::FillMenu(QMenu* menu) {
     menu->addAction(m_Actions[MoveDown]);
     menu->addAction(m_Actions[MoveTo]);
     menu->addAction(m_Actions[ApplyOrder]);
-    m_SortMenu = menu->addMenu(QStringLiteral("&Sort Channels"));
+    m_SortMenu = menu->addMenu(QCoreApplication::translate("EditCommands", "&Sort Channels"));
     m_SortMenu->addAction(m_Actions[SortByName]);
     m_SortMenu->addAction(m_Actions[SortByFrequency]);
     m_SortMenu->addAction(m_Actions[SortByServiceId]);
@@ -200,7 +228,8 @@ bool CEditCommands::Run(int list, const QString& text,
     if (tables)
         m_View.RefreshLists(tables);
     m_View.SelectRecords(list, result.records);
-    emit StatusMessage(tables ? text : QStringLiteral("Nothing to change."));
+    emit StatusMessage(tables ? text
+                              : QCoreApplication::translate("EditCommands", "Nothing to change."));
     return true;
 }
 
@@ -208,10 +237,12 @@ void CEditCommands::DeleteSelected() {
     const int list = m_View.CurrentTab();
     const std::vector<int> records = m_View.SelectedRecords(list);
     if (records.empty()) {
-        emit StatusMessage(QStringLiteral("Select the rows to delete."));
+        emit StatusMessage(
+            QCoreApplication::translate("EditCommands", "Select the rows to delete."));
         return;
     }
-    const QString text = QStringLiteral("Delete %1").arg(RecordsPhrase(list, records));
+    const QString text =
+        QCoreApplication::translate("EditCommands", "Delete %1").arg(RecordsPhrase(list, records));
     if (IsChannelList(list)) {
         Run(list, text, [&] { return DeleteChannels(list, records); });
         return;
@@ -222,18 +253,22 @@ void CEditCommands::DeleteSelected() {
         if (d.channels) {
             const bool one = records.size() == 1;
             const QString question =
-                (one ? QStringLiteral("Transponder %1 is used by %2 %3.\n\nDelete it with its "
-                                      "channels?")
+                (one ? QCoreApplication::translate(
+                           "EditCommands", "Transponder %1 is used by %2 %3.\n\nDelete it with its "
+                                           "channels?")
                            .arg(records.front() + 1)
-                     : QStringLiteral("These %1 transponders are used by %2 %3.\n\nDelete "
-                                      "them with their channels?")
+                     : QCoreApplication::translate(
+                           "EditCommands", "These %1 transponders are used by %2 %3.\n\nDelete "
+                                           "them with their channels?")
                            .arg(records.size()))
                     .arg(d.channels)
-                    .arg(d.channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"));
-            const int choice =
-                m_Prompts.Choose(question, kCaption,
-                                 {QStringLiteral("Delete with channels"), QStringLiteral("Cancel")},
-                                 Prompts::Icon::Question);
+                    .arg(d.channels == 1 ? QCoreApplication::translate("EditCommands", "channel")
+                                         : QCoreApplication::translate("EditCommands", "channels"));
+            const int choice = m_Prompts.Choose(
+                question, kCaption,
+                {QCoreApplication::translate("EditCommands", "Delete with channels"),
+                 QCoreApplication::translate("EditCommands", "Cancel")},
+                Prompts::Icon::Question);
             if (choice != 0)
                 return;
             withDependents = true;
@@ -243,15 +278,17 @@ void CEditCommands::DeleteSelected() {
     }
     const Dependents d = SatelliteDependents(records);
     if (d.transponders) {
-        const int choice =
-            m_Prompts.Choose(QStringLiteral("Delete %1 with %2 %3 and %4 %5?")
-                                 .arg(RecordsPhrase(list, records))
-                                 .arg(d.transponders)
-                                 .arg(RecordNoun(LIST_TP, d.transponders))
-                                 .arg(d.channels)
-                                 .arg(RecordNoun(LIST_TV, d.channels).mid(3)),
-                             kCaption, {QStringLiteral("Delete all"), QStringLiteral("Cancel")},
-                             Prompts::Icon::Question);
+        const int choice = m_Prompts.Choose(
+            QCoreApplication::translate("EditCommands", "Delete %1 with %2 %3 and %4 %5?")
+                .arg(RecordsPhrase(list, records))
+                .arg(d.transponders)
+                .arg(RecordNoun(LIST_TP, d.transponders))
+                .arg(d.channels)
+                .arg(RecordNoun(LIST_TV, d.channels).mid(3)),
+            kCaption,
+            {QCoreApplication::translate("EditCommands", "Delete all"),
+             QCoreApplication::translate("EditCommands", "Cancel")},
+            Prompts::Icon::Question);
         if (choice != 0)
             return;
         withDependents = true;
@@ -265,9 +302,10 @@ void CEditCommands::MoveSelected(int step) {
     if (records.empty())
         return;
     Run(list,
-        QStringLiteral("Move %1 %2")
+        QCoreApplication::translate("EditCommands", "Move %1 %2")
             .arg(RecordsPhrase(list, records),
-                 step < 0 ? QStringLiteral("up") : QStringLiteral("down")),
+                 step < 0 ? QCoreApplication::translate("EditCommands", "up")
+                          : QCoreApplication::translate("EditCommands", "down")),
         [&] { return MoveRecordsBy(list, records, step); });
 }
 
@@ -275,18 +313,22 @@ void CEditCommands::MoveSelectedTo() {
     const int list = m_View.CurrentTab();
     const std::vector<int> records = m_View.SelectedRecords(list);
     if (records.empty()) {
-        emit StatusMessage(QStringLiteral("Select the rows to move."));
+        emit StatusMessage(QCoreApplication::translate("EditCommands", "Select the rows to move."));
         return;
     }
     const int count = ListRecordCount(list);
     const int last = count - static_cast<int>(records.size()) + 1;
     const std::optional<int> position = m_Prompts.AskNumber(
-        QStringLiteral("Move %1 to position (1 - %2):").arg(RecordsPhrase(list, records)).arg(last),
+        QCoreApplication::translate("EditCommands", "Move %1 to position (1 - %2):")
+            .arg(RecordsPhrase(list, records))
+            .arg(last),
         kCaption, records.front() + 1, 1, last);
     if (!position)
         return;
     Run(list,
-        QStringLiteral("Move %1 to position %2").arg(RecordsPhrase(list, records)).arg(*position),
+        QCoreApplication::translate("EditCommands", "Move %1 to position %2")
+            .arg(RecordsPhrase(list, records))
+            .arg(*position),
         [&] { return MoveRecordsTo(list, records, *position - 1); });
 }
 
@@ -294,10 +336,13 @@ void CEditCommands::DuplicateSelected() {
     const int list = m_View.CurrentTab();
     const std::vector<int> records = m_View.SelectedRecords(list);
     if (!IsChannelList(list) || records.empty()) {
-        emit StatusMessage(QStringLiteral("Select the channels to duplicate."));
+        emit StatusMessage(
+            QCoreApplication::translate("EditCommands", "Select the channels to duplicate."));
         return;
     }
-    Run(list, QStringLiteral("Duplicate %1").arg(RecordsPhrase(list, records)),
+    Run(list,
+        QCoreApplication::translate("EditCommands", "Duplicate %1")
+            .arg(RecordsPhrase(list, records)),
         [&] { return DuplicateChannels(list, records); });
 }
 
@@ -307,17 +352,21 @@ void CEditCommands::AddRecord() {
         const int current = m_View.CurrentRecord(LIST_SAT);
         SatRecord like = current >= 0 ? g_SatTable[current] : SatRecord{};
         StoreName(like.nameField(), "New Sat");
-        Run(list, QStringLiteral("Add satellite"), [&] { return AddSatellite(like); });
+        Run(list, QCoreApplication::translate("EditCommands", "Add satellite"),
+            [&] { return AddSatellite(like); });
         return;
     }
     if (list != LIST_TP) {
-        emit StatusMessage(QStringLiteral("Satellites and transponders are added here; channels "
-                                          "are duplicated."));
+        emit StatusMessage(QCoreApplication::translate(
+            "EditCommands", "Satellites and transponders are added here; channels "
+                            "are duplicated."));
         return;
     }
     if (g_SatCount == 0) {
-        m_Prompts.Message(QStringLiteral("Add a satellite first: a transponder belongs to one."),
-                          kCaption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        m_Prompts.Message(
+            QCoreApplication::translate("EditCommands",
+                                        "Add a satellite first: a transponder belongs to one."),
+            kCaption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
     QStringList satellites;
@@ -328,7 +377,8 @@ void CEditCommands::AddRecord() {
     if (currentTp >= 0 && g_TpTable[currentTp].satIndex() < g_SatCount)
         offered = static_cast<int>(g_TpTable[currentTp].satIndex());
     const std::optional<int> satellite = m_Prompts.AskItem(
-        QStringLiteral("Satellite of the new transponder:"), kCaption, satellites, offered);
+        QCoreApplication::translate("EditCommands", "Satellite of the new transponder:"), kCaption,
+        satellites, offered);
     if (!satellite)
         return;
     // The new transponder starts as a copy of the one the user is on (its frequency and
@@ -340,7 +390,9 @@ void CEditCommands::AddRecord() {
         like.set(TpFields::polar, 2);
         like.set(TpFields::fec, 0xFF);
     }
-    Run(list, QStringLiteral("Add transponder to satellite %1").arg(*satellite + 1),
+    Run(list,
+        QCoreApplication::translate("EditCommands", "Add transponder to satellite %1")
+            .arg(*satellite + 1),
         [&] { return AddTransponder(*satellite, like); });
 }
 
@@ -349,13 +401,17 @@ void CEditCommands::ApplyShownOrder() {
     const std::vector<int> shown = m_View.ShownRecords(list);
     const QString sortedBy = m_View.SortColumnName(list);
     if (sortedBy.isEmpty()) {
-        emit StatusMessage(QStringLiteral("Sort the list by a column first (click its header)."));
+        emit StatusMessage(QCoreApplication::translate(
+            "EditCommands", "Sort the list by a column first (click its header)."));
         return;
     }
-    Run(list, QStringLiteral("Sort %1 by %2").arg(RecordNoun(list, 2), sortedBy), [&] {
-        RecordOpResult r = ReorderRecords(list, OrderWithin(list, shown));
-        return r;
-    });
+    Run(list,
+        QCoreApplication::translate("EditCommands", "Sort %1 by %2")
+            .arg(RecordNoun(list, 2), sortedBy),
+        [&] {
+            RecordOpResult r = ReorderRecords(list, OrderWithin(list, shown));
+            return r;
+        });
     m_View.ClearSort(list);
 }
 
@@ -363,11 +419,13 @@ void CEditCommands::SortChannels(ChannelOrderKey key) {
     const int list = m_View.CurrentTab();
     if (!IsChannelList(list))
         return;
-    const QString by = key == ChannelOrderKey::Name ? QStringLiteral("name")
+    const QString by = key == ChannelOrderKey::Name
+                           ? QCoreApplication::translate("EditCommands", "name")
                        : key == ChannelOrderKey::TransponderFrequency
-                           ? QStringLiteral("transponder frequency")
-                           : QStringLiteral("service ID");
-    Run(list, QStringLiteral("Sort %1 by %2").arg(RecordNoun(list, 2), by),
+                           ? QCoreApplication::translate("EditCommands", "transponder frequency")
+                           : QCoreApplication::translate("EditCommands", "service ID");
+    Run(list,
+        QCoreApplication::translate("EditCommands", "Sort %1 by %2").arg(RecordNoun(list, 2), by),
         [&] { return ReorderRecords(list, ChannelOrder(list, key)); });
 }
 
@@ -399,7 +457,8 @@ void CEditCommands::CopySelected() {
             m_Copied.push_back(g_ChListHead[kind][r]);
     }
     UpdateActions();
-    emit StatusMessage(QStringLiteral("Copied %1.").arg(RecordsPhrase(list, records)));
+    emit StatusMessage(QCoreApplication::translate("EditCommands", "Copied %1.")
+                           .arg(RecordsPhrase(list, records)));
 }
 
 void CEditCommands::CutSelected() {
@@ -417,14 +476,15 @@ void CEditCommands::PasteChannels() {
     const int current = m_View.CurrentRecord(list);
     const int position = current >= 0 ? current + 1 : ListRecordCount(list);
     Run(list,
-        QStringLiteral("Paste %1 %2")
+        QCoreApplication::translate("EditCommands", "Paste %1 %2")
             .arg(m_Copied.size())
             .arg(RecordNoun(list, static_cast<int>(m_Copied.size()))),
         [&] { return InsertChannels(list, position, m_Copied); });
 }
 
 void CEditCommands::MoveDroppedRows(int list, const std::vector<int>& records, int target) {
-    Run(list, QStringLiteral("Move %1").arg(RecordsPhrase(list, records)),
+    Run(list,
+        QCoreApplication::translate("EditCommands", "Move %1").arg(RecordsPhrase(list, records)),
         [&] { return MoveRecordsTo(list, records, target); });
 }
 
@@ -442,8 +502,10 @@ void CEditCommands::ShowContextMenu(const QPoint& point) {
                 view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             QAction* set = menu.addAction(
                 selected.size() > 1
-                    ? QStringLiteral("&Set %1 on %2 Rows...").arg(header).arg(selected.size())
-                    : QStringLiteral("&Edit %1...").arg(header));
+                    ? QCoreApplication::translate("EditCommands", "&Set %1 on %2 Rows...")
+                          .arg(header)
+                          .arg(selected.size())
+                    : QCoreApplication::translate("EditCommands", "&Edit %1...").arg(header));
             connect(set, &QAction::triggered, view, [view, row, column] {
                 view->selectionModel()->setCurrentIndex(view->model()->index(row, column),
                                                         QItemSelectionModel::NoUpdate);

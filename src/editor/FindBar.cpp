@@ -1,6 +1,7 @@
 #include "editor/FindBar.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,31 +10,34 @@
 #include <QToolButton>
 
 CFindBar::CFindBar(QWidget* parent) : QWidget(parent) {
-    auto* label = new QLabel(QStringLiteral("Fin&d :"), this);
+    auto* label = new QLabel(QCoreApplication::translate("FindBar", "Fin&d :"), this);
     m_Text = new QLineEdit(this);
-    m_Text->setPlaceholderText(QStringLiteral("Name or service ID"));
+    m_Text->setPlaceholderText(QCoreApplication::translate("FindBar", "Name or service ID"));
     m_Text->setClearButtonEnabled(true);
     m_Text->setMinimumWidth(fontMetrics().averageCharWidth() * 16);
     m_Text->installEventFilter(this);
     label->setBuddy(m_Text);
     m_Scope = new QComboBox(this);
-    m_Scope->addItem(QStringLiteral("TV and radio"), int(FindScope::TvAndRadio));
-    m_Scope->addItem(QStringLiteral("Current tab"), int(FindScope::CurrentList));
+    m_Scope->addItem(QCoreApplication::translate("FindBar", "TV and radio"),
+                     int(FindScope::TvAndRadio));
+    m_Scope->addItem(QCoreApplication::translate("FindBar", "Current tab"),
+                     int(FindScope::CurrentList));
     auto* next = new QToolButton(this);
-    next->setText(QStringLiteral("Next"));
-    next->setToolTip(QStringLiteral("Next match (F3)"));
+    next->setText(QCoreApplication::translate("FindBar", "Next"));
+    next->setToolTip(QCoreApplication::translate("FindBar", "Next match (F3)"));
     auto* previous = new QToolButton(this);
-    previous->setText(QStringLiteral("Previous"));
-    previous->setToolTip(QStringLiteral("Previous match (Shift+F3)"));
+    previous->setText(QCoreApplication::translate("FindBar", "Previous"));
+    previous->setToolTip(QCoreApplication::translate("FindBar", "Previous match (Shift+F3)"));
     m_Status = new QLabel(this);
     // "No match" always has its room; a longer note takes what the bar has left (its tooltip
     // shows it whole). A status never widens the window.
-    m_Status->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("No match")));
+    m_Status->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QCoreApplication::translate("FindBar", "No match")));
     m_Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("x"));
     close->setAutoRaise(true);
-    close->setToolTip(QStringLiteral("Close the find bar (Escape)"));
+    close->setToolTip(QCoreApplication::translate("FindBar", "Close the find bar (Escape)"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);

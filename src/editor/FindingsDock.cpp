@@ -2,6 +2,7 @@
 
 #include "editor/Cp949Text.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -32,7 +33,8 @@ class FindingsList : public QListWidget {
 } // namespace
 
 CFindingsDock::CFindingsDock(QWidget* parent)
-    : QDockWidget(QStringLiteral("Findings"), parent), m_List(new FindingsList(this)) {
+    : QDockWidget(QCoreApplication::translate("FindingsDock", "Findings"), parent),
+      m_List(new FindingsList(this)) {
     setObjectName(QStringLiteral("findings"));
     m_List->setUniformItemSizes(true);
     setWidget(m_List);
@@ -49,7 +51,9 @@ void CFindingsDock::SetFindings(const std::vector<DatabaseFinding>& findings) {
         item->setData(RECORD_ROLE, f.record);
         item->setToolTip(item->text());
     }
-    setWindowTitle(findings.empty() ? QStringLiteral("Findings")
-                                    : QStringLiteral("Findings (%1)").arg(findings.size()));
+    setWindowTitle(
+        findings.empty()
+            ? QCoreApplication::translate("FindingsDock", "Findings")
+            : QCoreApplication::translate("FindingsDock", "Findings (%1)").arg(findings.size()));
     m_List->updateGeometry();
 }

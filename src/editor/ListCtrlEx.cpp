@@ -12,6 +12,7 @@
 #include "editor/CellColours.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -539,8 +540,8 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
 QString CListCtrlEx::StepText(int record, int column) const {
     const QString what = RecordsPhrase(m_nTabNum, {record});
     if (column == 1 && m_nTabNum != LIST_TP)
-        return QStringLiteral("Rename %1").arg(what);
-    return QStringLiteral("Edit %1 of %2")
+        return QCoreApplication::translate("ListCtrlEx", "Rename %1").arg(what);
+    return QCoreApplication::translate("ListCtrlEx", "Edit %1 of %2")
         .arg(m_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), what);
 }
 
@@ -573,7 +574,9 @@ void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> tex
             return rows;
         };
         if (m_History)
-            m_History->Record(QStringLiteral("Set %1 on %2 rows").arg(header).arg(targets.size()),
+            m_History->Record(QCoreApplication::translate("ListCtrlEx", "Set %1 on %2 rows")
+                                  .arg(header)
+                                  .arg(targets.size()),
                               rows, change);
         else
             change();

@@ -1,6 +1,7 @@
 #include "editor/ListPrinter.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -165,8 +166,9 @@ void CListPrinter::PaintPage(QPainter& painter, const Layout& l, int page) const
 
     // Foot: the page number.
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, height - l.lineHeight, width, l.lineHeight), Qt::AlignCenter,
-                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(l.pages));
+    painter.drawText(
+        QRectF(0, height - l.lineHeight, width, l.lineHeight), Qt::AlignCenter,
+        QCoreApplication::translate("ListPrinter", "Page %1 of %2").arg(page + 1).arg(l.pages));
 }
 
 int CListPrinter::Print(QPagedPaintDevice& device) const {

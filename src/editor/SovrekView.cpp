@@ -1,6 +1,7 @@
 #include "editor/SovrekView.h"
 
 #include "app/Resources.h"
+#include "app/Translations.h"
 #include "db/Database.h"
 #include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -30,10 +32,14 @@ QString WidthsKey(int list) {
 CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
     InitSovrekResources();
     m_Tabs = new QTabBar(this);
-    m_Tabs->addTab(QIcon(":/icons/tab-satellite.svg"), QStringLiteral("Satllite"));
-    m_Tabs->addTab(QIcon(":/icons/tab-transponder.svg"), QStringLiteral("Transponder"));
-    m_Tabs->addTab(QIcon(":/icons/tab-tv.svg"), QStringLiteral("TV Channel"));
-    m_Tabs->addTab(QIcon(":/icons/tab-radio.svg"), QStringLiteral("Radio Channel"));
+    m_Tabs->addTab(QIcon(":/icons/tab-satellite.svg"),
+                   QCoreApplication::translate("SovrekView", "Satllite"));
+    m_Tabs->addTab(QIcon(":/icons/tab-transponder.svg"),
+                   QCoreApplication::translate("SovrekView", "Transponder"));
+    m_Tabs->addTab(QIcon(":/icons/tab-tv.svg"),
+                   QCoreApplication::translate("SovrekView", "TV Channel"));
+    m_Tabs->addTab(QIcon(":/icons/tab-radio.svg"),
+                   QCoreApplication::translate("SovrekView", "Radio Channel"));
     m_Stack = new QStackedWidget(this);
     for (int t = 0; t < 4; ++t) {
         m_Lists[t] = new CListCtrlEx(m_Stack);
@@ -41,7 +47,7 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
         QStringList headers;
         QList<int> widths;
         for (const ColumnDef& c : ListColumns(t)) {
-            headers << QString::fromLatin1(c.header);
+            headers << TranslateMessage(QString::fromLatin1(c.header));
             widths << c.width;
         }
         m_Lists[t]->SetColumns(headers, widths);
@@ -96,10 +102,12 @@ void CSovrekView::CreateFind() {
         addAction(a);
         return a;
     };
-    m_FindAction = action(QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_FindNextAction = action(QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
-    m_FindPreviousAction =
-        action(QStringLiteral("Find Pr&evious"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    m_FindAction = action(QCoreApplication::translate("SovrekView", "&Find..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_FindNextAction =
+        action(QCoreApplication::translate("SovrekView", "Find &Next"), QKeySequence(Qt::Key_F3));
+    m_FindPreviousAction = action(QCoreApplication::translate("SovrekView", "Find Pr&evious"),
+                                  QKeySequence(Qt::SHIFT | Qt::Key_F3));
     connect(m_FindAction, &QAction::triggered, m_FindBar, &CFindBar::Open);
     connect(m_FindNextAction, &QAction::triggered, this, [this] { FindAgain(1); });
     connect(m_FindPreviousAction, &QAction::triggered, this, [this] { FindAgain(-1); });
@@ -130,13 +138,13 @@ bool CSovrekView::FindMatch(int step, bool inclusive) {
     }
     const std::optional<FindHit> hit = FindRecord(ToCp949(typed), rows, from, step, inclusive);
     if (!hit) {
-        m_FindBar->SetStatus(QStringLiteral("No match"));
+        m_FindBar->SetStatus(QCoreApplication::translate("SovrekView", "No match"));
         return false;
     }
     QString status;
     if (hit->wrapped)
-        status = step > 0 ? QStringLiteral("Continued from the top")
-                          : QStringLiteral("Continued from the bottom");
+        status = step > 0 ? QCoreApplication::translate("SovrekView", "Continued from the top")
+                          : QCoreApplication::translate("SovrekView", "Continued from the bottom");
     m_FindBar->SetStatus(status);
     // Showing another tab gives the focus to the list that was shown; typing goes on in the bar.
     const bool typing = m_FindBar->isAncestorOf(QApplication::focusWidget());

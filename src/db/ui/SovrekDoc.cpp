@@ -6,6 +6,8 @@
 #include "db/UdbFile.h"
 #include "link/UdbTransfer.h"
 
+#include <QCoreApplication>
+
 CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
     connect(&m_History, &CEditHistory::CleanChanged, this, [this](bool clean) {
         // Back at the saved state, the lists' own marks of edits are void too.
@@ -59,14 +61,15 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
         return OpenResult::EmptyFile;
     case UdbLoadStatus::WrongMark:
         OnNewDocument();
-        m_Prompts.Message(UDB_FORMAT_WARNING, UDB_FORMAT_CAPTION, Prompts::Buttons::Ok,
-                          Prompts::Icon::Warning);
+        m_Prompts.Message(QCoreApplication::translate("SovrekDoc", UDB_FORMAT_WARNING),
+                          QCoreApplication::translate("SovrekDoc", UDB_FORMAT_CAPTION),
+                          Prompts::Buttons::Ok, Prompts::Icon::Warning);
         OnNewDocument();
         return OpenResult::Refused;
     case UdbLoadStatus::Loaded:
         break;
     default:
-        m_Prompts.Message(QStringLiteral("Cannot open '%1'.\n\n%2")
+        m_Prompts.Message(QCoreApplication::translate("SovrekDoc", "Cannot open '%1'.\n\n%2")
                               .arg(path, QString::fromStdString(check.error)),
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return OpenResult::Refused;
@@ -101,7 +104,8 @@ bool CSovrekDoc::SaveDatabaseAs() {
 bool CSovrekDoc::AskAndStore() {
     const QString offered =
         PathName().isEmpty() ? QString::fromLatin1(UDB_INITIAL_NAME) : PathName();
-    const auto chosen = m_Prompts.SaveFile(UDB_FILE_FILTER, UDB_DEFAULT_EXT, offered);
+    const auto chosen = m_Prompts.SaveFile(
+        QCoreApplication::translate("SovrekDoc", UDB_FILE_FILTER), UDB_DEFAULT_EXT, offered);
     if (!chosen)
         return false;
     return StoreTo(*chosen);
@@ -110,8 +114,9 @@ bool CSovrekDoc::AskAndStore() {
 bool CSovrekDoc::StoreTo(const QString& path) {
     const UdbStoreResult r = StoreUdbFile(EncodeLocalPath(path).toStdString());
     if (!r.ok) {
-        m_Prompts.Message(QStringLiteral("The database was not saved; the file on disk is as it "
-                                         "was.\n\n%1")
+        m_Prompts.Message(QCoreApplication::translate(
+                              "SovrekDoc", "The database was not saved; the file on disk is as it "
+                                           "was.\n\n%1")
                               .arg(QString::fromStdString(r.error)),
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Error);
         return false;

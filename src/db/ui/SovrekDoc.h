@@ -5,13 +5,16 @@
 
 #include <functional>
 
+#include <QtGlobal>
+
+// The texts are translated where they are shown (context "SovrekDoc").
 constexpr const char* UDB_FILE_FILTER =
-    "STB User Database files (*.UDB)|*.UDB| All files (*.*)|*.*||";
+    QT_TRANSLATE_NOOP("SovrekDoc", "STB User Database files (*.UDB)|*.UDB| All files (*.*)|*.*||");
 constexpr const char* UDB_DEFAULT_EXT = "UDB";
 constexpr const char* UDB_INITIAL_NAME = "UserDatabase.UDB";
-constexpr const char* UDB_FORMAT_WARNING =
-    "Warning!! \n\nCannot open file because different from File format!!  ";
-constexpr const char* UDB_FORMAT_CAPTION = "File Format Error!!";
+constexpr const char* UDB_FORMAT_WARNING = QT_TRANSLATE_NOOP(
+    "SovrekDoc", "Warning!! \n\nCannot open file because different from File format!!  ");
+constexpr const char* UDB_FORMAT_CAPTION = QT_TRANSLATE_NOOP("SovrekDoc", "File Format Error!!");
 
 // The channel database document. It holds no data of its own: it loads the global tables from
 // a .UDB file, stores them to one and clears them for a new database. It knows no window: the

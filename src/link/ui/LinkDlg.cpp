@@ -1,8 +1,10 @@
 #include "link/ui/LinkDlg.h"
 
 #include "app/Prompts.h"
+#include "app/Translations.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,10 +12,10 @@
 #include <QVBoxLayout>
 
 CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Prompts(prompts) {
-    setWindowTitle(QStringLiteral("Link Dialog"));
+    setWindowTitle(QCoreApplication::translate("LinkDlg", "Link Dialog"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
-    m_Status = new QLabel(QStringLiteral("Progress"), this);
+    m_Status = new QLabel(QCoreApplication::translate("LinkDlg", "Progress"), this);
     m_Status->setMinimumWidth(m_Status->fontMetrics().horizontalAdvance(
         QStringLiteral("User Background Image Size [64512 Byte] : 100% Complete")));
     m_Overall = new QLabel(this);
@@ -21,7 +23,8 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
         QStringLiteral("Whole transfer: 100% (1048576 of 1048576 bytes), 11.5 kB/s, 59 min 59 s "
                        "left")));
     // Switching the box off while its software is rewritten leaves it unable to start.
-    m_Warning = new QLabel(QStringLiteral("Do not switch the box off."), this);
+    m_Warning =
+        new QLabel(QCoreApplication::translate("LinkDlg", "Do not switch the box off."), this);
     QFont bold = m_Warning->font();
     bold.setBold(true);
     m_Warning->setFont(bold);
@@ -30,7 +33,7 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
     m_Progress->setRange(0, 100);
     m_Progress->setValue(0);
     m_Progress->setTextVisible(false);
-    m_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_Cancel = new QPushButton(QCoreApplication::translate("LinkDlg", "Cancel"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Status);
     layout->addWidget(m_Overall);
@@ -112,7 +115,7 @@ bool CLinkDlg::DoModal() {
         emit PortErrorReported(QString::fromStdString(text), QString::fromStdString(caption));
     };
     options.reports.status = [this](const std::string& text) {
-        emit StatusReported(QString::fromStdString(text));
+        emit StatusReported(TranslateMessage(QString::fromStdString(text)));
     };
     options.reports.range = [this](int low, int high) { emit RangeReported(low, high); };
     options.reports.position = [this](int position) { emit PositionReported(position); };
@@ -124,7 +127,7 @@ bool CLinkDlg::DoModal() {
     options.reports.close = [] {};
     if (!m_Run.Open(options))
         return false;
-    setWindowTitle(QString::fromLatin1(FindLinkOperation(m_nOperation)->title));
+    setWindowTitle(TranslateMessage(QString::fromLatin1(FindLinkOperation(m_nOperation)->title)));
     // A connect moves no data: no line for a whole transfer.
     m_Overall->setVisible(m_nOperation != LINK_CONNECT);
     m_Warning->setVisible(m_nOperation == LINK_MAIN_VIA_MAIN || m_nOperation == LINK_MAIN_VIA_BOOT);
@@ -162,10 +165,10 @@ void CLinkDlg::OnLinkResult(bool success) {
         return;
     }
     // The failure's text as before, then where its trace is.
-    QString text = QString::fromLatin1(op->failureText);
+    QString text = TranslateMessage(QString::fromLatin1(op->failureText));
     const QString log = QString::fromStdString(m_Run.LogPath());
     if (!log.isEmpty())
-        text += QStringLiteral("\nThe transfer log is %1.").arg(log);
+        text += QCoreApplication::translate("LinkDlg", "\nThe transfer log is %1.").arg(log);
     m_Prompts.Message(text, QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
                       Prompts::Icon::Error);
 }
@@ -174,7 +177,7 @@ void CLinkDlg::OnCancel() {
     if (m_bStop.load() != 0)
         return;
     m_bCancelled = true;
-    m_Status->setText(QStringLiteral("Waiting Closing Connection..."));
+    m_Status->setText(QCoreApplication::translate("LinkDlg", "Waiting Closing Connection..."));
     QMetaObject::invokeMethod(
         this, [this] { OnLinkResult(false); }, Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include "link/PortFinder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,20 +45,25 @@ QList<SerialPortEntry> SystemSerialPorts() {
 }
 
 CSetupDlg::CSetupDlg(const QList<SerialPortEntry>& ports, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Setup Dialog"));
+    setWindowTitle(QCoreApplication::translate("SetupDlg", "Setup Dialog"));
 
-    auto* group = new QGroupBox(QStringLiteral("Select Serial Port"), this);
+    auto* group =
+        new QGroupBox(QCoreApplication::translate("SetupDlg", "Select Serial Port"), this);
     m_Com1 = new QRadioButton(QStringLiteral("COM&1"), group);
     m_Com2 = new QRadioButton(QStringLiteral("COM&2"), group);
-    m_Other = new QRadioButton(QStringLiteral("&Other"), group);
+    m_Other = new QRadioButton(QCoreApplication::translate("SetupDlg", "&Other"), group);
     m_Devices = new QComboBox(group);
     m_Devices->setEditable(true);
     m_Devices->setInsertPolicy(QComboBox::NoInsert);
+    // Wide enough for a whole device path ("/dev/ttyUSB0") and the ports' descriptions.
+    m_Devices->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_Devices->setMinimumContentsLength(14);
     for (const SerialPortEntry& port : ports)
         m_Devices->addItem(EntryText(port), port.location);
-    m_Find = new QPushButton(QStringLiteral("Find my adapter"), group);
-    m_Find->setToolTip(QStringLiteral("Unplug the adapter and plug it in again: the port that "
-                                      "appears is chosen"));
+    m_Find = new QPushButton(QCoreApplication::translate("SetupDlg", "Find my adapter"), group);
+    m_Find->setToolTip(QCoreApplication::translate(
+        "SetupDlg", "Unplug the adapter and plug it in again: the port that "
+                    "appears is chosen"));
     m_Find->hide();
     connect(m_Find, &QPushButton::clicked, this, &CSetupDlg::FindAdapter);
 
@@ -161,18 +167,20 @@ void CSetupDlg::SetFindTiming(int limitMs, int stepMs) {
 void CSetupDlg::FindAdapter() {
     if (!m_Prompts || !m_Lister || m_Wait)
         return;
-    const QString caption = QStringLiteral("Find my adapter");
-    if (m_Prompts->Message(QStringLiteral("Unplug the USB-serial adapter from the computer, then "
-                                          "press OK."),
+    const QString caption = QCoreApplication::translate("SetupDlg", "Find my adapter");
+    if (m_Prompts->Message(QCoreApplication::translate(
+                               "SetupDlg", "Unplug the USB-serial adapter from the computer, then "
+                                           "press OK."),
                            caption, Prompts::Buttons::OkCancel,
                            Prompts::Icon::Information) != Prompts::Answer::Ok)
         return;
     const std::vector<std::string> before = Locations(m_Lister());
 
     const int steps = std::max(1, m_FindLimitMs / m_FindStepMs);
-    QProgressDialog wait(QStringLiteral("Plug the adapter in now. Waiting for its port to "
-                                        "appear..."),
-                         QStringLiteral("Cancel"), 0, steps, this);
+    QProgressDialog wait(
+        QCoreApplication::translate("SetupDlg", "Plug the adapter in now. Waiting for its port to "
+                                                "appear..."),
+        QCoreApplication::translate("SetupDlg", "Cancel"), 0, steps, this);
     wait.setWindowTitle(caption);
     wait.setAutoReset(false);
     wait.setAutoClose(false);
@@ -212,7 +220,8 @@ void CSetupDlg::FindAdapter() {
     }
     if (!timedOut)
         return; // cancelled
-    QString text = QStringLiteral("No new port appeared within %1 s. Is the adapter plugged in?")
+    QString text = QCoreApplication::translate(
+                       "SetupDlg", "No new port appeared within %1 s. Is the adapter plugged in?")
                        .arg(m_FindLimitMs / 1000.0);
     for (const std::string& hint : PortHints())
         text += QStringLiteral("\n\n") + QString::fromStdString(hint);

@@ -1,0 +1,143 @@
+#include "app/CoreMessages.h"
+
+#include <QtGlobal>
+
+namespace {
+
+// Texts of the core layers that reach the window whole: operation titles and results,
+// transfer status lines, refusals, the MPEG conversion's and the transfer checks' messages.
+// The window shows them through TranslateMessage (app/Translations.h); a core message made
+// with a name or a number in it stays as the core wrote it.
+const char* const kMessages[] = {
+    QT_TRANSLATE_NOOP("Messages", "Connecting STB"),
+    QT_TRANSLATE_NOOP("Messages", "Connection Error"),
+    QT_TRANSLATE_NOOP("Messages", "Error! Connect with the SetTopBox."),
+    QT_TRANSLATE_NOOP("Messages", "Download MainImage via Main"),
+    QT_TRANSLATE_NOOP("Messages", "Upgrade"),
+    QT_TRANSLATE_NOOP("Messages", "The software upgraded successfully!"),
+    QT_TRANSLATE_NOOP("Messages", "The software upgrade error!"),
+    QT_TRANSLATE_NOOP("Messages", "Download MainImage via Boot"),
+    QT_TRANSLATE_NOOP("Messages", "Upload User Database"),
+    QT_TRANSLATE_NOOP("Messages", "Transfer UDB Data"),
+    QT_TRANSLATE_NOOP("Messages", "The UDB Data transfer successfully!"),
+    QT_TRANSLATE_NOOP("Messages", "The UDB Data transfer error!"),
+    QT_TRANSLATE_NOOP("Messages", "Download User Database"),
+    QT_TRANSLATE_NOOP("Messages", "Download Cas key Image"),
+    QT_TRANSLATE_NOOP("Messages", "Transfer CasKey Image"),
+    QT_TRANSLATE_NOOP("Messages", "The CasKey Image transfer successfully!"),
+    QT_TRANSLATE_NOOP("Messages", "The CasKey Image transfer error!"),
+    QT_TRANSLATE_NOOP("Messages", "Download Neotion Image"),
+    QT_TRANSLATE_NOOP("Messages", "Transfer Neotion Image"),
+    QT_TRANSLATE_NOOP("Messages", "The Neotion Image transfer successfully!"),
+    QT_TRANSLATE_NOOP("Messages", "The Neotion Image transfer error!"),
+    QT_TRANSLATE_NOOP("Messages", "Download User Background Image"),
+    QT_TRANSLATE_NOOP("Messages", "Transfer User Background Image"),
+    QT_TRANSLATE_NOOP("Messages", "The User Background Image transfer successfully!"),
+    QT_TRANSLATE_NOOP("Messages", "The User Background Image transfer error!"),
+    QT_TRANSLATE_NOOP("Messages", "Serial Communication Device Error"),
+    QT_TRANSLATE_NOOP("Messages", "Connect with Get STB Information...."),
+    QT_TRANSLATE_NOOP("Messages", "Connecting ..."),
+    QT_TRANSLATE_NOOP("Messages", "No image length was given."),
+    QT_TRANSLATE_NOOP("Messages", "Wait for write to CAS Key Image..."),
+    QT_TRANSLATE_NOOP("Messages", "The CAS key is not loaded."),
+    QT_TRANSLATE_NOOP("Messages", "Wait for write to NEOTION Image..."),
+    QT_TRANSLATE_NOOP("Messages", "Wait for write to User Background Image..."),
+    QT_TRANSLATE_NOOP("Messages", "No main image file."),
+    QT_TRANSLATE_NOOP("Messages", "Initialize Protocol......"),
+    QT_TRANSLATE_NOOP("Messages", "Wait for writing Image to Flash..."),
+    QT_TRANSLATE_NOOP("Messages", "Satellite Image Transfer Success!"),
+    QT_TRANSLATE_NOOP("Messages", "TP Image Transfer Success!"),
+    QT_TRANSLATE_NOOP("Messages", "TV CH Image Transfer Success!"),
+    QT_TRANSLATE_NOOP("Messages", "Radio CH Image Transfer Success!"),
+    QT_TRANSLATE_NOOP("Messages", "System Config Image Transfer Success!"),
+    QT_TRANSLATE_NOOP("Messages", "Connecting..."),
+    QT_TRANSLATE_NOOP("Messages", "The new order does not name every record once."),
+    QT_TRANSLATE_NOOP("Messages", "There is no such list."),
+    QT_TRANSLATE_NOOP("Messages", "Only channels are deleted this way."),
+    QT_TRANSLATE_NOOP("Messages", "Only channels are duplicated this way."),
+    QT_TRANSLATE_NOOP("Messages", "Channels go into the TV or the radio list."),
+    QT_TRANSLATE_NOOP("Messages", "Choose the satellite the new transponder belongs to."),
+    QT_TRANSLATE_NOOP("Messages", "The box's database could not be read, so no backup was made."),
+    QT_TRANSLATE_NOOP("Messages", "The database could not be read back from the box."),
+    QT_TRANSLATE_NOOP("Messages", "The file is empty."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Different from image file version, \n\nNeed to Sovrek of STB image file!!"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Differnt the STB Infomation.   \n\nPlease check to file name.    "),
+    QT_TRANSLATE_NOOP("Messages", "Invalid MPG file length"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Fail create MPG file!!\nTiff File Format is Uncompressed and RGB!!"),
+    QT_TRANSLATE_NOOP("Messages", "Create File"),
+    QT_TRANSLATE_NOOP("Messages", "Error!! Cannot found file 'MENC.EXE' "),
+    QT_TRANSLATE_NOOP("Messages", "Error"),
+    QT_TRANSLATE_NOOP("Messages", "Fail process exit"),
+    QT_TRANSLATE_NOOP("Messages", "Process still Active"),
+    QT_TRANSLATE_NOOP("Messages", "Fail!! create MPG Encode file"),
+    QT_TRANSLATE_NOOP("Messages", "Fail!! File Create"),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "Cannot download UDB data to the STB!\n\nConnected The STB LoaderVersion is different "
+        "from Sovrek LoaderVersion."),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "Cannot download UDB data to the STB!\n\nConnected The STB Data-version is different from "
+        "File Data-version."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot download data!\n\nNeed to New STB-Software.    "),
+    QT_TRANSLATE_NOOP("Messages", "The image file is damaged: it holds no image bytes."),
+    QT_TRANSLATE_NOOP("Messages", "The image file changed while it was read."),
+    QT_TRANSLATE_NOOP("Messages", "same"),
+    QT_TRANSLATE_NOOP("Messages", "changed"),
+    QT_TRANSLATE_NOOP("Messages", "moved"),
+    QT_TRANSLATE_NOOP("Messages", "only in A"),
+    QT_TRANSLATE_NOOP("Messages", "only in B"),
+};
+
+// The lists' column headings.
+const char* const kColumns[] = {
+    QT_TRANSLATE_NOOP("Messages", "No"),
+    QT_TRANSLATE_NOOP("Messages", "Sat Name"),
+    QT_TRANSLATE_NOOP("Messages", "Sat Information"),
+    QT_TRANSLATE_NOOP("Messages", "LNB Type"),
+    QT_TRANSLATE_NOOP("Messages", "LNB Set"),
+    QT_TRANSLATE_NOOP("Messages", "High Local"),
+    QT_TRANSLATE_NOOP("Messages", "Low Local"),
+    QT_TRANSLATE_NOOP("Messages", "DiSEqC"),
+    QT_TRANSLATE_NOOP("Messages", "Polarity"),
+    QT_TRANSLATE_NOOP("Messages", "0/12V Switch"),
+    QT_TRANSLATE_NOOP("Messages", "0/22KHz Switch"),
+    QT_TRANSLATE_NOOP("Messages", "Link Search"),
+    QT_TRANSLATE_NOOP("Messages", "Moter Position"),
+    QT_TRANSLATE_NOOP("Messages", "Moter State"),
+    QT_TRANSLATE_NOOP("Messages", "TP ID"),
+    QT_TRANSLATE_NOOP("Messages", "Freq"),
+    QT_TRANSLATE_NOOP("Messages", "Symbol"),
+    QT_TRANSLATE_NOOP("Messages", "Skew"),
+    QT_TRANSLATE_NOOP("Messages", "Polar"),
+    QT_TRANSLATE_NOOP("Messages", "FEC"),
+    QT_TRANSLATE_NOOP("Messages", "FineTune"),
+    QT_TRANSLATE_NOOP("Messages", "CH ID"),
+    QT_TRANSLATE_NOOP("Messages", "Service Name"),
+    QT_TRANSLATE_NOOP("Messages", "Program No"),
+    QT_TRANSLATE_NOOP("Messages", "Program ID"),
+    QT_TRANSLATE_NOOP("Messages", "Video PID"),
+    QT_TRANSLATE_NOOP("Messages", "Audio PID"),
+    QT_TRANSLATE_NOOP("Messages", "PCR PID"),
+    QT_TRANSLATE_NOOP("Messages", "data PID"),
+    QT_TRANSLATE_NOOP("Messages", "Subtitle PID"),
+    QT_TRANSLATE_NOOP("Messages", "Free/CA Mode"),
+    QT_TRANSLATE_NOOP("Messages", "Favorite"),
+    QT_TRANSLATE_NOOP("Messages", "Audio Mode"),
+    QT_TRANSLATE_NOOP("Messages", "Service Type"),
+    QT_TRANSLATE_NOOP("Messages", "Lock"),
+    QT_TRANSLATE_NOOP("Messages", "Hide CH"),
+};
+
+} // namespace
+
+std::span<const char* const> CoreMessages() {
+    return kMessages;
+}
+
+std::span<const char* const> CoreColumnHeadings() {
+    return kColumns;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <span>
+
+// The fixed texts of the core layers (which know no Qt) that the window shows, listed here for
+// Qt's translation tools under the context "Messages".
+std::span<const char* const> CoreMessages();
+std::span<const char* const> CoreColumnHeadings();
