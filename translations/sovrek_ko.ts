@@ -5,772 +5,811 @@
     <name>AboutDlg</name>
     <message>
         <source>About Sovrek</source>
-        <translation type="unfinished"></translation>
+        <translation>Sovrek 정보</translation>
     </message>
     <message>
         <source>Sovrek Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sovrek 버전:</translation>
     </message>
     <message>
         <source>Loader Version  : </source>
-        <translation type="unfinished"></translation>
+        <translation>로더 버전 : </translation>
     </message>
     <message>
         <source>Release Version  : </source>
-        <translation type="unfinished"></translation>
+        <translation>릴리스 버전 : </translation>
     </message>
     <message>
         <source>Set-top box service tool: channel database editor and serial link.</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스 서비스 도구: 채널 데이터베이스 편집과 시리얼 연결.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
     <name>Commands</name>
     <message>
         <source>&amp;Connection to STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 연결(&amp;C)</translation>
     </message>
     <message>
         <source>Connect with The STB
 Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>STB와 연결합니다
+연결</translation>
     </message>
     <message>
         <source>&amp;Set COM Port</source>
-        <translation type="unfinished"></translation>
+        <translation>COM 포트 설정(&amp;S)</translation>
     </message>
     <message>
         <source>COM Port Setup
 Set COM Port</source>
-        <translation type="unfinished"></translation>
+        <translation>COM 포트를 설정합니다
+COM 포트 설정</translation>
     </message>
     <message>
         <source>&amp;Print...</source>
-        <translation type="unfinished"></translation>
+        <translation>인쇄(&amp;P)...</translation>
     </message>
     <message>
         <source>Print the list of the current tab
 Print</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 탭의 목록을 인쇄합니다
+인쇄</translation>
     </message>
     <message>
         <source>Print Pre&amp;view...</source>
-        <translation type="unfinished"></translation>
+        <translation>인쇄 미리 보기(&amp;V)...</translation>
     </message>
     <message>
         <source>Show the pages the list of the current tab prints on
 Print Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 탭의 목록이 인쇄될 페이지를 보여 줍니다
+인쇄 미리 보기</translation>
     </message>
     <message>
         <source>Export PDF...</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF로 내보내기...</translation>
     </message>
     <message>
         <source>Write the list of the current tab as a PDF file
 Export PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 탭의 목록을 PDF 파일로 저장합니다
+PDF로 내보내기</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>끝내기(&amp;X)</translation>
     </message>
     <message>
         <source>Quit the application; prompts to save documents
 Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램을 끝냅니다. 저장하지 않은 문서는 저장할지 묻습니다
+끝내기</translation>
     </message>
     <message>
         <source>&amp;Download s/w via Main</source>
-        <translation type="unfinished"></translation>
+        <translation>메인으로 S/W 다운로드(&amp;D)</translation>
     </message>
     <message>
         <source>Download Program via Main
 Download Program via Main</source>
-        <translation type="unfinished"></translation>
+        <translation>메인 로더로 프로그램을 다운로드합니다
+메인으로 프로그램 다운로드</translation>
     </message>
     <message>
         <source>Download s/w via Boot</source>
-        <translation type="unfinished"></translation>
+        <translation>부트로 S/W 다운로드</translation>
     </message>
     <message>
         <source>Download Program via Boot
 Download Program via Boot</source>
-        <translation type="unfinished"></translation>
+        <translation>부트 로더로 프로그램을 다운로드합니다
+부트로 프로그램 다운로드</translation>
     </message>
     <message>
         <source>&amp;New UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>새 UDB 데이터(&amp;N)</translation>
     </message>
     <message>
         <source>Create a new document
 New UDB</source>
-        <translation type="unfinished"></translation>
+        <translation>새 문서를 만듭니다
+새 UDB</translation>
     </message>
     <message>
         <source>&amp;Open UDB Data...</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 열기(&amp;O)...</translation>
     </message>
     <message>
         <source>Open an existing document
 Open UDB</source>
-        <translation type="unfinished"></translation>
+        <translation>기존 문서를 엽니다
+UDB 열기</translation>
     </message>
     <message>
         <source>&amp;Save UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 저장(&amp;S)</translation>
     </message>
     <message>
         <source>Save the active document
 Save UDB</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 문서를 저장합니다
+UDB 저장</translation>
     </message>
     <message>
         <source>Save UDB Data &amp;As...</source>
-        <translation type="unfinished"></translation>
+        <translation>다른 이름으로 UDB 데이터 저장(&amp;A)...</translation>
     </message>
     <message>
         <source>Save the active document with a new name
 Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 문서를 새 이름으로 저장합니다
+다른 이름으로 저장</translation>
     </message>
     <message>
         <source>&amp;Upload UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 업로드(&amp;U)</translation>
     </message>
     <message>
         <source>Upload UDB data from the STB
 Upload UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>STB에서 UDB 데이터를 업로드합니다
+UDB 데이터 업로드</translation>
     </message>
     <message>
         <source>&amp;Download UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 다운로드(&amp;D)</translation>
     </message>
     <message>
         <source>Download UDB data to the STB
 Download UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 UDB 데이터를 다운로드합니다
+UDB 데이터 다운로드</translation>
     </message>
     <message>
         <source>Chec&amp;k Database</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스 검사(&amp;K)</translation>
     </message>
     <message>
         <source>Find inconsistent, repeated and out-of-range records
 Check Database</source>
-        <translation type="unfinished"></translation>
+        <translation>맞지 않거나 중복되었거나 범위를 벗어난 레코드를 찾습니다
+데이터베이스 검사</translation>
     </message>
     <message>
         <source>&amp;Restore Box Backup...</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스 백업 복원(&amp;R)...</translation>
     </message>
     <message>
         <source>Write a backup taken before an earlier write back to the STB
 Restore Box Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>이전 쓰기 전에 받아 둔 백업을 STB에 다시 씁니다
+셋톱박스 백업 복원</translation>
     </message>
     <message>
         <source>&amp;Verify After Writing</source>
-        <translation type="unfinished"></translation>
+        <translation>쓴 뒤 검증(&amp;V)</translation>
     </message>
     <message>
         <source>Read the database back after writing it to the STB and compare
 Verify After Writing</source>
-        <translation type="unfinished"></translation>
+        <translation>STB에 데이터베이스를 쓴 뒤 다시 읽어 비교합니다
+쓴 뒤 검증</translation>
     </message>
     <message>
         <source>&amp;Create FDB Binary</source>
-        <translation type="unfinished"></translation>
+        <translation>FDB 바이너리 만들기(&amp;C)</translation>
     </message>
     <message>
         <source>Create user data to binary(FDB)</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 데이터를 바이너리(FDB)로 만듭니다</translation>
     </message>
     <message>
         <source>&amp;Export CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 내보내기(&amp;E)...</translation>
     </message>
     <message>
         <source>Write the four lists as CSV files into a folder
 Export CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>네 개의 목록을 CSV 파일로 폴더에 저장합니다
+CSV 내보내기</translation>
     </message>
     <message>
         <source>&amp;Import CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 가져오기(&amp;I)...</translation>
     </message>
     <message>
         <source>Take the cells of CSV files in a folder onto the database
 Import CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더에 있는 CSV 파일의 셀 값을 데이터베이스에 반영합니다
+CSV 가져오기</translation>
     </message>
     <message>
         <source>Import Sa&amp;tellites...</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 가져오기(&amp;T)...</translation>
     </message>
     <message>
         <source>Add the satellites and transponders of a satellites.xml the database lacks
 Import Satellites</source>
-        <translation type="unfinished"></translation>
+        <translation>satellites.xml에서 데이터베이스에 없는 위성과 트랜스폰더를 추가합니다
+위성 가져오기</translation>
     </message>
     <message>
         <source>E&amp;xport Satellites...</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 내보내기(&amp;X)...</translation>
     </message>
     <message>
         <source>Write the satellites and transponders as a satellites.xml
 Export Satellites</source>
-        <translation type="unfinished"></translation>
+        <translation>위성과 트랜스폰더를 satellites.xml로 저장합니다
+위성 내보내기</translation>
     </message>
     <message>
         <source>Compare &amp;With...</source>
-        <translation type="unfinished"></translation>
+        <translation>다른 파일과 비교(&amp;W)...</translation>
     </message>
     <message>
         <source>Show the differences between the open database and another file
 Compare With</source>
-        <translation type="unfinished"></translation>
+        <translation>열린 데이터베이스와 다른 파일의 차이를 보여 줍니다
+다른 파일과 비교</translation>
     </message>
     <message>
         <source>Compare With &amp;Box</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스와 비교(&amp;B)</translation>
     </message>
     <message>
         <source>Show the differences between the open database and the box&apos;s
 Compare With Box</source>
-        <translation type="unfinished"></translation>
+        <translation>열린 데이터베이스와 셋톱박스 데이터베이스의 차이를 보여 줍니다
+셋톱박스와 비교</translation>
     </message>
     <message>
         <source>Download &amp;Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>그림 다운로드(&amp;P)</translation>
     </message>
     <message>
         <source>Download UserBackground Image
 Download UserBackground Image</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 배경 이미지를 다운로드합니다
+사용자 배경 이미지 다운로드</translation>
     </message>
     <message>
         <source>&amp;MPEG Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>MPEG 인코딩(&amp;M)</translation>
     </message>
     <message>
         <source>&amp;Download CAS Key</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 다운로드(&amp;D)</translation>
     </message>
     <message>
         <source>Dowload CAS Key to the STB
 Download CAS Key</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 CAS 키를 다운로드합니다
+CAS 키 다운로드</translation>
     </message>
     <message>
         <source>&amp;Download Neotion Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지 다운로드(&amp;D)</translation>
     </message>
     <message>
         <source>Download Neotion Image
 Download Neotion Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지를 다운로드합니다
+Neotion 이미지 다운로드</translation>
     </message>
     <message>
         <source>&amp;User Guide</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 안내서(&amp;U)</translation>
     </message>
     <message>
         <source>Show the guide to the technician&apos;s jobs with their steps
 User Guide</source>
-        <translation type="unfinished"></translation>
+        <translation>기술자 작업과 그 단계를 설명하는 안내서를 보여 줍니다
+사용자 안내서</translation>
     </message>
     <message>
         <source>Open Last Transfer Log</source>
-        <translation type="unfinished"></translation>
+        <translation>마지막 전송 기록 열기</translation>
     </message>
     <message>
         <source>Open the log of the last transfer with the box
 Open Last Transfer Log</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스와의 마지막 전송 기록을 엽니다
+마지막 전송 기록 열기</translation>
     </message>
     <message>
         <source>Show Logs Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>기록 폴더 보기</translation>
     </message>
     <message>
         <source>Open the folder that keeps the transfer logs
 Show Logs Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>전송 기록을 보관하는 폴더를 엽니다
+기록 폴더 보기</translation>
     </message>
     <message>
         <source>&amp;Sovrek Infomation...</source>
-        <translation type="unfinished"></translation>
+        <translation>Sovrek 정보(&amp;S)...</translation>
     </message>
     <message>
         <source>Display program information, version number and copyright
 About</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램 정보, 버전 번호와 저작권을 표시합니다
+정보</translation>
     </message>
 </context>
 <context>
     <name>CompareCommands</name>
     <message>
         <source>Compare With</source>
-        <translation type="unfinished"></translation>
+        <translation>다른 파일과 비교</translation>
     </message>
     <message>
         <source>the box</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스</translation>
     </message>
     <message>
         <source>Take Selected from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에서 선택 항목 가져오기</translation>
     </message>
     <message>
         <source>Take All Only-in-B from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에서 B에만 있는 항목 모두 가져오기</translation>
     </message>
     <message>
         <source>Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>비교</translation>
     </message>
     <message>
         <source>These records of %1 are needed by the taken ones and come along:%2
 
 Take them too?</source>
-        <translation type="unfinished"></translation>
+        <translation>가져오는 레코드에 %1의 다음 레코드가 필요하여 함께 가져옵니다:%2
+
+이 레코드도 가져오시겠습니까?</translation>
     </message>
 </context>
 <context>
     <name>CompareDock</name>
     <message>
         <source>Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>비교</translation>
     </message>
     <message>
         <source>Differences only</source>
-        <translation type="unfinished"></translation>
+        <translation>차이만 보기</translation>
     </message>
     <message>
         <source>Take Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>선택 항목 가져오기</translation>
     </message>
     <message>
         <source>Take All Only-in-B</source>
-        <translation type="unfinished"></translation>
+        <translation>B에만 있는 항목 모두 가져오기</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>차이</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>Fields (A -&gt; B)</source>
-        <translation type="unfinished"></translation>
+        <translation>필드 (A -&gt; B)</translation>
     </message>
     <message>
         <source>, moved</source>
-        <translation type="unfinished"></translation>
+        <translation>, 이동됨</translation>
     </message>
     <message>
         <source>Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, %6 only there</source>
-        <translation type="unfinished"></translation>
+        <translation>%1과(와) 비교: 같음 %2, 변경 %3, 이동 %4, 여기에만 %5, 저쪽에만 %6</translation>
     </message>
 </context>
 <context>
     <name>DocumentBase</name>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>제목 없음</translation>
     </message>
     <message>
         <source>Save changes to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 변경 내용을 저장하시겠습니까?</translation>
     </message>
 </context>
 <context>
     <name>EditCommands</name>
     <message>
         <source>satellite</source>
-        <translation type="unfinished"></translation>
+        <translation>위성</translation>
     </message>
     <message>
         <source>transponder</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더</translation>
     </message>
     <message>
         <source>TV channel</source>
-        <translation type="unfinished"></translation>
+        <translation>TV 채널</translation>
     </message>
     <message>
         <source>radio channel</source>
-        <translation type="unfinished"></translation>
+        <translation>라디오 채널</translation>
     </message>
     <message>
         <source>satellites</source>
-        <translation type="unfinished"></translation>
+        <translation>위성</translation>
     </message>
     <message>
         <source>transponders</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더</translation>
     </message>
     <message>
         <source>TV channels</source>
-        <translation type="unfinished"></translation>
+        <translation>TV 채널</translation>
     </message>
     <message>
         <source>radio channels</source>
-        <translation type="unfinished"></translation>
+        <translation>라디오 채널</translation>
     </message>
     <message>
         <source>%1 %2</source>
         <comment>a record: noun and number</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <source>%1 %2</source>
         <comment>records: count and noun</comment>
-        <translation type="unfinished"></translation>
+        <translation>%2 %1개</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>실행 취소(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 실행(&amp;R)</translation>
     </message>
     <message>
         <source>Cu&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>잘라내기(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>복사(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>붙여넣기(&amp;P)</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제(&amp;D)</translation>
     </message>
     <message>
         <source>Dupl&amp;icate</source>
-        <translation type="unfinished"></translation>
+        <translation>복제(&amp;I)</translation>
     </message>
     <message>
         <source>Mo&amp;ve Up</source>
-        <translation type="unfinished"></translation>
+        <translation>위로 이동(&amp;V)</translation>
     </message>
     <message>
         <source>Move Do&amp;wn</source>
-        <translation type="unfinished"></translation>
+        <translation>아래로 이동(&amp;W)</translation>
     </message>
     <message>
         <source>&amp;Move To Position...</source>
-        <translation type="unfinished"></translation>
+        <translation>위치로 이동(&amp;M)...</translation>
     </message>
     <message>
         <source>&amp;Add...</source>
-        <translation type="unfinished"></translation>
+        <translation>추가(&amp;A)...</translation>
     </message>
     <message>
         <source>Apply This &amp;Order</source>
-        <translation type="unfinished"></translation>
+        <translation>이 순서 적용(&amp;O)</translation>
     </message>
     <message>
         <source>Se&amp;lect All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 선택(&amp;L)</translation>
     </message>
     <message>
         <source>By &amp;Name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름순(&amp;N)</translation>
     </message>
     <message>
         <source>By Transponder &amp;Frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더 주파수순(&amp;F)</translation>
     </message>
     <message>
         <source>By &amp;Service ID</source>
-        <translation type="unfinished"></translation>
+        <translation>서비스 ID순(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Undo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 실행 취소(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Redo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 다시 실행(&amp;R)</translation>
     </message>
     <message>
         <source>&amp;Add Satellite</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 추가(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Add Transponder...</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더 추가(&amp;A)...</translation>
     </message>
     <message>
         <source>&amp;Sort Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>채널 정렬(&amp;S)</translation>
     </message>
     <message>
         <source>Nothing to change.</source>
-        <translation type="unfinished"></translation>
+        <translation>바꿀 것이 없습니다.</translation>
     </message>
     <message>
         <source>Select the rows to delete.</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제할 행을 선택하십시오.</translation>
     </message>
     <message>
         <source>Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 삭제</translation>
     </message>
     <message>
         <source>Transponder %1 is used by %2 %3.
 
 Delete it with its channels?</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더 %1을(를) %3 %2개가 사용하고 있습니다.
+
+채널과 함께 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>These %1 transponders are used by %2 %3.
 
 Delete them with their channels?</source>
-        <translation type="unfinished"></translation>
+        <translation>이 트랜스폰더 %1개를 %3 %2개가 사용하고 있습니다.
+
+채널과 함께 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>channel</source>
-        <translation type="unfinished"></translation>
+        <translation>채널</translation>
     </message>
     <message>
         <source>channels</source>
-        <translation type="unfinished"></translation>
+        <translation>채널</translation>
     </message>
     <message>
         <source>Delete with channels</source>
-        <translation type="unfinished"></translation>
+        <translation>채널과 함께 삭제</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Delete %1 with %2 %3 and %4 %5?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) %3 %2개, %5 %4개와 함께 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>Delete all</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 삭제</translation>
     </message>
     <message>
         <source>Move %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <source>up</source>
-        <translation type="unfinished"></translation>
+        <translation>위로 이동</translation>
     </message>
     <message>
         <source>down</source>
-        <translation type="unfinished"></translation>
+        <translation>아래로 이동</translation>
     </message>
     <message>
         <source>Select the rows to move.</source>
-        <translation type="unfinished"></translation>
+        <translation>이동할 행을 선택하십시오.</translation>
     </message>
     <message>
         <source>Move %1 to position (1 - %2):</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) 옮길 위치 (1 - %2):</translation>
     </message>
     <message>
         <source>Move %1 to position %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) %2번 위치로 이동</translation>
     </message>
     <message>
         <source>Select the channels to duplicate.</source>
-        <translation type="unfinished"></translation>
+        <translation>복제할 채널을 선택하십시오.</translation>
     </message>
     <message>
         <source>Duplicate %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 복제</translation>
     </message>
     <message>
         <source>Add satellite</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 추가</translation>
     </message>
     <message>
         <source>Satellites and transponders are added here; channels are duplicated.</source>
-        <translation type="unfinished"></translation>
+        <translation>여기서는 위성과 트랜스폰더를 추가합니다. 채널은 복제로 만듭니다.</translation>
     </message>
     <message>
         <source>Add a satellite first: a transponder belongs to one.</source>
-        <translation type="unfinished"></translation>
+        <translation>먼저 위성을 추가하십시오. 트랜스폰더는 위성에 속합니다.</translation>
     </message>
     <message>
         <source>Satellite of the new transponder:</source>
-        <translation type="unfinished"></translation>
+        <translation>새 트랜스폰더의 위성:</translation>
     </message>
     <message>
         <source>Add transponder to satellite %1</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 %1에 트랜스폰더 추가</translation>
     </message>
     <message>
         <source>Sort the list by a column first (click its header).</source>
-        <translation type="unfinished"></translation>
+        <translation>먼저 열로 목록을 정렬하십시오 (열 머리글 클릭).</translation>
     </message>
     <message>
         <source>Sort %1 by %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) %2순으로 정렬</translation>
     </message>
     <message>
         <source>name</source>
-        <translation type="unfinished"></translation>
+        <translation>이름</translation>
     </message>
     <message>
         <source>transponder frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더 주파수</translation>
     </message>
     <message>
         <source>service ID</source>
-        <translation type="unfinished"></translation>
+        <translation>서비스 ID</translation>
     </message>
     <message>
         <source>Copied %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) 복사했습니다.</translation>
     </message>
     <message>
         <source>Paste %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 %1개 붙여넣기</translation>
     </message>
     <message>
         <source>Move %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 이동</translation>
     </message>
     <message>
         <source>&amp;Set %1 on %2 Rows...</source>
-        <translation type="unfinished"></translation>
+        <translation>%2개 행의 %1 설정(&amp;S)...</translation>
     </message>
     <message>
         <source>&amp;Edit %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 편집(&amp;E)...</translation>
     </message>
 </context>
 <context>
     <name>ExchangeCommands</name>
     <message>
         <source>Satellite lists (*.xml)|*.xml| All files (*.*)|*.*||</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 목록 (*.xml)|*.xml| 모든 파일 (*.*)|*.*||</translation>
     </message>
     <message>
         <source>
 (%1 more)</source>
-        <translation type="unfinished"></translation>
+        <translation>
+(그 밖에 %1개)</translation>
     </message>
     <message>
         <source>Export CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 내보내기</translation>
     </message>
     <message>
         <source>Exported the four lists to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>네 개의 목록을 %1에 내보냈습니다</translation>
     </message>
     <message>
         <source>Import CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 가져오기</translation>
     </message>
     <message>
         <source>Nothing was imported:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>아무것도 가져오지 않았습니다:
+</translation>
     </message>
     <message>
         <source>Import CSV: nothing to change.</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 가져오기: 바꿀 것이 없습니다.</translation>
     </message>
     <message>
         <source>Import CSV: %1 records changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 가져오기: 레코드 %1개를 바꿨습니다.</translation>
     </message>
     <message>
         <source>Import Satellites</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 가져오기</translation>
     </message>
     <message>
         <source>%1 satellites and %2 transponders added, %3 transponders there already, %4 differing, %5 left out.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>위성 %1개와 트랜스폰더 %2개 추가, 이미 있는 트랜스폰더 %3개, 다른 트랜스폰더 %4개, 제외 %5개.
+</translation>
     </message>
     <message>
         <source>Export Satellites</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 내보내기</translation>
     </message>
     <message>
         <source>Written, except:</source>
-        <translation type="unfinished"></translation>
+        <translation>저장했습니다. 다음은 제외:</translation>
     </message>
     <message>
         <source>Exported the satellites to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>위성을 %1에 내보냈습니다</translation>
     </message>
 </context>
 <context>
     <name>FindBar</name>
     <message>
         <source>Fin&amp;d :</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기(&amp;D) :</translation>
     </message>
     <message>
         <source>Name or service ID</source>
-        <translation type="unfinished"></translation>
+        <translation>이름 또는 서비스 ID</translation>
     </message>
     <message>
         <source>TV and radio</source>
-        <translation type="unfinished"></translation>
+        <translation>TV와 라디오</translation>
     </message>
     <message>
         <source>Current tab</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 탭</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>다음</translation>
     </message>
     <message>
         <source>Next match (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 찾기 (F3)</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>이전</translation>
     </message>
     <message>
         <source>Previous match (Shift+F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>이전 찾기 (Shift+F3)</translation>
     </message>
     <message>
         <source>No match</source>
-        <translation type="unfinished"></translation>
+        <translation>일치 없음</translation>
     </message>
     <message>
         <source>Close the find bar (Escape)</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기 표시줄 닫기 (Escape)</translation>
     </message>
 </context>
 <context>
     <name>FindingsDock</name>
     <message>
         <source>Findings</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 결과</translation>
     </message>
     <message>
         <source>Findings (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 결과 (%1)</translation>
     </message>
 </context>
 <context>
@@ -779,926 +818,947 @@ Delete them with their channels?</source>
         <source>While connect the STB, we will set standby-mode the STB!    
 
 Do you really connect?</source>
-        <translation type="unfinished"></translation>
+        <translation>STB에 연결하는 동안 STB를 대기 모드로 전환합니다!
+
+정말 연결하시겠습니까?</translation>
     </message>
     <message>
         <source>Connection...</source>
-        <translation type="unfinished"></translation>
+        <translation>연결...</translation>
     </message>
     <message>
         <source>Do you really Download UserDatabase data to the STB?    </source>
-        <translation type="unfinished"></translation>
+        <translation>정말 STB로 사용자 데이터베이스를 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>
 
 The box&apos;s database is read first and kept as a backup (about %1 s more).</source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+셋톱박스의 데이터베이스를 먼저 읽어 백업으로 보관합니다 (약 %1초 더 걸림).</translation>
     </message>
     <message>
         <source>
 Afterwards it is read back and compared.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+쓴 뒤에는 다시 읽어 비교합니다.</translation>
     </message>
     <message>
         <source>Confirm Download UserDatabase the STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 사용자 데이터베이스 다운로드 확인</translation>
     </message>
     <message>
         <source>Keep the box&apos;s system configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스의 시스템 설정 유지</translation>
     </message>
     <message>
         <source>The box&apos;s database is kept in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스의 데이터베이스를 %1에 보관했습니다</translation>
     </message>
     <message>
         <source>%1
 
 Write to the box all the same, without a backup of what it holds?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+
+셋톱박스의 현재 내용을 백업하지 않고 그래도 쓰시겠습니까?</translation>
     </message>
     <message>
         <source>Write without backup</source>
-        <translation type="unfinished"></translation>
+        <translation>백업 없이 쓰기</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>The UDB Data transfer error!
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 전송 오류!
+
+%1</translation>
     </message>
     <message>
         <source>Verified: the box holds what was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>검증 완료: 셋톱박스에 쓴 내용이 그대로 있습니다.</translation>
     </message>
     <message>
         <source>There is no backup of this box (%1) in %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%2에 이 셋톱박스(%1)의 백업이 없습니다.</translation>
     </message>
     <message>
         <source>Restore Box Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스 백업 복원</translation>
     </message>
     <message>
         <source>%1   %2 satellites, %3 transponders, %4 TV, %5 radio   data version %6</source>
-        <translation type="unfinished"></translation>
+        <translation>%1   위성 %2, 트랜스폰더 %3, TV %4, 라디오 %5   데이터 버전 %6</translation>
     </message>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>없음</translation>
     </message>
     <message>
         <source>Backups of %1, newest first. The chosen one is written to the box:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 백업 (최신순). 선택한 백업을 셋톱박스에 씁니다:</translation>
     </message>
     <message>
         <source>The backup is damaged.</source>
-        <translation type="unfinished"></translation>
+        <translation>백업이 손상되었습니다.</translation>
     </message>
     <message>
         <source>Do you really Upload UserDatabase to the STB?    </source>
-        <translation type="unfinished"></translation>
+        <translation>정말 STB에서 사용자 데이터베이스를 업로드하시겠습니까?</translation>
     </message>
     <message>
         <source>Confirm Upload UserDatabase the STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB에서 사용자 데이터베이스 업로드 확인</translation>
     </message>
     <message>
         <source>FLASH-ROM Image Files (*.hex)|*.hex|All files (*.*)|*.*||</source>
-        <translation type="unfinished"></translation>
+        <translation>플래시 롬 이미지 파일 (*.hex)|*.hex|모든 파일 (*.*)|*.*||</translation>
     </message>
     <message>
         <source>Do you really Download Main Image to the STB?    </source>
-        <translation type="unfinished"></translation>
+        <translation>정말 STB로 메인 이미지를 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>Confirm Download Main Image to the STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 메인 이미지 다운로드 확인</translation>
     </message>
     <message>
         <source>Do you really Download CAS Key values to the STB?    </source>
-        <translation type="unfinished"></translation>
+        <translation>정말 STB로 CAS 키 값을 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>Confirm Download CAS Key values the STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 CAS 키 값 다운로드 확인</translation>
     </message>
     <message>
         <source>CAS Key Image Files (*.key)|*.key|All files (*.*)|*.*||</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 이미지 파일 (*.key)|*.key|모든 파일 (*.*)|*.*||</translation>
     </message>
     <message>
         <source>Do you really Download NEOTION image to the STB?    </source>
-        <translation type="unfinished"></translation>
+        <translation>정말 STB로 NEOTION 이미지를 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>Confirm Download NEOTION image the STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 NEOTION 이미지 다운로드 확인</translation>
     </message>
     <message>
         <source>Neotion Image Files (*.bin)|*.bin||</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지 파일 (*.bin)|*.bin||</translation>
     </message>
     <message>
         <source>Tagged Image File Format (*.tif;*.tiff)|*.tif; *.tiff|Truevision Targa (*.tga)|*.tga||</source>
-        <translation type="unfinished"></translation>
+        <translation>TIFF 이미지 (*.tif;*.tiff)|*.tif; *.tiff|Truevision Targa 이미지 (*.tga)|*.tga||</translation>
     </message>
     <message>
         <source>MPEG Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>MPEG 인코딩</translation>
     </message>
     <message>
         <source>Converting the picture to MPEG...</source>
-        <translation type="unfinished"></translation>
+        <translation>그림을 MPEG로 변환하는 중...</translation>
     </message>
     <message>
         <source>Do you really Download user background image(720x576) to the STB?    </source>
-        <translation type="unfinished"></translation>
+        <translation>정말 STB로 사용자 배경 이미지(720x576)를 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>Confirm Download user background image the STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 사용자 배경 이미지 다운로드 확인</translation>
     </message>
 </context>
 <context>
     <name>LinkDlg</name>
     <message>
         <source>Link Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>연결</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>진행 상황</translation>
     </message>
     <message>
         <source>Do not switch the box off.</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스의 전원을 끄지 마십시오.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>
 The transfer log is %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+전송 기록은 %1입니다.</translation>
     </message>
     <message>
         <source>Waiting Closing Connection...</source>
-        <translation type="unfinished"></translation>
+        <translation>연결을 닫는 중...</translation>
     </message>
 </context>
 <context>
     <name>ListCtrlEx</name>
     <message>
         <source>Rename %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 이름 바꾸기</translation>
     </message>
     <message>
         <source>Edit %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%2의 %1 편집</translation>
     </message>
     <message>
         <source>Set %1 on %2 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>%2개 행의 %1 설정</translation>
     </message>
 </context>
 <context>
     <name>ListPrinter</name>
     <message>
         <source>Page %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2 페이지</translation>
     </message>
 </context>
 <context>
     <name>MainFrame</name>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>전체</translation>
     </message>
     <message>
         <source>Movie</source>
-        <translation type="unfinished"></translation>
+        <translation>영화</translation>
     </message>
     <message>
         <source>News</source>
-        <translation type="unfinished"></translation>
+        <translation>뉴스</translation>
     </message>
     <message>
         <source>Sports</source>
-        <translation type="unfinished"></translation>
+        <translation>스포츠</translation>
     </message>
     <message>
         <source>Music</source>
-        <translation type="unfinished"></translation>
+        <translation>음악</translation>
     </message>
     <message>
         <source>Children</source>
-        <translation type="unfinished"></translation>
+        <translation>어린이</translation>
     </message>
     <message>
         <source>Drama</source>
-        <translation type="unfinished"></translation>
+        <translation>드라마</translation>
     </message>
     <message>
         <source>Family</source>
-        <translation type="unfinished"></translation>
+        <translation>가족</translation>
     </message>
     <message>
         <source>Misc</source>
-        <translation type="unfinished"></translation>
+        <translation>기타</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>제목 없음</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>파일(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>편집(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;Main Image</source>
-        <translation type="unfinished"></translation>
+        <translation>메인 이미지(&amp;M)</translation>
     </message>
     <message>
         <source>&amp;User Database</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 데이터베이스(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;CAS Key</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Neotion</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion(&amp;N)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>도움말(&amp;H)</translation>
     </message>
     <message>
         <source>Toolbar</source>
-        <translation type="unfinished"></translation>
+        <translation>도구 모음</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>준비</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>&amp;Satellite :</source>
-        <translation type="unfinished"></translation>
+        <translation>위성(&amp;S) :</translation>
     </message>
     <message>
         <source>&amp;Favorite :</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾기(&amp;F) :</translation>
     </message>
     <message>
         <source>%1 of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %1</translation>
     </message>
     <message>
         <source>&amp;Image output bit rate :</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 출력 비트레이트(&amp;I) :</translation>
     </message>
     <message>
         <source>STB Information</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 정보</translation>
     </message>
     <message>
         <source>STB Version Information</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 버전 정보</translation>
     </message>
     <message>
         <source>Status:</source>
-        <translation type="unfinished"></translation>
+        <translation>상태:</translation>
     </message>
     <message>
         <source>discon</source>
-        <translation type="unfinished"></translation>
+        <translation>연결 끊김</translation>
     </message>
     <message>
         <source>S/W:</source>
-        <translation type="unfinished"></translation>
+        <translation>S/W:</translation>
     </message>
     <message>
         <source>H/W:</source>
-        <translation type="unfinished"></translation>
+        <translation>H/W:</translation>
     </message>
     <message>
         <source>CAS Ver:</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 버전:</translation>
     </message>
     <message>
         <source>STB Info:</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 정보:</translation>
     </message>
     <message>
         <source>Data Ver:</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 버전:</translation>
     </message>
     <message>
         <source>Files Version Information</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 버전 정보</translation>
     </message>
     <message>
         <source>Data Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 버전:</translation>
     </message>
     <message>
         <source>File Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 버전:</translation>
     </message>
     <message>
         <source>TV CH:</source>
-        <translation type="unfinished"></translation>
+        <translation>TV 채널:</translation>
     </message>
     <message>
         <source>Radio CH:</source>
-        <translation type="unfinished"></translation>
+        <translation>라디오 채널:</translation>
     </message>
     <message>
         <source>Connec</source>
-        <translation type="unfinished"></translation>
+        <translation>연결됨</translation>
     </message>
     <message>
         <source>Disconnec</source>
-        <translation type="unfinished"></translation>
+        <translation>연결 끊김</translation>
     </message>
     <message>
         <source>Incomplete upload</source>
-        <translation type="unfinished"></translation>
+        <translation>불완전한 업로드</translation>
     </message>
     <message>
         <source>Find What</source>
-        <translation type="unfinished"></translation>
+        <translation>찾을 내용</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>사용 안 함</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2</translation>
     </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>Connecting STB</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 연결</translation>
     </message>
     <message>
         <source>Connection Error</source>
-        <translation type="unfinished"></translation>
+        <translation>연결 오류</translation>
     </message>
     <message>
         <source>Error! Connect with the SetTopBox.</source>
-        <translation type="unfinished"></translation>
+        <translation>오류! 셋톱박스와 연결하지 못했습니다.</translation>
     </message>
     <message>
         <source>Download MainImage via Main</source>
-        <translation type="unfinished"></translation>
+        <translation>메인으로 메인 이미지 다운로드</translation>
     </message>
     <message>
         <source>Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>업그레이드</translation>
     </message>
     <message>
         <source>The software upgraded successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>소프트웨어를 업그레이드했습니다!</translation>
     </message>
     <message>
         <source>The software upgrade error!</source>
-        <translation type="unfinished"></translation>
+        <translation>소프트웨어 업그레이드 오류!</translation>
     </message>
     <message>
         <source>Download MainImage via Boot</source>
-        <translation type="unfinished"></translation>
+        <translation>부트로 메인 이미지 다운로드</translation>
     </message>
     <message>
         <source>Upload User Database</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 데이터베이스 업로드</translation>
     </message>
     <message>
         <source>Transfer UDB Data</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 전송</translation>
     </message>
     <message>
         <source>The UDB Data transfer successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터를 전송했습니다!</translation>
     </message>
     <message>
         <source>The UDB Data transfer error!</source>
-        <translation type="unfinished"></translation>
+        <translation>UDB 데이터 전송 오류!</translation>
     </message>
     <message>
         <source>Download User Database</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 데이터베이스 다운로드</translation>
     </message>
     <message>
         <source>Download Cas key Image</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 이미지 다운로드</translation>
     </message>
     <message>
         <source>Transfer CasKey Image</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 이미지 전송</translation>
     </message>
     <message>
         <source>The CasKey Image transfer successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 이미지를 전송했습니다!</translation>
     </message>
     <message>
         <source>The CasKey Image transfer error!</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 이미지 전송 오류!</translation>
     </message>
     <message>
         <source>Download Neotion Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지 다운로드</translation>
     </message>
     <message>
         <source>Transfer Neotion Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지 전송</translation>
     </message>
     <message>
         <source>The Neotion Image transfer successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지를 전송했습니다!</translation>
     </message>
     <message>
         <source>The Neotion Image transfer error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Neotion 이미지 전송 오류!</translation>
     </message>
     <message>
         <source>Download User Background Image</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 배경 이미지 다운로드</translation>
     </message>
     <message>
         <source>Transfer User Background Image</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 배경 이미지 전송</translation>
     </message>
     <message>
         <source>The User Background Image transfer successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 배경 이미지를 전송했습니다!</translation>
     </message>
     <message>
         <source>The User Background Image transfer error!</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 배경 이미지 전송 오류!</translation>
     </message>
     <message>
         <source>Serial Communication Device Error</source>
-        <translation type="unfinished"></translation>
+        <translation>시리얼 통신 장치 오류</translation>
     </message>
     <message>
         <source>Connect with Get STB Information....</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 정보를 읽으며 연결하는 중....</translation>
     </message>
     <message>
         <source>Connecting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>연결하는 중 ...</translation>
     </message>
     <message>
         <source>No image length was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 길이가 주어지지 않았습니다.</translation>
     </message>
     <message>
         <source>Wait for write to CAS Key Image...</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키 이미지를 쓰는 중...</translation>
     </message>
     <message>
         <source>The CAS key is not loaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>CAS 키를 불러오지 않았습니다.</translation>
     </message>
     <message>
         <source>Wait for write to NEOTION Image...</source>
-        <translation type="unfinished"></translation>
+        <translation>NEOTION 이미지를 쓰는 중...</translation>
     </message>
     <message>
         <source>Wait for write to User Background Image...</source>
-        <translation type="unfinished"></translation>
+        <translation>사용자 배경 이미지를 쓰는 중...</translation>
     </message>
     <message>
         <source>No main image file.</source>
-        <translation type="unfinished"></translation>
+        <translation>메인 이미지 파일이 없습니다.</translation>
     </message>
     <message>
         <source>Initialize Protocol......</source>
-        <translation type="unfinished"></translation>
+        <translation>프로토콜 초기화 중......</translation>
     </message>
     <message>
         <source>Wait for writing Image to Flash...</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지를 플래시에 쓰는 중...</translation>
     </message>
     <message>
         <source>Satellite Image Transfer Success!</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 이미지 전송 성공!</translation>
     </message>
     <message>
         <source>TP Image Transfer Success!</source>
-        <translation type="unfinished"></translation>
+        <translation>TP 이미지 전송 성공!</translation>
     </message>
     <message>
         <source>TV CH Image Transfer Success!</source>
-        <translation type="unfinished"></translation>
+        <translation>TV 채널 이미지 전송 성공!</translation>
     </message>
     <message>
         <source>Radio CH Image Transfer Success!</source>
-        <translation type="unfinished"></translation>
+        <translation>라디오 채널 이미지 전송 성공!</translation>
     </message>
     <message>
         <source>System Config Image Transfer Success!</source>
-        <translation type="unfinished"></translation>
+        <translation>시스템 설정 이미지 전송 성공!</translation>
     </message>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>연결하는 중...</translation>
     </message>
     <message>
         <source>The new order does not name every record once.</source>
-        <translation type="unfinished"></translation>
+        <translation>새 순서에 모든 레코드가 한 번씩 들어 있지 않습니다.</translation>
     </message>
     <message>
         <source>There is no such list.</source>
-        <translation type="unfinished"></translation>
+        <translation>그런 목록이 없습니다.</translation>
     </message>
     <message>
         <source>Only channels are deleted this way.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 방법으로는 채널만 삭제합니다.</translation>
     </message>
     <message>
         <source>Only channels are duplicated this way.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 방법으로는 채널만 복제합니다.</translation>
     </message>
     <message>
         <source>Channels go into the TV or the radio list.</source>
-        <translation type="unfinished"></translation>
+        <translation>채널은 TV 목록이나 라디오 목록에 들어갑니다.</translation>
     </message>
     <message>
         <source>Choose the satellite the new transponder belongs to.</source>
-        <translation type="unfinished"></translation>
+        <translation>새 트랜스폰더가 속할 위성을 고르십시오.</translation>
     </message>
     <message>
         <source>The box&apos;s database could not be read, so no backup was made.</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스의 데이터베이스를 읽지 못해 백업을 만들지 못했습니다.</translation>
     </message>
     <message>
         <source>The database could not be read back from the box.</source>
-        <translation type="unfinished"></translation>
+        <translation>셋톱박스에서 데이터베이스를 다시 읽지 못했습니다.</translation>
     </message>
     <message>
         <source>The file is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 비어 있습니다.</translation>
     </message>
     <message>
         <source>Different from image file version, 
 
 Need to Sovrek of STB image file!!</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 파일 버전이 다릅니다.
+
+이 STB용 Sovrek 이미지 파일이 필요합니다!!</translation>
     </message>
     <message>
         <source>Differnt the STB Infomation.   
 
 Please check to file name.    </source>
-        <translation type="unfinished"></translation>
+        <translation>STB 정보가 다릅니다.
+
+파일 이름을 확인하십시오.</translation>
     </message>
     <message>
         <source>Invalid MPG file length</source>
-        <translation type="unfinished"></translation>
+        <translation>MPG 파일 길이가 잘못되었습니다</translation>
     </message>
     <message>
         <source>Fail create MPG file!!
 Tiff File Format is Uncompressed and RGB!!</source>
-        <translation type="unfinished"></translation>
+        <translation>MPG 파일을 만들지 못했습니다!!
+TIFF 파일은 압축하지 않은 RGB여야 합니다!!</translation>
     </message>
     <message>
         <source>Create File</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 만들기</translation>
     </message>
     <message>
         <source>Error!! Cannot found file &apos;MENC.EXE&apos; </source>
-        <translation type="unfinished"></translation>
+        <translation>오류!! &apos;MENC.EXE&apos; 파일을 찾을 수 없습니다</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>오류</translation>
     </message>
     <message>
         <source>Fail process exit</source>
-        <translation type="unfinished"></translation>
+        <translation>프로세스가 실패로 끝났습니다</translation>
     </message>
     <message>
         <source>Process still Active</source>
-        <translation type="unfinished"></translation>
+        <translation>프로세스가 아직 실행 중입니다</translation>
     </message>
     <message>
         <source>Fail!! create MPG Encode file</source>
-        <translation type="unfinished"></translation>
+        <translation>실패!! MPG 인코딩 파일을 만들지 못했습니다</translation>
     </message>
     <message>
         <source>Fail!! File Create</source>
-        <translation type="unfinished"></translation>
+        <translation>실패!! 파일 만들기</translation>
     </message>
     <message>
         <source>Cannot download UDB data to the STB!
 
 Connected The STB LoaderVersion is different from Sovrek LoaderVersion.</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 UDB 데이터를 다운로드할 수 없습니다!
+
+연결된 STB의 로더 버전이 Sovrek의 로더 버전과 다릅니다.</translation>
     </message>
     <message>
         <source>Cannot download UDB data to the STB!
 
 Connected The STB Data-version is different from File Data-version.</source>
-        <translation type="unfinished"></translation>
+        <translation>STB로 UDB 데이터를 다운로드할 수 없습니다!
+
+연결된 STB의 데이터 버전이 파일의 데이터 버전과 다릅니다.</translation>
     </message>
     <message>
         <source>Cannot download data!
 
 Need to New STB-Software.    </source>
-        <translation type="unfinished"></translation>
+        <translation>데이터를 다운로드할 수 없습니다!
+
+새 STB 소프트웨어가 필요합니다.</translation>
     </message>
     <message>
         <source>The image file is damaged: it holds no image bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 파일이 손상되었습니다: 이미지 데이터가 없습니다.</translation>
     </message>
     <message>
         <source>The image file changed while it was read.</source>
-        <translation type="unfinished"></translation>
+        <translation>이미지 파일을 읽는 동안 파일이 바뀌었습니다.</translation>
     </message>
     <message>
         <source>same</source>
-        <translation type="unfinished"></translation>
+        <translation>같음</translation>
     </message>
     <message>
         <source>changed</source>
-        <translation type="unfinished"></translation>
+        <translation>변경</translation>
     </message>
     <message>
         <source>moved</source>
-        <translation type="unfinished"></translation>
+        <translation>이동</translation>
     </message>
     <message>
         <source>only in A</source>
-        <translation type="unfinished"></translation>
+        <translation>A에만 있음</translation>
     </message>
     <message>
         <source>only in B</source>
-        <translation type="unfinished"></translation>
+        <translation>B에만 있음</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>번호</translation>
     </message>
     <message>
         <source>Sat Name</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 이름</translation>
     </message>
     <message>
         <source>Sat Information</source>
-        <translation type="unfinished"></translation>
+        <translation>위성 정보</translation>
     </message>
     <message>
         <source>LNB Type</source>
-        <translation type="unfinished"></translation>
+        <translation>LNB 종류</translation>
     </message>
     <message>
         <source>LNB Set</source>
-        <translation type="unfinished"></translation>
+        <translation>LNB 설정</translation>
     </message>
     <message>
         <source>High Local</source>
-        <translation type="unfinished"></translation>
+        <translation>고역 국부 발진</translation>
     </message>
     <message>
         <source>Low Local</source>
-        <translation type="unfinished"></translation>
+        <translation>저역 국부 발진</translation>
     </message>
     <message>
         <source>DiSEqC</source>
-        <translation type="unfinished"></translation>
+        <translation>DiSEqC</translation>
     </message>
     <message>
         <source>Polarity</source>
-        <translation type="unfinished"></translation>
+        <translation>편파</translation>
     </message>
     <message>
         <source>0/12V Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>0/12V 스위치</translation>
     </message>
     <message>
         <source>0/22KHz Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>0/22KHz 스위치</translation>
     </message>
     <message>
         <source>Link Search</source>
-        <translation type="unfinished"></translation>
+        <translation>링크 검색</translation>
     </message>
     <message>
         <source>Moter Position</source>
-        <translation type="unfinished"></translation>
+        <translation>모터 위치</translation>
     </message>
     <message>
         <source>Moter State</source>
-        <translation type="unfinished"></translation>
+        <translation>모터 상태</translation>
     </message>
     <message>
         <source>TP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>TP ID</translation>
     </message>
     <message>
         <source>Freq</source>
-        <translation type="unfinished"></translation>
+        <translation>주파수</translation>
     </message>
     <message>
         <source>Symbol</source>
-        <translation type="unfinished"></translation>
+        <translation>심볼레이트</translation>
     </message>
     <message>
         <source>Skew</source>
-        <translation type="unfinished"></translation>
+        <translation>스큐</translation>
     </message>
     <message>
         <source>Polar</source>
-        <translation type="unfinished"></translation>
+        <translation>편파</translation>
     </message>
     <message>
         <source>FEC</source>
-        <translation type="unfinished"></translation>
+        <translation>FEC</translation>
     </message>
     <message>
         <source>FineTune</source>
-        <translation type="unfinished"></translation>
+        <translation>미세 조정</translation>
     </message>
     <message>
         <source>CH ID</source>
-        <translation type="unfinished"></translation>
+        <translation>채널 ID</translation>
     </message>
     <message>
         <source>Service Name</source>
-        <translation type="unfinished"></translation>
+        <translation>서비스 이름</translation>
     </message>
     <message>
         <source>Program No</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램 번호</translation>
     </message>
     <message>
         <source>Program ID</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램 ID</translation>
     </message>
     <message>
         <source>Video PID</source>
-        <translation type="unfinished"></translation>
+        <translation>비디오 PID</translation>
     </message>
     <message>
         <source>Audio PID</source>
-        <translation type="unfinished"></translation>
+        <translation>오디오 PID</translation>
     </message>
     <message>
         <source>PCR PID</source>
-        <translation type="unfinished"></translation>
+        <translation>PCR PID</translation>
     </message>
     <message>
         <source>data PID</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 PID</translation>
     </message>
     <message>
         <source>Subtitle PID</source>
-        <translation type="unfinished"></translation>
+        <translation>자막 PID</translation>
     </message>
     <message>
         <source>Free/CA Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>무료/CA 모드</translation>
     </message>
     <message>
         <source>Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>즐겨찾기</translation>
     </message>
     <message>
         <source>Audio Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>오디오 모드</translation>
     </message>
     <message>
         <source>Service Type</source>
-        <translation type="unfinished"></translation>
+        <translation>서비스 종류</translation>
     </message>
     <message>
         <source>Lock</source>
-        <translation type="unfinished"></translation>
+        <translation>잠금</translation>
     </message>
     <message>
         <source>Hide CH</source>
-        <translation type="unfinished"></translation>
+        <translation>채널 숨김</translation>
     </message>
 </context>
 <context>
     <name>PrintCommands</name>
     <message>
         <source>Satellites</source>
-        <translation type="unfinished"></translation>
+        <translation>위성</translation>
     </message>
     <message>
         <source>Transponders</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더</translation>
     </message>
     <message>
         <source>TV Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>TV 채널</translation>
     </message>
     <message>
         <source>Radio Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>라디오 채널</translation>
     </message>
     <message>
         <source>The list could not be printed.</source>
-        <translation type="unfinished"></translation>
+        <translation>목록을 인쇄하지 못했습니다.</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>제목 없음</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)|*.pdf| All files (*.*)|*.*||</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF 파일 (*.pdf)|*.pdf| 모든 파일 (*.*)|*.*||</translation>
     </message>
     <message>
         <source>Cannot write &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos;에 쓸 수 없습니다.</translation>
     </message>
     <message>
         <source>Wrote %1 (%2 pages)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1을(를) 저장했습니다 (%2쪽)</translation>
     </message>
 </context>
 <context>
     <name>SetupDlg</name>
     <message>
         <source>Setup Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Select Serial Port</source>
-        <translation type="unfinished"></translation>
+        <translation>시리얼 포트 선택</translation>
     </message>
     <message>
         <source>&amp;Other</source>
-        <translation type="unfinished"></translation>
+        <translation>기타(&amp;O)</translation>
     </message>
     <message>
         <source>Find my adapter</source>
-        <translation type="unfinished"></translation>
+        <translation>어댑터 찾기</translation>
     </message>
     <message>
         <source>Unplug the adapter and plug it in again: the port that appears is chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>어댑터를 뽑았다가 다시 꽂으십시오. 새로 나타나는 포트를 선택합니다</translation>
     </message>
     <message>
         <source>Unplug the USB-serial adapter from the computer, then press OK.</source>
-        <translation type="unfinished"></translation>
+        <translation>컴퓨터에서 USB-시리얼 어댑터를 뽑은 뒤 확인을 누르십시오.</translation>
     </message>
     <message>
         <source>Plug the adapter in now. Waiting for its port to appear...</source>
-        <translation type="unfinished"></translation>
+        <translation>지금 어댑터를 꽂으십시오. 포트가 나타나기를 기다리는 중...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>No new port appeared within %1 s. Is the adapter plugged in?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1초 안에 새 포트가 나타나지 않았습니다. 어댑터가 꽂혀 있습니까?</translation>
     </message>
 </context>
 <context>
     <name>SovrekApp</name>
     <message>
         <source>%1 set on %2 rows; %3 changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%2개 행에 %1 설정, %3개 변경.</translation>
     </message>
     <message>
         <source> (incomplete upload)</source>
-        <translation type="unfinished"></translation>
+        <translation> (불완전한 업로드)</translation>
     </message>
     <message>
         <source>STB User Database files (*.txt)|*.txt| All files (*.*)|*.*||</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 사용자 데이터베이스 파일 (*.txt)|*.txt| 모든 파일 (*.*)|*.*||</translation>
     </message>
     <message>
         <source>Success!   The file &apos;%1&apos; was created.  </source>
-        <translation type="unfinished"></translation>
+        <translation>성공! 파일 &apos;%1&apos;을(를) 만들었습니다.</translation>
     </message>
     <message>
         <source>No findings</source>
-        <translation type="unfinished"></translation>
+        <translation>검사 결과 없음</translation>
     </message>
     <message>
         <source>Check Database has %1 for this database:
@@ -1706,27 +1766,31 @@ Need to New STB-Software.    </source>
 %2
 
 Download it to the STB all the same?</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스 검사에서 이 데이터베이스의 문제 %1을(를) 찾았습니다:
+
+%2
+
+그래도 STB로 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>1 finding</source>
-        <translation type="unfinished"></translation>
+        <translation>1개</translation>
     </message>
     <message>
         <source>%1 findings</source>
-        <translation type="unfinished"></translation>
+        <translation>%1개</translation>
     </message>
     <message>
         <source>Check Database</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스 검사</translation>
     </message>
     <message>
         <source>Download anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>그래도 다운로드</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
@@ -1735,104 +1799,110 @@ Download it to the STB all the same?</source>
         <source>Cannot open &apos;%1&apos;.
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos;을(를) 열 수 없습니다.
+
+%2</translation>
     </message>
     <message>
         <source>The database was not saved; the file on disk is as it was.
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터베이스를 저장하지 못했습니다. 디스크의 파일은 그대로입니다.
+
+%1</translation>
     </message>
     <message>
         <source>STB User Database files (*.UDB)|*.UDB| All files (*.*)|*.*||</source>
-        <translation type="unfinished"></translation>
+        <translation>STB 사용자 데이터베이스 파일 (*.UDB)|*.UDB| 모든 파일 (*.*)|*.*||</translation>
     </message>
     <message>
         <source>Warning!! 
 
 Cannot open file because different from File format!!  </source>
-        <translation type="unfinished"></translation>
+        <translation>경고!!
+
+파일 형식이 달라 파일을 열 수 없습니다!!</translation>
     </message>
     <message>
         <source>File Format Error!!</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 형식 오류!!</translation>
     </message>
 </context>
 <context>
     <name>SovrekView</name>
     <message>
         <source>Satllite</source>
-        <translation type="unfinished"></translation>
+        <translation>위성</translation>
     </message>
     <message>
         <source>Transponder</source>
-        <translation type="unfinished"></translation>
+        <translation>트랜스폰더</translation>
     </message>
     <message>
         <source>TV Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>TV 채널</translation>
     </message>
     <message>
         <source>Radio Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>라디오 채널</translation>
     </message>
     <message>
         <source>&amp;Find...</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기(&amp;F)...</translation>
     </message>
     <message>
         <source>Find &amp;Next</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 찾기(&amp;N)</translation>
     </message>
     <message>
         <source>Find Pr&amp;evious</source>
-        <translation type="unfinished"></translation>
+        <translation>이전 찾기(&amp;E)</translation>
     </message>
     <message>
         <source>No match</source>
-        <translation type="unfinished"></translation>
+        <translation>일치 없음</translation>
     </message>
     <message>
         <source>Continued from the top</source>
-        <translation type="unfinished"></translation>
+        <translation>처음부터 다시 찾았습니다</translation>
     </message>
     <message>
         <source>Continued from the bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>끝부터 다시 찾았습니다</translation>
     </message>
 </context>
 <context>
     <name>TransferLogCommands</name>
     <message>
         <source>No program of the desktop opened %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>데스크톱에서 %1을(를) 여는 프로그램이 없습니다.</translation>
     </message>
     <message>
         <source>There is no cache folder for transfer logs: neither XDG_CACHE_HOME nor HOME is set.</source>
-        <translation type="unfinished"></translation>
+        <translation>전송 기록을 둘 캐시 폴더가 없습니다: XDG_CACHE_HOME도 HOME도 설정되어 있지 않습니다.</translation>
     </message>
     <message>
         <source>Open Last Transfer Log</source>
-        <translation type="unfinished"></translation>
+        <translation>마지막 전송 기록 열기</translation>
     </message>
     <message>
         <source>No transfer has been logged yet (the logs are kept in %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>아직 기록된 전송이 없습니다 (기록은 %1에 보관됩니다).</translation>
     </message>
     <message>
         <source>Show Logs Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>기록 폴더 보기</translation>
     </message>
     <message>
         <source>The folder %1 could not be made.</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더 %1을(를) 만들지 못했습니다.</translation>
     </message>
 </context>
 <context>
     <name>WorkerDialog</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
 </context>
 </TS>
