@@ -53,7 +53,9 @@ for path in /usr/bin/sovrek /usr/bin/sovrek-cli /usr/libexec/sovrek/menc \
   /usr/share/mime/packages/sovrek.xml /usr/share/metainfo/org.example.sovrek.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/sovrek.svg /usr/lib/udev/rules.d/70-sovrek-serial.rules \
   /usr/share/doc/sovrek/README.md /usr/share/doc/sovrek/copyright \
-  /usr/share/doc/sovrek/changelog.gz; do
+  /usr/share/doc/sovrek/changelog.gz /usr/share/man/man1/sovrek.1.gz \
+  /usr/share/man/man1/sovrek-cli.1.gz /usr/share/man/man1/menc.1.gz \
+  /usr/share/man/man1/stb-sim.1.gz /usr/share/bash-completion/completions/sovrek-cli; do
   grep -qx "$path" "$TMP/contents" || fail "the package lacks $path"
 done
 for size in 16 32 48 64 128 256; do
@@ -94,6 +96,14 @@ grep -q '^Sovrek ' <<<"$out" || fail "sovrek-cli --version printed: $out"
 out=$(QT_QPA_PLATFORM=offscreen "$ROOT/usr/bin/sovrek" --version 2>&1) ||
   fail "sovrek --version: $out"
 grep -q '^Sovrek ' <<<"$out" || fail "sovrek --version printed: $out"
+
+# The installed completion script defines the completion of sovrek-cli, and a page reads.
+bash -c "source '$ROOT/usr/share/bash-completion/completions/sovrek-cli' && complete -p sovrek-cli" \
+  >/dev/null 2>&1 || fail "the installed completion script does not complete sovrek-cli"
+if have man; then
+  MANWIDTH=80 man -l "$ROOT/usr/share/man/man1/sovrek-cli.1.gz" 2>/dev/null | grep -q 'batch' ||
+    fail "man -l sovrek-cli.1.gz does not read"
+fi
 
 # The installed helpers work on their own: the simulated box answers the installed tool.
 "$ROOT/usr/libexec/sovrek/stb-sim" >"$TMP/sim.out" 2>"$TMP/sim.err" &
