@@ -32,3 +32,8 @@ file(CONFIGURE OUTPUT ${SOVREK_QRC} CONTENT "${qrc_text}")
 qt6_add_resources(SOVREK_QRC_SOURCES ${SOVREK_QRC})
 add_library(sovrek_translations STATIC ${SOVREK_QRC_SOURCES})
 target_link_libraries(sovrek_ui PUBLIC sovrek_translations)
+
+# No text of the window without its translation, placeholders and accelerators kept.
+add_test(NAME translations_complete
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/translations.sh $<TARGET_FILE:Qt6::lupdate>
+                 ${CMAKE_SOURCE_DIR})

@@ -813,6 +813,23 @@ Delete them with their channels?</source>
     </message>
 </context>
 <context>
+    <name>GuideCommands</name>
+    <message>
+        <source>The user guide was not found. Looked for:
+%1</source>
+        <translation>사용자 안내서를 찾지 못했습니다. 찾아본 곳:
+%1</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>사용자 안내서</translation>
+    </message>
+    <message>
+        <source>Sovrek User Guide</source>
+        <translation>Sovrek 사용자 안내서</translation>
+    </message>
+</context>
+<context>
     <name>LinkCommands</name>
     <message>
         <source>While connect the STB, we will set standby-mode the STB!    
@@ -1076,11 +1093,11 @@ The transfer log is %1.</source>
     </message>
     <message>
         <source>&amp;Main Image</source>
-        <translation>메인 이미지(&amp;M)</translation>
+        <translation>펌웨어(&amp;M)</translation>
     </message>
     <message>
         <source>&amp;User Database</source>
-        <translation>사용자 데이터베이스(&amp;U)</translation>
+        <translation>사용자 DB(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;CAS Key</source>
@@ -1659,6 +1676,38 @@ Need to New STB-Software.    </source>
         <source>Hide CH</source>
         <translation>채널 숨김</translation>
     </message>
+    <message>
+        <source>Warning!!
+
+Beyond the bounds of number. (0∼29999)</source>
+        <translation>경고!!
+
+숫자의 범위를 벗어났습니다. (0∼29999)</translation>
+    </message>
+    <message>
+        <source>Warning!!
+
+Beyond the bounds of number. (0∼6000)</source>
+        <translation>경고!!
+
+숫자의 범위를 벗어났습니다. (0∼6000)</translation>
+    </message>
+    <message>
+        <source>Warning!!
+
+Beyond the bounds of number. (0∼63)</source>
+        <translation>경고!!
+
+숫자의 범위를 벗어났습니다. (0∼63)</translation>
+    </message>
+    <message>
+        <source>Warning!!
+
+Beyond the bounds of number. (0∼8191)</source>
+        <translation>경고!!
+
+숫자의 범위를 벗어났습니다. (0∼8191)</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>
@@ -1703,7 +1752,7 @@ Need to New STB-Software.    </source>
     <name>SetupDlg</name>
     <message>
         <source>Setup Dialog</source>
-        <translation>설정</translation>
+        <translation>포트 설정</translation>
     </message>
     <message>
         <source>Select Serial Port</source>

@@ -85,6 +85,11 @@ const char* const kMessages[] = {
     QT_TRANSLATE_NOOP("Messages", "Cannot download data!\n\nNeed to New STB-Software.    "),
     QT_TRANSLATE_NOOP("Messages", "The image file is damaged: it holds no image bytes."),
     QT_TRANSLATE_NOOP("Messages", "The image file changed while it was read."),
+    // The in-place editors' range warnings (code page 949's "∼" shown as Unicode).
+    QT_TRANSLATE_NOOP("Messages", "Warning!!\n\nBeyond the bounds of number. (0∼29999)"),
+    QT_TRANSLATE_NOOP("Messages", "Warning!!\n\nBeyond the bounds of number. (0∼6000)"),
+    QT_TRANSLATE_NOOP("Messages", "Warning!!\n\nBeyond the bounds of number. (0∼63)"),
+    QT_TRANSLATE_NOOP("Messages", "Warning!!\n\nBeyond the bounds of number. (0∼8191)"),
     QT_TRANSLATE_NOOP("Messages", "same"),
     QT_TRANSLATE_NOOP("Messages", "changed"),
     QT_TRANSLATE_NOOP("Messages", "moved"),

@@ -25,7 +25,8 @@ QString FieldsText(const RecordDiff& r) {
     QStringList parts;
     for (const FieldChange& f : r.fields)
         parts << QStringLiteral("%1: %2 -> %3")
-                     .arg(QString::fromLatin1(f.column.c_str()), FromCp949(f.a), FromCp949(f.b));
+                     .arg(TranslateMessage(QString::fromLatin1(f.column.c_str())), FromCp949(f.a),
+                          FromCp949(f.b));
     return parts.join(QStringLiteral("; "));
 }
 

@@ -1,0 +1,405 @@
+// The window in Korean, loaded as the application loads it: every menu, action, dialog text and
+// list heading translated (the English kept for the few that are rightly the same), the
+// accelerators and placeholders kept, and no text cut or pushed off a 1024x768 screen.
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+#include "app/AboutDlg.h"
+#include "app/CoreMessages.h"
+#include "app/MainFrame.h"
+#include "app/SovrekApp.h"
+#include "app/Translations.h"
+#include "app/WindowPlacement.h"
+#include "app/WorkerDialog.h"
+#include "common/Version.h"
+#include "db/Database.h"
+#include "db/SampleDatabase.h"
+#include "editor/CompareDock.h"
+#include "editor/SovrekView.h"
+#include "link/ui/LinkDlg.h"
+#include "prep/ui/SetupDlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Text {
+    QString where; // what the text belongs to, for the failure message
+    QString text;
+};
+
+// Texts that are the same in both languages: abbreviations and names a Korean technician
+// reads in English too.
+// ("x" is the find bar's close button.)
+const QStringList kSameInBoth = {"S/W:",
+                                 "H/W:",
+                                 "TP ID",
+                                 "FEC",
+                                 "DiSEqC",
+                                 "PCR PID",
+                                 "A",
+                                 "B",
+                                 "x",
+                                 "kbps",
+                                 "COM&1",
+                                 "COM&2",
+                                 SOVREK_PRODUCT_VERSION,
+                                 SOVREK_LOADER_VERSION,
+                                 SOVREK_EDITION};
+
+bool HasWords(const QString& text) {
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}|[A-Za-z].*[A-Za-z]|"
+                                                           "^[A-Za-z]$"));
+    return letters.match(text).hasMatch();
+}
+
+void AddMenu(QList<Text>& out, QMenu* menu, const QString& path) {
+    out.append({path + " (title)", menu->title()});
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString where = path + " > " + a->text();
+        if (a->menu()) {
+            AddMenu(out, a->menu(), where);
+            continue;
+        }
+        // The recent files are names, not texts.
+        if (a->text().contains(QRegularExpression(QStringLiteral("^&\\d "))))
+            continue;
+        out.append({where, a->text()});
+        if (!a->statusTip().isEmpty())
+            out.append({where + " (status prompt)", a->statusTip()});
+    }
+}
+
+QList<Text> MenuTexts(CMainFrame* frame) {
+    QList<Text> out;
+    for (QAction* a : frame->menuBar()->actions()) {
+        if (a->menu())
+            AddMenu(out, a->menu(), a->text());
+    }
+    // The toolbar's buttons show their actions' tooltips.
+    for (QAction* a : frame->findChildren<QAction*>()) {
+        if (!a->toolTip().isEmpty() && !a->icon().isNull())
+            out.append({"tooltip of " + a->objectName() + a->text(), a->toolTip()});
+    }
+    return out;
+}
+
+// The texts a window shows of its own: labels, buttons, group boxes, tabs, list headings,
+// combo entries, dock and window titles (numbers and "..." are no texts).
+QList<Text> WidgetTexts(QWidget* root) {
+    QList<Text> out;
+    auto add = [&](const QString& where, const QString& text) { out.append({where, text}); };
+    // The main window's title is the file's name.
+    if (!qobject_cast<QMainWindow*>(root))
+        add("window title", root->windowTitle());
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        // A field that shows data carries its text as its tooltip.
+        if (l->toolTip() != l->text())
+            add("label", l->text());
+    }
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        add("button", b->text());
+        add("button tooltip", b->toolTip());
+    }
+    for (QGroupBox* g : root->findChildren<QGroupBox*>())
+        add("group", g->title());
+    for (QDockWidget* d : root->findChildren<QDockWidget*>())
+        add("dock", d->windowTitle());
+    for (QTabBar* t : root->findChildren<QTabBar*>()) {
+        for (int i = 0; i < t->count(); ++i)
+            add("tab", t->tabText(i));
+    }
+    for (QHeaderView* h : root->findChildren<QHeaderView*>()) {
+        if (h->orientation() != Qt::Horizontal || !h->model())
+            continue;
+        for (int c = 0; c < h->count(); ++c)
+            add("column", h->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    for (QComboBox* c : root->findChildren<QComboBox*>()) {
+        for (int i = 0; i < c->count(); ++i)
+            add("choice", c->itemText(i));
+    }
+    for (QLineEdit* e : root->findChildren<QLineEdit*>())
+        add("placeholder", e->placeholderText());
+    return out;
+}
+
+QString Shown(const QString& text) {
+    QString shown = text;
+    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return shown;
+}
+
+} // namespace
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Tmp;
+    QString m_Sample;
+
+    void UseKorean() { QVERIFY(InstallTranslations(LocaleFromOption(QStringLiteral("ko")))); }
+    void UseEnglish() { QVERIFY(!InstallTranslations(LocaleFromOption(QStringLiteral("en")))); }
+
+    // The application's window with the sample open on the satellite tab.
+    template <typename Check> void WithWindow(Check check) {
+        QSettings settings(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
+        settings.clear();
+        ScriptedPrompts prompts;
+        {
+            CSovrekApp app(prompts, settings);
+            QVERIFY(app.InitInstance(m_Sample));
+            check(app.Frame());
+        }
+        ResetDatabaseState();
+    }
+
+    // The texts of what `make` builds, in English and in Korean, side by side.
+    void Compare(const std::function<QList<Text>()>& collect) {
+        UseEnglish();
+        const QList<Text> english = collect();
+        UseKorean();
+        const QList<Text> korean = collect();
+        UseEnglish();
+        QCOMPARE(korean.size(), english.size());
+        QVERIFY(!english.isEmpty());
+        for (qsizetype i = 0; i < english.size(); ++i) {
+            const QString& en = english[i].text;
+            const QString& ko = korean[i].text;
+            if (!HasWords(en))
+                continue;
+            const QString where = english[i].where + ": \"" + en + "\"";
+            if (!kSameInBoth.contains(en))
+                QVERIFY2(ko != en, qPrintable("untranslated " + where));
+            // An accelerator stays on its letter ("&File" -> "...(&F)").
+            const QKeySequence key = QKeySequence::mnemonic(en);
+            QVERIFY2(QKeySequence::mnemonic(ko) == key, qPrintable("accelerator of " + where));
+            for (const char* arg : {"%1", "%2", "%3", "%4", "%5", "%6"})
+                QVERIFY2(
+                    en.contains(arg) == ko.contains(arg),
+                    qPrintable(
+                        QStringLiteral("placeholder %1 of %2").arg(QLatin1String(arg), where)));
+        }
+    }
+
+    // Nothing of `root` is cut: every shown label, button and group title has the room of its
+    // text, every tab and list heading too, and the window fits the screen.
+    static void CheckFits(QWidget* root, const QString& name) {
+        const auto fail = [&](const QString& what, const QString& text, int need, int have) {
+            return QStringLiteral("%1: %2 \"%3\" needs %4 px, has %5")
+                .arg(name, what, text)
+                .arg(need)
+                .arg(have)
+                .toUtf8();
+        };
+        QVERIFY2(root->width() <= 1024,
+                 fail("window", root->windowTitle(), root->width(), 1024).constData());
+        for (QLabel* l : root->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(root) || l->wordWrap() || l->text().isEmpty() ||
+                l->textFormat() == Qt::RichText || !l->pixmap().isNull())
+                continue;
+            // A field that shows data gives its whole text as a tooltip when clipped.
+            if (l->toolTip() == l->text())
+                continue;
+            const int need = l->fontMetrics().horizontalAdvance(Shown(l->text()));
+            const int have = l->contentsRect().width() - 2 * l->margin();
+            QVERIFY2(need <= have, fail("label", l->text(), need, have).constData());
+        }
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(root) || b->text().isEmpty())
+                continue;
+            auto* tool = qobject_cast<QToolButton*>(b);
+            if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                continue;
+            const int need = b->fontMetrics().horizontalAdvance(Shown(b->text()));
+            QVERIFY2(need <= b->width(), fail("button", b->text(), need, b->width()).constData());
+        }
+        for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
+            if (!g->isVisibleTo(root))
+                continue;
+            const int need = g->fontMetrics().horizontalAdvance(g->title());
+            QVERIFY2(need <= g->width(), fail("group", g->title(), need, g->width()).constData());
+        }
+        for (QTabBar* t : root->findChildren<QTabBar*>()) {
+            if (!t->isVisibleTo(root))
+                continue;
+            for (int i = 0; i < t->count(); ++i) {
+                const int need = t->fontMetrics().horizontalAdvance(Shown(t->tabText(i))) +
+                                 t->iconSize().width();
+                QVERIFY2(need <= t->tabRect(i).width(),
+                         fail("tab", t->tabText(i), need, t->tabRect(i).width()).constData());
+            }
+        }
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_Tmp.isValid());
+        m_Sample = m_Tmp.filePath("sample.UDB");
+        WriteSampleUdb(m_Sample.toStdString(), SAMPLE_SMALL, 1);
+    }
+    void cleanup() { UseEnglish(); }
+
+    void theOptionPicksTheLanguage() {
+        // "ko", "ko_KR" and the system's Korean load the translation; English loads none and
+        // takes the Korean away again.
+        for (const char* name : {"ko", "ko_KR"}) {
+            QVERIFY2(InstallTranslations(LocaleFromOption(name)), name);
+            QCOMPARE(QCoreApplication::translate("MainFrame", "&File"), QString("파일(&F)"));
+        }
+        QVERIFY(!InstallTranslations(LocaleFromOption("en")));
+        QCOMPARE(QCoreApplication::translate("MainFrame", "&File"), QString("&File"));
+        QCOMPARE(LocaleFromOption(QString()), QLocale::system());
+        // Qt's own texts for the standard dialogs, where the system has them.
+        UseKorean();
+        const QString ok = QCoreApplication::translate("QPlatformTheme", "OK");
+        if (ok == "OK")
+            QSKIP("Qt's Korean translations are not installed");
+        QCOMPARE(ok, QString("확인"));
+    }
+
+    void everyMenuAndActionIsTranslated() {
+        Compare([this] {
+            QList<Text> texts;
+            WithWindow([&](CMainFrame* frame) { texts = MenuTexts(frame); });
+            return texts;
+        });
+    }
+
+    void theWindowsTextsAreTranslated() {
+        Compare([this] {
+            QList<Text> texts;
+            WithWindow([&](CMainFrame* frame) { texts = WidgetTexts(frame); });
+            return texts;
+        });
+    }
+
+    void theDialogsAreTranslated() {
+        ScriptedPrompts prompts;
+        const std::vector<std::function<QWidget*()>> dialogs = {
+            [] { return new CAboutDlg; },
+            [] { return new CSetupDlg({}); },
+            [&prompts] { return new CLinkDlg(prompts); },
+            [] { return new CCompareDock; },
+            [] { return new CWorkerDialog(QString(), QString()); },
+        };
+        for (const auto& make : dialogs) {
+            Compare([&] {
+                std::unique_ptr<QWidget> dialog(make());
+                return WidgetTexts(dialog.get());
+            });
+        }
+    }
+
+    void theCoresMessagesAreTranslated() {
+        UseKorean();
+        for (const auto& list : {CoreMessages(), CoreColumnHeadings()}) {
+            for (const char* text : list) {
+                const QString en = QString::fromUtf8(text);
+                if (!kSameInBoth.contains(en))
+                    QVERIFY2(TranslateMessage(en) != en, text);
+            }
+        }
+        // A message that is not a fixed one comes back as it was.
+        const QString made = QStringLiteral("Cannot open '/tmp/x.UDB': No such file");
+        QCOMPARE(TranslateMessage(made), made);
+    }
+
+    void everyMenuIsOnTheBarAtTheFirstStart() {
+        // The window's first place on the smallest screen: the menus beyond the bar's end
+        // would hide behind its extension button.
+        for (bool korean : {false, true}) {
+            if (korean)
+                UseKorean();
+            WithWindow([](CMainFrame* frame) {
+                frame->setGeometry(MainWindowPlacement(1024, 768));
+                frame->show();
+                QVERIFY(QTest::qWaitForWindowExposed(frame));
+                QMenuBar* bar = frame->menuBar();
+                for (QAction* a : bar->actions()) {
+                    const QRect r = bar->actionGeometry(a);
+                    QVERIFY2(!r.isEmpty() && bar->rect().contains(r),
+                             qPrintable(QStringLiteral("%1 is off the bar (%2 px wide, %3 needed)")
+                                            .arg(a->text())
+                                            .arg(bar->width())
+                                            .arg(bar->sizeHint().width())));
+                }
+                // The four lists' tabs too: none scrolled out of sight.
+                auto* tabs = frame->findChild<QTabBar*>();
+                QVERIFY(tabs);
+                for (int i = 0; i < tabs->count(); ++i)
+                    QVERIFY2(tabs->rect().contains(tabs->tabRect(i)),
+                             qPrintable(tabs->tabText(i) + " is off the tab bar"));
+            });
+        }
+    }
+
+    void nothingIsCutAt1024x768() {
+        UseKorean();
+        WithWindow([](CMainFrame* frame) {
+            frame->resize(1024, 768 - 30);
+            frame->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frame));
+            CheckFits(frame, "main window");
+            for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>()) {
+                const int need = menu->sizeHint().width();
+                QVERIFY2(need <= 1024 / 2, qPrintable(menu->menuAction()->text() + " is too wide"));
+            }
+            // The list headings have the room of their text.
+            for (QTableView* list : frame->findChildren<QTableView*>()) {
+                QHeaderView* h = list->horizontalHeader();
+                for (int c = 0; c < h->count(); ++c) {
+                    const QString text = h->model()->headerData(c, Qt::Horizontal).toString();
+                    const int need = h->fontMetrics().horizontalAdvance(text);
+                    QVERIFY2(need <= h->sectionSize(c),
+                             qPrintable(QStringLiteral("column \"%1\" needs %2 px, has %3")
+                                            .arg(text)
+                                            .arg(need)
+                                            .arg(h->sectionSize(c))));
+                }
+            }
+        });
+        ScriptedPrompts prompts;
+        std::vector<std::unique_ptr<QWidget>> dialogs;
+        dialogs.emplace_back(new CAboutDlg);
+        dialogs.emplace_back(new CSetupDlg({}));
+        dialogs.emplace_back(new CLinkDlg(prompts));
+        dialogs.emplace_back(new CWorkerDialog(QString("MPEG"), QString("MPEG")));
+        for (auto& dialog : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            CheckFits(dialog.get(), dialog->metaObject()->className());
+            dialog->hide();
+        }
+        auto* dock = new CCompareDock;
+        QMainWindow holder;
+        holder.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        holder.resize(1024, 400);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        CheckFits(&holder, "compare dock");
+    }
+};
+
+QTEST_MAIN(TranslationTest)
+#include "TranslationTest.moc"
