@@ -13,6 +13,8 @@
 #                         selected and their context menu ("Set ... on 3 Rows...");
 #   find-bar.png          the find bar under the lists with a match selected;
 #   findings-dock.png     "Check Database" on channels that repeat others: the findings dock.
+#   main-window-ko.png    the window in Korean (--lang ko) at its first place on a 1024x768
+#                         screen (it is looked at on a 1920x1080 one too).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, built by scripts/run.sh)
 # SOVREK_SHOT_DISPLAY=N puts the virtual displays on :N (one at a time) instead of a random
 # number.
@@ -103,6 +105,19 @@ for size in 1024x768 1920x1080 1366x768; do
   shot_screen "main-window-$size.png"
 done
 shot_window main-window.png
+
+# The window in Korean at its first place on the smallest and on a large screen (the Korean
+# translation must fit where the English does); the smaller one is kept.
+for size in 1920x1080 1024x768; do
+  screen "${size%x*}" "${size#*x}"
+  app --lang ko "$TMP/Sample.UDB"
+  focus
+  shot_window main-window-ko.png
+done
+# Back to the English window at 1366x768 for the pictures below.
+screen 1366 768
+app "$TMP/Sample.UDB"
+focus
 
 # A drop-down cell: the first satellite's row, the LNB Type column, opened by the keyboard.
 click_at 30 $((HEIGHT / 2 - 30)) # a neutral spot of the list area puts the focus there
