@@ -830,6 +830,23 @@ Delete them with their channels?</source>
     </message>
 </context>
 <context>
+    <name>GuideCommands</name>
+    <message>
+        <source>The user guide was not found. Looked for:
+%1</source>
+        <translation>사용자 안내서를 찾지 못했습니다. 찾아본 곳:
+%1</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>사용자 안내서</translation>
+    </message>
+    <message>
+        <source>Sovrek User Guide</source>
+        <translation>Sovrek 사용자 안내서</translation>
+    </message>
+</context>
+<context>
     <name>LinkCommands</name>
     <message>
         <source>While connect the STB, we will set standby-mode the STB!    

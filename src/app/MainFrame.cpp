@@ -123,6 +123,9 @@ const CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("Commands", "Dowload CAS Key to the STB\nDownload CAS Key")},
     {ID_DOWNLOAD_NEOTION, QT_TRANSLATE_NOOP("Commands", "&Download Neotion Image"), nullptr,
      "neotion", QT_TRANSLATE_NOOP("Commands", "Download Neotion Image\nDownload Neotion Image")},
+    {ID_HELP_GUIDE, QT_TRANSLATE_NOOP("Commands", "&User Guide"), "F1", nullptr,
+     QT_TRANSLATE_NOOP("Commands",
+                       "Show the guide to the technician's jobs with their steps\nUser Guide")},
     {ID_OPEN_LAST_LOG, QT_TRANSLATE_NOOP("Commands", "Open Last Transfer Log"), nullptr, nullptr,
      QT_TRANSLATE_NOOP("Commands",
                        "Open the log of the last transfer with the box\nOpen Last Transfer Log")},
@@ -248,6 +251,7 @@ void CMainFrame::CreateMenus() {
         ->addMenu(QCoreApplication::translate("MainFrame", "&Neotion"))
         ->addAction(Action(ID_DOWNLOAD_NEOTION));
     QMenu* help = menuBar()->addMenu(QCoreApplication::translate("MainFrame", "&Help"));
+    help->addAction(Action(ID_HELP_GUIDE));
     help->addAction(Action(ID_OPEN_LAST_LOG));
     help->addAction(Action(ID_SHOW_LOGS_FOLDER));
     help->addSeparator();

@@ -5,6 +5,7 @@
 #include "app/CompareCommands.h"
 #include "app/DemoBox.h"
 #include "app/ExchangeCommands.h"
+#include "app/GuideCommands.h"
 #include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommands.h"
@@ -180,6 +181,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     new CPrintCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     new CExchangeCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     new CCompareCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
+    new CGuideCommands(m_Prompts, *m_Frame);
     connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
             &CSovrekApp::OnCheckDatabase);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);

@@ -86,7 +86,7 @@ class ShellTest : public QObject {
                 "32881 32882 32883 32895 32896 - 32814 163",
                 "&CAS Key: 32800",
                 "&Neotion: 32812",
-                "&Help: 32870 32871 - 57664",
+                "&Help: 32897 32870 32871 - 57664",
             }));
         QCOMPARE(Frame()->Action(ID_DOWNLOAD_BOOT)->text(), QString("Download s/w via Boot"));
         QCOMPARE(Frame()->Action(ID_APP_ABOUT)->text(), QString("&Sovrek Infomation..."));
@@ -97,6 +97,7 @@ class ShellTest : public QObject {
             {"Ctrl+L", ID_CONNECT},       {"Ctrl+N", ID_FILE_NEW},     {"Ctrl+O", ID_FILE_OPEN},
             {"Ctrl+P", ID_SET_COM_PORT},  {"Ctrl+R", ID_DOWNLOAD_UDB}, {"Ctrl+S", ID_FILE_SAVE},
             {"Ctrl+U", ID_DOWNLOAD_MAIN}, {"Ctrl+W", ID_UPLOAD_UDB},   {"Ctrl+B", ID_DOWNLOAD_BOOT},
+            {"F1", ID_HELP_GUIDE},
         };
         for (const auto& [key, id] : keys)
             QCOMPARE(Frame()->Action(id)->shortcut(), QKeySequence(key));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class CMainFrame;
+class Prompts;
+class QTextBrowser;
+class QWidget;
+
+// Help > "User Guide" (F1): the technician's guide (a Markdown file with its pictures beside
+// it) in a window of its own beside the main window. Asked for again, the same window comes to
+// the front.
+class CGuideCommands : public QObject {
+    Q_OBJECT
+  public:
+    // The guide's file and the folder of its pictures and links.
+    static constexpr const char* GUIDE_FILE = "guide.md";
+    // Where the guide is installed, relative to the folder of the executable; the build tree
+    // keeps a copy in the same place relative to its programs.
+    static constexpr const char* GUIDE_DIR_FROM_EXECUTABLE = "../share/sovrek/guide";
+
+    // Ties the command to the frame's action; a child of the frame.
+    CGuideCommands(Prompts& prompts, CMainFrame& frame);
+
+    // The folders searched for the guide, in order (tests give their own).
+    void SetFolders(const QStringList& folders) { m_Folders = folders; }
+    const QStringList& Folders() const { return m_Folders; }
+    static QStringList DefaultFolders();
+
+    // The guide's path in the first folder that holds it; empty when none does.
+    QString FindGuide() const;
+
+    void OnUserGuide();
+    // The guide's window once it has been opened (and not closed by the frame going).
+    QWidget* Window() const { return m_Window; }
+    QTextBrowser* Browser() const { return m_Window ? m_Browser : nullptr; }
+
+  private:
+    void CreateWindow(const QString& path);
+
+    Prompts& m_Prompts;
+    CMainFrame& m_Frame;
+    QStringList m_Folders = DefaultFolders();
+    QPointer<QWidget> m_Window;
+    QTextBrowser* m_Browser = nullptr; // a child of m_Window
+};
