@@ -335,6 +335,12 @@ class TranslationTest : public QObject {
                 frame->setGeometry(MainWindowPlacement(1024, 768));
                 frame->show();
                 QVERIFY(QTest::qWaitForWindowExposed(frame));
+                // No text holds the window wider than its place.
+                const int placed = MainWindowPlacement(1024, 768).width();
+                QVERIFY2(frame->width() <= placed,
+                         qPrintable(QStringLiteral("the window is %1 px wide, its place %2")
+                                        .arg(frame->width())
+                                        .arg(placed)));
                 QMenuBar* bar = frame->menuBar();
                 for (QAction* a : bar->actions()) {
                     const QRect r = bar->actionGeometry(a);
@@ -348,7 +354,7 @@ class TranslationTest : public QObject {
                 auto* tabs = frame->findChild<QTabBar*>();
                 QVERIFY(tabs);
                 for (int i = 0; i < tabs->count(); ++i)
-                    QVERIFY2(tabs->rect().contains(tabs->tabRect(i)),
+                    QVERIFY2(tabs->visibleRegion().boundingRect().contains(tabs->tabRect(i)),
                              qPrintable(tabs->tabText(i) + " is off the tab bar"));
             });
         }
