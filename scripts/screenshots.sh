@@ -15,9 +15,17 @@
 #   findings-dock.png     "Check Database" on channels that repeat others: the findings dock.
 #   main-window-ko.png    the window in Korean (--lang ko) at its first place on a 1024x768
 #                         screen (it is looked at on a 1920x1080 one too).
+# and the user guide's pictures in docs/guide/ (docs/guide.md), on a 1024x768 screen, each
+# dialog alone with its frame, against simulated boxes:
+#   set-com-port.png, find-adapter.png (the wait for the plugged adapter), upload-progress.png,
+#   download-question.png, write-without-backup.png (a box whose database read fails),
+#   compare-dock.png (Compare With Box), restore-backup.png, print-preview.png,
+#   flash-main.png, flash-boot.png, demo.png (`sovrek --demo`, connected).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, built by scripts/run.sh)
 # SOVREK_SHOT_DISPLAY=N puts the virtual displays on :N (one at a time) instead of a random
-# number.
+# number. SOVREK_SHOT_ONLY=guide makes only the guide's pictures; SOVREK_SHOT_GUIDE_SCREEN=WxH
+# and SOVREK_SHOT_GUIDE_DIR=FOLDER make them on another screen into another folder (to look at
+# the dialogs on a large screen without replacing the guide's pictures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -84,6 +92,8 @@ frame_of() {
   done
   echo "$id"
 }
+# A picture's file: relative to docs/ unless absolute.
+docs_path() { case $1 in /*) echo "$1" ;; *) echo "docs/$1" ;; esac; }
 # A window with the frame the window manager draws around it, taken from the screen so pop-ups
 # over it (an open list of choices) are in the picture.
 shot_window() {
@@ -93,11 +103,12 @@ shot_window() {
   y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
   w=$(sed -n 's/.*Width: *//p' <<<"$info")
   h=$(sed -n 's/.*Height: *//p' <<<"$info")
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "docs/$1"
-  echo "docs/$1"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$(docs_path "$1")"
+  docs_path "$1"
 }
-shot_screen() { import -window root "docs/$1"; echo "docs/$1"; }
+shot_screen() { import -window root "$(docs_path "$1")"; docs_path "$1"; }
 
+if [ "${SOVREK_SHOT_ONLY:-}" != guide ]; then
 for size in 1024x768 1920x1080 1366x768; do
   screen "${size%x*}" "${size#*x}"
   app "$TMP/Sample.UDB"
@@ -200,3 +211,225 @@ shot_window link-dialog.png "$DLG"
 xdotool key Escape # Cancel: the dialog waits for the worker, then the failure box
 sleep 3
 xdotool key Return
+fi
+
+# The user guide's pictures.
+GUIDE_DIR=${SOVREK_SHOT_GUIDE_DIR:-guide}
+GUIDE_SCREEN=${SOVREK_SHOT_GUIDE_SCREEN:-1024x768}
+mkdir -p "$(docs_path "$GUIDE_DIR")"
+
+# Waits up to 30 s for a visible window whose title holds $1; its id in DLG (the newest).
+wait_window() {
+  DLG=""
+  for _ in $(seq 300); do
+    DLG=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
+    [ -n "$DLG" ] && return 0
+    sleep 0.1
+  done
+  echo "no window \"$1\" appeared" >&2
+  [ -z "${SOVREK_SHOT_FAILED:-}" ] || import -window root "$SOVREK_SHOT_FAILED"
+  cat "$TMP/app.log" >&2
+  exit 1
+}
+# Waits up to 60 s until no visible window's title holds $1.
+wait_gone() {
+  for _ in $(seq 600); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the window \"$1\" stayed" >&2
+  exit 1
+}
+# Waits for the window titled $1 and takes it (with its frame) as the guide's picture $2.
+guide_shot() {
+  wait_window "$1"
+  sleep "${3:-0.8}"
+  shot_window "$GUIDE_DIR/$2" "$DLG"
+}
+# Ends the application and waits for its window to go.
+end_app() {
+  kill "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+  sleep 0.5
+}
+# A simulated box with the given options; its pseudo-terminal in PORT.
+sim_box() {
+  "$BUILD/tools/stb-sim/stb-sim" --out-dir "$TMP" "$@" >"$TMP/sim.out" &
+  PIDS+=($!)
+  PORT=$(sim_port "$TMP/sim.out")
+}
+# The main window made large (a stored size on a later start would do the same): the lists
+# show a screenful of rows behind the dialogs.
+guide_app() {
+  app "$@"
+  local sw=${GUIDE_SCREEN%x*} sh=${GUIDE_SCREEN#*x}
+  xdotool windowmove "$WIN" 0 0 windowsize "$WIN" $((sw < 1214 ? sw - 14 : 1200)) \
+    $((sh < 828 ? sh - 68 : 760))
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+}
+# Opens the File menu with a click (Alt+F is the filter bar's "Favorite :") and picks an item
+# by its key.
+file_menu() {
+  click_at 20 10
+  sleep 0.5
+  xdotool key "$1"
+}
+# Answers the file dialog with a path.
+choose_file() {
+  wait_window "$2"
+  sleep 0.5
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+. scripts/sim-port.sh
+
+# A main image for the box the simulator is when it has the image's identity.
+python3 - "$TMP/main.hex" <<'PY'
+import sys
+img = bytearray((i * 7 + 1) & 0xFF for i in range(160 * 1024))
+img[0:80] = bytes(80)
+def text(offset, s, length):
+    img[length] = len(s)
+    img[offset:offset + len(s)] = s.encode()
+img[0] = 80
+text(8, "SVK", 4); text(24, "A", 20); img[32] = 7; img[36] = ord("B")
+text(44, "C1", 40); text(56, "ST", 52); text(68, "SP", 64); img[76] = 5
+with open(sys.argv[1], "w") as f:
+    f.write("7FE00000\n")
+    for i in range(0, len(img), 16):
+        f.write(" ".join("%02X" % b for b in img[i:i + 16]) + "\n")
+PY
+IDENTITY=$("$BUILD/src/sovrek-cli" image-info --json "$TMP/main.hex" |
+  python3 -c 'import json, sys; print(json.load(sys.stdin)["stbInfo"])')
+# The sample with three TV channels changed (two renamed, one's video PID): the box's
+# database for the comparison.
+"$BUILD/src/sovrek-cli" export-csv "$TMP/Sample.UDB" "$TMP/csv" >/dev/null
+python3 - "$TMP/csv/tv.csv" <<'PY'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+rows[2][1] = "Sport Two"
+rows[6][5] = "1234"
+rows[9][1] = "Cinema 9"
+csv.writer(open(sys.argv[1], "w", newline="")).writerows(rows)
+PY
+"$BUILD/src/sovrek-cli" import-csv "$TMP/Sample.UDB" "$TMP/csv" -o "$TMP/Changed.UDB" >/dev/null
+
+screen "${GUIDE_SCREEN%x*}" "${GUIDE_SCREEN#*x}"
+
+# The port: the setup dialog, then "Find my adapter" waiting for the plugged adapter.
+guide_app "$TMP/Sample.UDB"
+focus
+xdotool key ctrl+p
+guide_shot "Setup Dialog" set-com-port.png
+eval "$(xdotool getwindowgeometry --shell "$DLG")" # the button's place: right, above OK
+xdotool mousemove --window "$DLG" $((WIDTH - 70)) $((HEIGHT - 68)) click 1
+wait_window "Find my adapter"
+sleep 0.5
+xdotool key Return # unplugged: now the wait for the port to appear
+sleep 1.5
+guide_shot "Find my adapter" find-adapter.png 0.3
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+
+# Print Preview of the TV list.
+click_at 30 $((HEIGHT / 2))
+xdotool key ctrl+Tab ctrl+Tab
+file_menu v
+guide_shot "Print Preview" print-preview.png 2
+
+# The upload from the box: the full database at the line's speed, cancelled after the picture.
+sim_box --udb "$TMP/Full.UDB" --baud 115200
+end_app
+guide_app --port "$PORT" "$TMP/Sample.UDB"
+focus
+xdotool key ctrl+w
+wait_window "Confirm Upload UserDatabase the STB"
+xdotool key Return
+guide_shot "Upload User Database" upload-progress.png 6
+xdotool key Escape
+wait_window "Transfer UDB Data"
+xdotool key Return
+sleep 1
+
+# Compare With Box, then the download's question, the write with its backup, and the backups.
+sim_box --udb "$TMP/Changed.UDB"
+end_app
+guide_app --port "$PORT" "$TMP/Sample.UDB"
+click_at 30 $((HEIGHT / 2))
+xdotool key ctrl+Tab ctrl+Tab
+xdotool key alt+u b
+wait_window "Transfer UDB Data" # the read's result
+sleep 0.5
+xdotool key Return
+sleep 1.5
+shot_window "$GUIDE_DIR/compare-dock.png"
+focus
+xdotool key ctrl+r
+guide_shot "Confirm Download UserDatabase the STB" download-question.png
+xdotool key Return
+wait_window "Transfer UDB Data" # the write's result; then the read-back
+sleep 0.5
+xdotool key Return
+sleep 1
+wait_gone "Upload User Database"
+xdotool key alt+u r
+guide_shot "Restore Box Backup" restore-backup.png
+xdotool key Escape
+sleep 0.5
+
+# A box whose database cannot be read: the write asks before it goes on without a backup.
+sim_box --udb "$TMP/Sample.UDB" --fault table-crc:2
+end_app
+guide_app --port "$PORT" "$TMP/Sample.UDB"
+focus
+xdotool key ctrl+r
+wait_window "Confirm Download UserDatabase the STB"
+xdotool key Return
+guide_shot "^Sovrek$" write-without-backup.png 1
+xdotool key Escape
+sleep 0.5
+
+# A main image through the box's main software (after its backup) and through its boot loader.
+sim_box --udb "$TMP/Sample.UDB" --identity "$IDENTITY" --baud 115200
+end_app
+guide_app --port "$PORT" "$TMP/Sample.UDB"
+# The list takes the keys (a line edit of the filter bar keeps Ctrl+U for itself).
+click_at 30 $((HEIGHT / 2))
+xdotool key ctrl+u
+wait_window "Confirm Download Main Image to the STB"
+xdotool key Return
+choose_file "$TMP/main.hex" "Open"
+guide_shot "Download MainImage via Main" flash-main.png 5
+xdotool key Escape
+wait_window "Upgrade"
+xdotool key Return
+sleep 1
+
+sim_box --boot --baud 115200
+end_app
+guide_app --port "$PORT" "$TMP/Sample.UDB"
+# The list takes the keys (a line edit of the filter bar keeps Ctrl+U for itself).
+click_at 30 $((HEIGHT / 2))
+xdotool key ctrl+b
+choose_file "$TMP/main.hex" "Open"
+guide_shot "Download MainImage via Boot" flash-boot.png 4
+xdotool key Escape
+wait_window "Upgrade"
+xdotool key Return
+sleep 1
+
+# The demo: the simulated box and its database, connected.
+end_app
+guide_app --demo
+xdotool windowmove "$WIN" 0 24
+click_at 30 $((HEIGHT / 2))
+xdotool key ctrl+l
+wait_window "Connection..."
+xdotool key Return
+wait_gone "Connecting STB"
+sleep 1
+shot_window "$GUIDE_DIR/demo.png"

@@ -20,7 +20,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +53,12 @@ CPrintCommands::CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& v
     m_PreviewDialog = [&frame](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
         QPrintPreviewDialog dialog(&printer, &frame);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+        // Qt's own size cuts the tool bar (print, page setup) behind its overflow button and
+        // shows a page too small to read: most of the screen, a page at a readable size.
+        if (const QScreen* screen = frame.screen()) {
+            const QRect room = screen->availableGeometry();
+            dialog.resize(std::min(room.width() * 4 / 5, 1200), room.height() * 9 / 10);
+        }
         dialog.exec();
     };
     connect(frame.Action(ID_FILE_PRINT), &QAction::triggered, this, &CPrintCommands::OnPrint);

@@ -55,9 +55,10 @@ CSetupDlg::CSetupDlg(const QList<SerialPortEntry>& ports, QWidget* parent) : QDi
     m_Devices = new QComboBox(group);
     m_Devices->setEditable(true);
     m_Devices->setInsertPolicy(QComboBox::NoInsert);
-    // Wide enough for a whole device path ("/dev/ttyUSB0") and the ports' descriptions.
-    m_Devices->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_Devices->setMinimumContentsLength(14);
+    // Wide enough for a whole device path ("/dev/ttyUSB0") and the start of a description;
+    // the open list shows the whole entries.
+    m_Devices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_Devices->setMinimumContentsLength(20);
     for (const SerialPortEntry& port : ports)
         m_Devices->addItem(EntryText(port), port.location);
     m_Find = new QPushButton(QCoreApplication::translate("SetupDlg", "Find my adapter"), group);
