@@ -61,6 +61,8 @@ const CommandSpec kCommands[] = {
                        "Show the pages the list of the current tab prints on\nPrint Preview")},
     {ID_EXPORT_PDF, QT_TRANSLATE_NOOP("Commands", "Export PDF..."), nullptr, nullptr,
      QT_TRANSLATE_NOOP("Commands", "Write the list of the current tab as a PDF file\nExport PDF")},
+    {ID_SERVICE_BENCH, QT_TRANSLATE_NOOP("Commands", "Service &Bench..."), nullptr, nullptr,
+     QT_TRANSLATE_NOOP("Commands", "Run one job on many boxes at once\nService Bench")},
     {ID_APP_EXIT, QT_TRANSLATE_NOOP("Commands", "E&xit"), nullptr, nullptr,
      QT_TRANSLATE_NOOP("Commands", "Quit the application; prompts to save documents\nExit")},
     {ID_DOWNLOAD_MAIN, QT_TRANSLATE_NOOP("Commands", "&Download s/w via Main"), "Ctrl+U",
@@ -212,6 +214,8 @@ void CMainFrame::CreateMenus() {
     file->addAction(Action(ID_FILE_PRINT));
     file->addAction(Action(ID_FILE_PRINT_PREVIEW));
     file->addAction(Action(ID_EXPORT_PDF));
+    file->addSeparator();
+    file->addAction(Action(ID_SERVICE_BENCH));
     file->addSeparator();
     file->addAction(Action(ID_APP_EXIT));
 

@@ -1,6 +1,7 @@
 #include "app/SovrekApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/BenchCommands.h"
 #include "app/CommandIds.h"
 #include "app/CompareCommands.h"
 #include "app/DemoBox.h"
@@ -182,6 +183,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     new CExchangeCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     new CCompareCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
     new CGuideCommands(m_Prompts, *m_Frame);
+    new CBenchCommands(m_Prompts, *m_Frame);
     connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
             &CSovrekApp::OnCheckDatabase);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);

@@ -75,7 +75,7 @@ class ShellTest : public QObject {
         QCOMPARE(
             seen,
             QStringList({
-                "&File: 32775 32771 - 57607 57609 32890 - 57665",
+                "&File: 32775 32771 - 57607 57609 32890 - 32898 - 57665",
                 "&Edit: Undo Redo - Cut Copy Paste Delete Duplicate - Move Up Move Down Move To "
                 "Position... Apply This Order Sort Channels - Add Satellite Select All - Find... "
                 "Find Next Find "

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/ServiceBench.h"
+
+#include <QObject>
+#include <QPointer>
+
+class CMainFrame;
+class Prompts;
+
+// File > "Service Bench...": the bench in a window of its own beside the main window; asked
+// for again, the same window (with its run) comes to the front.
+class CBenchCommands : public QObject {
+    Q_OBJECT
+  public:
+    // Ties the command to the frame's action; a child of the frame.
+    CBenchCommands(Prompts& prompts, CMainFrame& frame);
+
+    void OnServiceBench();
+    // The bench's window once it has been opened.
+    CServiceBench* Window() const { return m_Window; }
+
+  private:
+    Prompts& m_Prompts;
+    CMainFrame& m_Frame;
+    QPointer<CServiceBench> m_Window;
+};
