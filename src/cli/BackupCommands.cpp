@@ -70,7 +70,8 @@ bool BackUpBox(LinkSession& session, CBoxWrite& write) {
 }
 
 int RunBackups(const std::vector<std::string>& words) {
-    const CliArgs args = ParseCliArgs(words, {"port", "timing-scale", "progress"}, {"json", "trace"});
+    const CliArgs args =
+        ParseCliArgs(words, {"port", "timing-scale", "progress"}, {"json", "trace"});
     if (!args.error.empty() || !args.positional.empty()) {
         CliError(args.error.empty() ? "usage: sovrek-cli backups [--port DEVICE] [--json]"
                                     : args.error);
