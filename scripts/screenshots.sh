@@ -15,6 +15,9 @@
 #   findings-dock.png     "Check Database" on channels that repeat others: the findings dock.
 #   main-window-ko.png    the window in Korean (--lang ko) at its first place on a 1024x768
 #                         screen (it is looked at on a 1920x1080 one too).
+#   service-bench.png     File > "Service Bench...": an upload from four simulated boxes at
+#                         once (one quick, three at slower line speeds) and a missing port, on
+#                         a 1024x768 screen (it is looked at on a 1920x1080 one too).
 # and the user guide's pictures in docs/guide/ (docs/guide.md), on a 1024x768 screen, each
 # dialog alone with its frame, against simulated boxes:
 #   set-com-port.png, find-adapter.png (the wait for the plugged adapter), upload-progress.png,
@@ -23,7 +26,8 @@
 #   flash-main.png, flash-boot.png, demo.png (`sovrek --demo`, connected).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, built by scripts/run.sh)
 # SOVREK_SHOT_DISPLAY=N puts the virtual displays on :N (one at a time) instead of a random
-# number. SOVREK_SHOT_ONLY=guide makes only the guide's pictures; SOVREK_SHOT_GUIDE_SCREEN=WxH
+# number. SOVREK_SHOT_ONLY=guide makes only the guide's pictures, SOVREK_SHOT_ONLY=bench only
+# the service bench's; SOVREK_SHOT_GUIDE_SCREEN=WxH
 # and SOVREK_SHOT_GUIDE_DIR=FOLDER make them on another screen into another folder (to look at
 # the dialogs on a large screen without replacing the guide's pictures).
 set -euo pipefail
@@ -108,7 +112,7 @@ shot_window() {
 }
 shot_screen() { import -window root "$(docs_path "$1")"; docs_path "$1"; }
 
-if [ "${SOVREK_SHOT_ONLY:-}" != guide ]; then
+if [ -z "${SOVREK_SHOT_ONLY:-}" ]; then
 for size in 1024x768 1920x1080 1366x768; do
   screen "${size%x*}" "${size#*x}"
   app "$TMP/Sample.UDB"
@@ -212,6 +216,47 @@ xdotool key Escape # Cancel: the dialog waits for the worker, then the failure b
 sleep 3
 xdotool key Return
 fi
+
+# The service bench: four boxes and a port that is not there, an upload into a folder, taken
+# while the slower boxes are still sending; the smaller screen's picture is kept.
+if [ "${SOVREK_SHOT_ONLY:-}" != guide ]; then
+  . scripts/sim-port.sh
+  mkdir -p "$TMP/bench"
+  for size in 1920x1080 1024x768; do
+    screen "${size%x*}" "${size#*x}"
+    BENCH_PORTS=()
+    for line in "--udb $TMP/Sample.UDB --identity SVK-7000-A" \
+      "--udb $TMP/Full.UDB --identity SVK-7000-B --baud 115200" \
+      "--udb $TMP/Full.UDB --identity SVK-7000-C --baud 57600" \
+      "--udb $TMP/Full.UDB --identity SVK-5000-D --baud 38400"; do
+      # shellcheck disable=SC2086 # the options are words
+      "$BUILD/tools/stb-sim/stb-sim" $line --out-dir "$TMP" >"$TMP/sim.out" &
+      PIDS+=($!)
+      BENCH_PORTS+=("$(sim_port "$TMP/sim.out")")
+    done
+    BENCH_PORTS+=(/dev/ttyUSB7)
+    app "$TMP/Sample.UDB"
+    click_at 20 10 # the File menu; Alt+F is the filter bar's
+    sleep 0.5
+    xdotool key b
+    sleep 1.5
+    BENCH=$(xdotool search --onlyvisible --name "^Service Bench$" | head -1 || true)
+    [ -n "$BENCH" ] || { echo "the service bench did not open" >&2; exit 1; }
+    for port in "${BENCH_PORTS[@]}"; do
+      xdotool key --window "$BENCH" alt+n
+      xdotool type --delay 10 "$port"
+      xdotool key Return
+    done
+    xdotool key alt+j Down alt+f
+    xdotool type --delay 10 "$TMP/bench"
+    xdotool key alt+s
+    sleep 5
+    shot_window service-bench.png "$BENCH"
+    xdotool key alt+a # Cancel All before the next screen
+    sleep 2
+  done
+fi
+[ "${SOVREK_SHOT_ONLY:-}" != bench ] || exit 0
 
 # The user guide's pictures.
 GUIDE_DIR=${SOVREK_SHOT_GUIDE_DIR:-guide}

@@ -5,6 +5,9 @@
 #include "app/ServiceBench.h"
 
 #include <QAction>
+#include <QScreen>
+
+#include <algorithm>
 
 CBenchCommands::CBenchCommands(Prompts& prompts, CMainFrame& frame)
     : QObject(&frame), m_Prompts(prompts), m_Frame(frame) {
@@ -14,8 +17,20 @@ CBenchCommands::CBenchCommands(Prompts& prompts, CMainFrame& frame)
 
 void CBenchCommands::OnServiceBench() {
     // A child of the frame: it goes (and stops its commands) when the frame goes.
-    if (!m_Window)
+    if (!m_Window) {
         m_Window = new CServiceBench(m_Prompts, &m_Frame);
+        // Over the main window, and all of it on the screen.
+        QRect place(QPoint(), m_Window->size());
+        place.moveCenter(m_Frame.frameGeometry().center());
+        if (const QScreen* screen = m_Frame.screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveLeft(std::clamp(place.left(), room.left(),
+                                      std::max(room.left(), room.right() - place.width())));
+            place.moveTop(std::clamp(place.top(), room.top(),
+                                     std::max(room.top(), room.bottom() - place.height())));
+        }
+        m_Window->move(place.topLeft());
+    }
     m_Window->show();
     m_Window->setWindowState(m_Window->windowState() & ~Qt::WindowMinimized);
     m_Window->raise();

@@ -145,6 +145,8 @@ CServiceBench::CServiceBench(Prompts& prompts, QWidget* parent)
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Table->verticalHeader()->hide();
+    // One line a port: a long step or reason is cut, and whole in its tooltip.
+    m_Table->setWordWrap(false);
     m_Table->horizontalHeader()->setSectionResizeMode(DETAILS, QHeaderView::Stretch);
     layout->addWidget(m_Table, 1);
 
@@ -189,7 +191,7 @@ void CServiceBench::BuildPortBox(QVBoxLayout* column) {
 
     auto* row = new QHBoxLayout;
     auto* usb = new QPushButton(tr("Select All &USB Adapters"), box);
-    auto* refresh = new QPushButton(tr("Re&fresh"), box);
+    auto* refresh = new QPushButton(tr("R&efresh"), box);
     row->addWidget(usb);
     row->addWidget(refresh);
     row->addStretch(1);
@@ -241,7 +243,9 @@ void CServiceBench::BuildJobBox(QVBoxLayout* column) {
     limitRow->addWidget(m_Limit);
     limitRow->addWidget(new QLabel(tr("at a time"), box));
     limitRow->addStretch(1);
-    form->addRow(tr("At &most:"), limitRow);
+    auto* limitLabel = new QLabel(tr("At &most:"), box);
+    limitLabel->setBuddy(m_Limit);
+    form->addRow(limitLabel, limitRow);
 
     m_Start = new QPushButton(tr("&Start"), box);
     m_Start->setDefault(true);
@@ -256,7 +260,7 @@ void CServiceBench::BuildJobBox(QVBoxLayout* column) {
 
 void CServiceBench::FitScreen() {
     const QScreen* shown = screen();
-    const QSize wanted(1040, 700);
+    const QSize wanted(1200, 760);
     if (!shown) {
         resize(wanted);
         return;
@@ -492,11 +496,24 @@ void CServiceBench::ResetRows() {
         ShowRow(row);
     }
     m_Table->resizeColumnsToContents();
-    m_Table->setColumnWidth(PORT, std::max(m_Table->columnWidth(PORT), 110));
-    m_Table->setColumnWidth(BOX, std::max(m_Table->columnWidth(BOX), 150));
-    m_Table->setColumnWidth(PROGRESS, 120);
-    m_Table->setColumnWidth(RATE, std::max(m_Table->columnWidth(RATE), 80));
-    m_Table->setColumnWidth(STATE, std::max(m_Table->columnWidth(STATE), 85));
+    // Room for what comes while the ports run; the buttons as narrow as their texts let
+    // them be, so the step or reason gets the rest.
+    const QFontMetrics metrics = m_Table->fontMetrics();
+    const auto fit = [&](int column, const QString& widest) {
+        m_Table->setColumnWidth(
+            column, std::max(m_Table->columnWidth(column), metrics.horizontalAdvance(widest) + 16));
+    };
+    fit(PORT, QStringLiteral("/dev/ttyUSB00"));
+    fit(BOX, QStringLiteral("SOVREK-STB-01"));
+    m_Table->setColumnWidth(PROGRESS, metrics.horizontalAdvance(QStringLiteral("100%")) * 3);
+    fit(RATE, RateText(99999));
+    fit(STATE, StateText(CPortJob(std::string()), true));
+    for (int column : {LOG, CANCEL}) {
+        const auto* button = qobject_cast<QPushButton*>(m_Table->cellWidget(0, column));
+        if (button)
+            m_Table->setColumnWidth(column,
+                                    button->fontMetrics().horizontalAdvance(button->text()) + 28);
+    }
 }
 
 void CServiceBench::ShowRow(int row) {
