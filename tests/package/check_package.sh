@@ -55,8 +55,14 @@ for path in /usr/bin/sovrek /usr/bin/sovrek-cli /usr/libexec/sovrek/menc \
   /usr/share/doc/sovrek/README.md /usr/share/doc/sovrek/copyright \
   /usr/share/doc/sovrek/changelog.gz /usr/share/man/man1/sovrek.1.gz \
   /usr/share/man/man1/sovrek-cli.1.gz /usr/share/man/man1/menc.1.gz \
-  /usr/share/man/man1/stb-sim.1.gz /usr/share/bash-completion/completions/sovrek-cli; do
+  /usr/share/man/man1/stb-sim.1.gz /usr/share/bash-completion/completions/sovrek-cli \
+  /usr/share/sovrek/guide/guide.md; do
   grep -qx "$path" "$TMP/contents" || fail "the package lacks $path"
+done
+# Every picture the guide shows is in the package.
+for picture in $(grep -o '](guide/[^)]*\.png)' "$SRC/docs/guide.md" | sed 's/^](//; s/)$//' | sort -u); do
+  grep -qx "/usr/share/sovrek/guide/$picture" "$TMP/contents" ||
+    fail "the package lacks the guide's picture $picture"
 done
 for size in 16 32 48 64 128 256; do
   grep -qx "/usr/share/icons/hicolor/${size}x${size}/apps/sovrek.png" "$TMP/contents" ||
