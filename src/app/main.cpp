@@ -6,6 +6,7 @@
 #include "app/QtPrompts.h"
 #include "app/SovrekApp.h"
 #include "app/StopSignals.h"
+#include "app/Translations.h"
 #include "common/Trace.h"
 #include "common/Version.h"
 
@@ -48,9 +49,14 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("demo"),
                       QStringLiteral("Start a simulated box on a pseudo-terminal with a sample "
                                      "database and use it as the port.")});
+    parser.addOption({QStringLiteral("lang"),
+                      QStringLiteral("Language of the window, e.g. ko or en (default: the "
+                                     "system's)."),
+                      QStringLiteral("LOCALE")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .UDB database to open."),
                                  QStringLiteral("[FILE.UDB]"));
     parser.process(app);
+    InstallTranslations(LocaleFromOption(parser.value(QStringLiteral("lang"))));
 
     SetTraceSink([](std::string_view line) {
         qDebug().noquote() << QString::fromUtf8(line.data(), static_cast<int>(line.size()));
