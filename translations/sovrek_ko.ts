@@ -29,6 +29,205 @@
     </message>
 </context>
 <context>
+    <name>CServiceBench</name>
+    <message>
+        <source>Service Bench</source>
+        <translation>서비스 벤치</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>셋톱박스</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>진행</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Time Left</source>
+        <translation>남은 시간</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>세부 정보</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>기록</translation>
+    </message>
+    <message>
+        <source>Cancel &amp;All</source>
+        <translation>모두 취소(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Retry Failed</source>
+        <translation>실패한 작업 다시 시도(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>닫기(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>설명</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>드라이버</translation>
+    </message>
+    <message>
+        <source>USB ID</source>
+        <translation>USB ID</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>접근 권한</translation>
+    </message>
+    <message>
+        <source>Select All &amp;USB Adapters</source>
+        <translation>USB 어댑터 모두 선택(&amp;U)</translation>
+    </message>
+    <message>
+        <source>/dev/ttyUSB0, /dev/pts/3, ...</source>
+        <translation>/dev/ttyUSB0, /dev/pts/3, ...</translation>
+    </message>
+    <message>
+        <source>A&amp;dd Port</source>
+        <translation>포트 추가(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Port &amp;name:</source>
+        <translation>포트 이름(&amp;N):</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>작업</translation>
+    </message>
+    <message>
+        <source>&amp;Job:</source>
+        <translation>작업(&amp;J):</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>찾아보기(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>모두</translation>
+    </message>
+    <message>
+        <source>at a time</source>
+        <translation>개씩 동시에</translation>
+    </message>
+    <message>
+        <source>At &amp;most:</source>
+        <translation>최대(&amp;M):</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>시작(&amp;S)</translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation>준비</translation>
+    </message>
+    <message>
+        <source>added by name</source>
+        <translation>이름으로 추가함</translation>
+    </message>
+    <message>
+        <source>&amp;Folder:</source>
+        <translation>폴더(&amp;F):</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>파일(&amp;F):</translation>
+    </message>
+    <message>
+        <source>each box&apos;s database is saved there as %1</source>
+        <translation>각 셋톱박스의 데이터베이스를 그곳에 %1(으)로 저장합니다</translation>
+    </message>
+    <message>
+        <source>Tick the ports of the boxes first, or add a port by its name.</source>
+        <translation>먼저 셋톱박스의 포트를 선택하거나 포트를 이름으로 추가하십시오.</translation>
+    </message>
+    <message>
+        <source>Choose the folder to save each box&apos;s database in.</source>
+        <translation>각 셋톱박스의 데이터베이스를 저장할 폴더를 고르십시오.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1은(는) 폴더가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Choose the file to send to the boxes.</source>
+        <translation>셋톱박스로 보낼 파일을 고르십시오.</translation>
+    </message>
+    <message>
+        <source>%1 is not a file.</source>
+        <translation>%1은(는) 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Do you really start &quot;%1&quot; on 1 box?</source>
+        <translation>정말 셋톱박스 1대에서 &quot;%1&quot;을(를) 시작하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Do you really start &quot;%1&quot; on %2 boxes at once?</source>
+        <translation>정말 셋톱박스 %2대에서 &quot;%1&quot;을(를) 동시에 시작하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>No program of the desktop opened %1.</source>
+        <translation>데스크톱에서 %1을(를) 여는 프로그램이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>%1 of %2 boxes done</source>
+        <translation>셋톱박스 %2대 중 %1대 완료</translation>
+    </message>
+    <message>
+        <source>%1 of %2 boxes succeeded</source>
+        <translation>셋톱박스 %2대 중 %1대 성공</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Jobs are still running on the boxes.
+
+Cancel them and close the Service Bench?</source>
+        <translation>셋톱박스에서 아직 작업이 진행 중입니다.
+
+작업을 취소하고 서비스 벤치를 닫으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>R&amp;efresh</source>
+        <translation>새로 고침(&amp;E)</translation>
+    </message>
+</context>
+<context>
     <name>Commands</name>
     <message>
         <source>&amp;Connection to STB</source>
@@ -341,6 +540,16 @@ Show Logs Folder</source>
 About</source>
         <translation>프로그램 정보, 버전 번호와 저작권을 표시합니다
 정보</translation>
+    </message>
+    <message>
+        <source>Service &amp;Bench...</source>
+        <translation>서비스 벤치(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Run one job on many boxes at once
+Service Bench</source>
+        <translation>여러 셋톱박스에서 한 가지 작업을 동시에 실행합니다
+서비스 벤치</translation>
     </message>
 </context>
 <context>
@@ -810,23 +1019,6 @@ Delete them with their channels?</source>
     <message>
         <source>Findings (%1)</source>
         <translation>검사 결과 (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>GuideCommands</name>
-    <message>
-        <source>The user guide was not found. Looked for:
-%1</source>
-        <translation>사용자 안내서를 찾지 못했습니다. 찾아본 곳:
-%1</translation>
-    </message>
-    <message>
-        <source>User Guide</source>
-        <translation>사용자 안내서</translation>
-    </message>
-    <message>
-        <source>Sovrek User Guide</source>
-        <translation>Sovrek 사용자 안내서</translation>
     </message>
 </context>
 <context>
@@ -1763,6 +1955,85 @@ Beyond the bounds of number. (0∼8191)</source>
     <message>
         <source>Wrote %1 (%2 pages)</source>
         <translation>%1을(를) 저장했습니다 (%2쪽)</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceBench</name>
+    <message>
+        <source>Connection to STB</source>
+        <translation>STB 연결</translation>
+    </message>
+    <message>
+        <source>Upload UDB Data</source>
+        <translation>UDB 데이터 업로드</translation>
+    </message>
+    <message>
+        <source>Download UDB Data</source>
+        <translation>UDB 데이터 다운로드</translation>
+    </message>
+    <message>
+        <source>Download s/w via Main</source>
+        <translation>메인으로 S/W 다운로드</translation>
+    </message>
+    <message>
+        <source>FLASH-ROM Image Files (*.hex)|*.hex|All files (*.*)|*.*||</source>
+        <translation>플래시 롬 이미지 파일 (*.hex)|*.hex|모든 파일 (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Download s/w via Boot</source>
+        <translation>부트로 S/W 다운로드</translation>
+    </message>
+    <message>
+        <source>Download CAS Key</source>
+        <translation>CAS 키 다운로드</translation>
+    </message>
+    <message>
+        <source>CAS Key Image Files (*.key)|*.key|All files (*.*)|*.*||</source>
+        <translation>CAS 키 이미지 파일 (*.key)|*.key|모든 파일 (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Download Neotion Image</source>
+        <translation>Neotion 이미지 다운로드</translation>
+    </message>
+    <message>
+        <source>Neotion Image Files (*.bin)|*.bin||</source>
+        <translation>Neotion 이미지 파일 (*.bin)|*.bin||</translation>
+    </message>
+    <message>
+        <source>Download Picture</source>
+        <translation>그림 다운로드</translation>
+    </message>
+    <message>
+        <source>Tagged Image File Format (*.tif;*.tiff)|*.tif; *.tiff|Truevision Targa (*.tga)|*.tga||</source>
+        <translation>TIFF 이미지 (*.tif;*.tiff)|*.tif; *.tiff|Truevision Targa 이미지 (*.tga)|*.tga||</translation>
+    </message>
+    <message>
+        <source>%1 kB/s</source>
+        <translation>%1 kB/s</translation>
+    </message>
+    <message>
+        <source>Cancelling</source>
+        <translation>취소 중</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>대기 중</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>실행 중</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>성공</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>취소됨</translation>
     </message>
 </context>
 <context>
