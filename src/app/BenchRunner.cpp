@@ -95,10 +95,20 @@ bool CBenchRunner::RetryFailed() {
 }
 
 void CBenchRunner::StartMore() {
-    if (m_Stopping)
+    // A command that cannot start ends inside Launch and asks for the next one: that one is
+    // taken here, after the ports already chosen, so the limit holds.
+    if (m_Starting) {
+        m_StartAgain = true;
         return;
-    for (size_t row : BenchPortsToStart(m_Jobs, m_Limit))
-        Launch(static_cast<int>(row));
+    }
+    m_Starting = true;
+    do {
+        m_StartAgain = false;
+        for (size_t row : BenchPortsToStart(m_Jobs, m_Limit))
+            if (!m_Stopping && m_Jobs[row].GetState() == CPortJob::Waiting)
+                Launch(static_cast<int>(row));
+    } while (m_StartAgain && !m_Stopping);
+    m_Starting = false;
 }
 
 void CBenchRunner::Launch(int row) {
@@ -113,8 +123,7 @@ void CBenchRunner::Launch(int row) {
                 std::string(HELPER_DIR_FROM_EXECUTABLE) + " beside it or on PATH";
     if (words.empty() || m_Program.isEmpty()) {
         job.Take(error);
-        job.Finish(127, false, CPortJob::Clock::now());
-        emit RowChanged(row);
+        Ended(row, 127);
         return;
     }
     QStringList arguments;

@@ -82,4 +82,5 @@ class CBenchRunner : public QObject {
     std::vector<Child> m_Children;
     bool m_Active = false;   // started and not every port is done
     bool m_Stopping = false; // Cancel All: no waiting port starts
+    bool m_Starting = false, m_StartAgain = false;
 };

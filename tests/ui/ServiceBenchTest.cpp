@@ -235,6 +235,42 @@ class ServiceBenchTest : public QObject {
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     }
 
+    // A command that cannot be run fails its port with the reason; the next ones still start,
+    // one at a time.
+    void aProgramThatCannotRunFailsEveryPort_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("reasonStart");
+        QTest::addColumn<QString>("reasonEnd"); // after the system's words
+        QTest::newRow("missing") << "/no/such/sovrek-cli"
+                                 << "/no/such/sovrek-cli: "
+                                 << "No such file or directory";
+        QTest::newRow("not found")
+            << QString()
+            << "sovrek-cli was not found beside this program, in ../libexec/sovrek beside it or "
+               "on PATH"
+            << QString();
+    }
+    void aProgramThatCannotRunFailsEveryPort() {
+        QFETCH(QString, program);
+        QFETCH(QString, reasonStart);
+        QFETCH(QString, reasonEnd);
+        auto bench = Bench({"/dev/ttyUSB5", "/dev/ttyUSB6", "/dev/ttyUSB7"});
+        bench->Runner().SetProgram(program);
+        bench->SetJob(BenchJob::Connect);
+        bench->SetLimit(1);
+        QSignalSpy finished(&bench->Runner(), &CBenchRunner::Finished);
+        bench->Start();
+        QVERIFY(WaitForRun(*bench));
+        QCOMPARE(finished.size(), 1);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(Cell(*bench, row, CServiceBench::STATE), QString("Failed"));
+            const QString reason = Cell(*bench, row, CServiceBench::DETAILS);
+            QVERIFY2(reason.startsWith(reasonStart) && reason.endsWith(reasonEnd),
+                     qPrintable(reason));
+        }
+        QCOMPARE(bench->Summary()->text().split('\n').first(), QString("0 of 3 boxes succeeded"));
+    }
+
     void closingDuringARunAsksThenCancelsEveryCommand() {
         Boxes boxes({true, true});
         QTemporaryDir folder;
