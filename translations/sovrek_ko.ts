@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>/dev/ttyUSB0, /dev/pts/3, ...</source>
-        <translation>/dev/ttyUSB0, /dev/pts/3, ...</translation>
+        <translation>예: /dev/ttyUSB0, /dev/pts/3, ...</translation>
     </message>
     <message>
         <source>A&amp;dd Port</source>
@@ -132,7 +132,7 @@
     </message>
     <message>
         <source>at a time</source>
-        <translation>개씩 동시에</translation>
+        <translation>대씩 동시에</translation>
     </message>
     <message>
         <source>At &amp;most:</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>ready</source>
-        <translation>준비</translation>
+        <translation>사용 가능</translation>
     </message>
     <message>
         <source>added by name</source>

@@ -6,6 +6,7 @@
 #include "app/AboutDlg.h"
 #include "app/CoreMessages.h"
 #include "app/MainFrame.h"
+#include "app/ServiceBench.h"
 #include "app/SovrekApp.h"
 #include "app/Translations.h"
 #include "app/WindowPlacement.h"
@@ -52,6 +53,7 @@ struct Text {
 const QStringList kSameInBoth = {"S/W:",
                                  "H/W:",
                                  "TP ID",
+                                 "USB ID",
                                  "FEC",
                                  "DiSEqC",
                                  "PCR PID",
@@ -252,6 +254,14 @@ class TranslationTest : public QObject {
         }
     }
 
+    // The service bench without the machine's serial ports (their names are no texts).
+    static QWidget* Bench(Prompts& prompts) {
+        auto* bench = new CServiceBench(prompts);
+        bench->SetPortSource([] { return std::vector<SerialPortInfo>{}; });
+        bench->AddPort(QStringLiteral("/dev/ttyUSB0"));
+        return bench;
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY(m_Tmp.isValid());
@@ -302,6 +312,7 @@ class TranslationTest : public QObject {
             [&prompts] { return new CLinkDlg(prompts); },
             [] { return new CCompareDock; },
             [] { return new CWorkerDialog(QString(), QString()); },
+            [&prompts] { return Bench(prompts); },
         };
         for (const auto& make : dialogs) {
             Compare([&] {
@@ -391,6 +402,7 @@ class TranslationTest : public QObject {
         dialogs.emplace_back(new CSetupDlg({}));
         dialogs.emplace_back(new CLinkDlg(prompts));
         dialogs.emplace_back(new CWorkerDialog(QString("MPEG"), QString("MPEG")));
+        dialogs.emplace_back(Bench(prompts));
         for (auto& dialog : dialogs) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
