@@ -5,6 +5,7 @@
 #include "app/ServiceBench.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -13,6 +14,16 @@ CBenchCommands::CBenchCommands(Prompts& prompts, CMainFrame& frame)
     : QObject(&frame), m_Prompts(prompts), m_Frame(frame) {
     connect(frame.Action(ID_SERVICE_BENCH), &QAction::triggered, this,
             &CBenchCommands::OnServiceBench);
+    frame.installEventFilter(this);
+}
+
+bool CBenchCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_Frame && event->type() == QEvent::Close && m_Window &&
+        !m_Window->AskToStop()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CBenchCommands::OnServiceBench() {

@@ -20,6 +20,10 @@ class CBenchCommands : public QObject {
     // The bench's window once it has been opened.
     CServiceBench* Window() const { return m_Window; }
 
+  protected:
+    // The main window closing during a run asks first, as the bench's own window does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     Prompts& m_Prompts;
     CMainFrame& m_Frame;

@@ -566,18 +566,24 @@ void CServiceBench::UpdateButtons() {
     m_Retry->setEnabled(!running && !BenchPortsToRetry(m_Runner->Jobs()).empty());
 }
 
+bool CServiceBench::AskToStop() {
+    if (!m_Runner->Running())
+        return true;
+    const QString question =
+        tr("Jobs are still running on the boxes.\n\nCancel them and close the Service Bench?");
+    if (m_Prompts.Message(question, tr("Service Bench"), Prompts::Buttons::YesNo,
+                          Prompts::Icon::Question) != Prompts::Answer::Yes)
+        return false;
+    // Every command ends as Cancel ends it; the runner reaps them (and kills any that do not
+    // end in time) while the window is hidden.
+    CancelAll();
+    return true;
+}
+
 void CServiceBench::closeEvent(QCloseEvent* event) {
-    if (m_Runner->Running()) {
-        const QString question = tr("Jobs are still running on the boxes.\n\nCancel them and "
-                                    "close the Service Bench?");
-        if (m_Prompts.Message(question, tr("Service Bench"), Prompts::Buttons::YesNo,
-                              Prompts::Icon::Question) != Prompts::Answer::Yes) {
-            event->ignore();
-            return;
-        }
-        // Every command ends as Cancel ends it; the runner reaps them (and kills any that do
-        // not end in time) while the window is hidden.
-        CancelAll();
+    if (!AskToStop()) {
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -64,6 +64,8 @@ class CServiceBench : public QWidget {
     void CancelAll();
     // Opens a row's transfer log.
     void OpenLog(int row);
+    // True when nothing runs, or the user agreed to cancel what runs (it is cancelled then).
+    bool AskToStop();
 
     QTreeWidget* PortList() const { return m_Ports; }
     QTableWidget* Table() const { return m_Table; }

@@ -312,6 +312,36 @@ class ServiceBenchTest : public QObject {
         QVERIFY(ProcessGone(pid));
     }
 
+    void closingTheMainWindowDuringARunAsksToo() {
+        Boxes boxes({true});
+        QTemporaryDir folder;
+        CMainFrame frame;
+        auto* commands = new CBenchCommands(m_Prompts, frame);
+        frame.show();
+        QVERIFY(frame.close()); // no bench yet: nothing to ask
+        QVERIFY(m_Prompts.boxes.isEmpty());
+        frame.show();
+        frame.Action(ID_SERVICE_BENCH)->trigger();
+        CServiceBench& bench = *commands->Window();
+        bench.Runner().SetProgram(QStringLiteral(SOVREK_CLI));
+        bench.SetPortSource([] { return std::vector<SerialPortInfo>{}; });
+        bench.AddPort(boxes.Device(0));
+        bench.SetJob(BenchJob::Upload);
+        bench.SetInput(folder.path());
+        QVERIFY(bench.Start());
+        QVERIFY(QTest::qWaitFor([&] { return bench.Runner().ProcessId(0) > 0; }));
+
+        m_Prompts.answers.push_back(Prompts::Answer::No);
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        QVERIFY(bench.Runner().Running());
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(frame.close());
+        QCOMPARE(m_Prompts.boxes.size(), 2);
+        QVERIFY(WaitForRun(bench));
+        QCOMPARE(Cell(bench, 0, CServiceBench::STATE), QString("Cancelled"));
+    }
+
     void startSaysWhatIsMissing_data() {
         QTest::addColumn<int>("job");
         QTest::addColumn<QString>("input");
