@@ -145,6 +145,32 @@ class ServiceBenchTest : public QObject {
             QVERIFY(QFileInfo(folder.filePath(name)).size() > 0);
     }
 
+    void aDatabaseIsWrittenToEveryBox() {
+        Boxes boxes({false, false});
+        QTemporaryDir folder;
+        const QString mine = folder.filePath("Mine.UDB");
+        QVERIFY(WriteSampleUdb(mine.toStdString(), SAMPLE_SMALL, 7));
+        auto bench = Bench({boxes.Device(0), boxes.Device(1)});
+        bench->SetJob(BenchJob::DownloadUdb);
+        bench->SetInput(mine);
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench->Start());
+        QVERIFY(WaitForRun(*bench));
+        QCOMPARE(bench->Summary()->text(), QString("2 of 2 boxes succeeded"));
+        // Each box holds the file now: an upload from both gives it back.
+        const QString back = folder.filePath("back");
+        QVERIFY(QDir().mkpath(back));
+        bench->SetJob(BenchJob::Upload);
+        bench->SetInput(back);
+        QVERIFY(bench->Start());
+        QVERIFY(WaitForRun(*bench));
+        const QStringList files = QDir(back).entryList(QDir::Files);
+        QCOMPARE(files.size(), 2);
+        for (const QString& name : files)
+            QCOMPARE(ReadBytes(QDir(back).filePath(name).toStdString()),
+                     ReadBytes(mine.toStdString()));
+    }
+
     // One slow box cancelled in the middle of its upload; the others go on and succeed, the
     // window's event loop runs all the while, and Retry Failed runs only the cancelled one.
     void cancelOneRowThenRetryOnlyIt() {
