@@ -1917,6 +1917,122 @@ Beyond the bounds of number. (0∼8191)</source>
 
 숫자의 범위를 벗어났습니다. (0∼8191)</translation>
     </message>
+    <message>
+        <source>%1 Image Size [%2 Byte] : %3% Complete</source>
+        <translation>%1 이미지 크기 [%2 바이트] : %3% 완료</translation>
+    </message>
+    <message>
+        <source>Whole transfer: %1% (%2 of %3 bytes), %4</source>
+        <translation>전체 전송: %1% (%3바이트 중 %2바이트), %4</translation>
+    </message>
+    <message>
+        <source>Whole transfer: %1% (%2 of %3 bytes)</source>
+        <translation>전체 전송: %1% (%3바이트 중 %2바이트)</translation>
+    </message>
+    <message>
+        <source>%1 B/s, %2</source>
+        <translation>%1 B/s, %2</translation>
+    </message>
+    <message>
+        <source>%1 kB/s, %2</source>
+        <translation>%1 kB/s, %2</translation>
+    </message>
+    <message>
+        <source>%1 s left</source>
+        <translation>%1초 남음</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s left</source>
+        <translation>%1분 %2초 남음</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min left</source>
+        <translation>%1시간 %2분 남음</translation>
+    </message>
+    <message>
+        <source>The image length %1 is more than the %2 bytes at hand.</source>
+        <translation>이미지 길이 %1이(가) 가진 %2바이트보다 깁니다.</translation>
+    </message>
+    <message>
+        <source>The image has %1 bytes; the boot loader needs at least %2.</source>
+        <translation>이미지가 %1바이트입니다. 부트 로더에는 최소 %2바이트가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>Waiting for the box to write its flash (giving up after %1 s)...</source>
+        <translation>셋톱박스가 플래시에 쓰기를 기다리는 중 (%1초 뒤 포기)...</translation>
+    </message>
+    <message>
+        <source>The box did not finish writing its flash within %1 s.</source>
+        <translation>셋톱박스가 %1초 안에 플래시 쓰기를 끝내지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The box announces %1 bytes for table %2; it holds at most %3.</source>
+        <translation>셋톱박스가 테이블 %2에 %1바이트를 알렸지만 최대 %3바이트까지만 담을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Successful!! Create MPEG Data[%1] File.  </source>
+        <translation>성공!! MPEG 데이터 파일 [%1]을(를) 만들었습니다.</translation>
+    </message>
+    <message>
+        <source>Error! 
+
+Couldn&apos;t open source file: %1</source>
+        <translation>오류!
+
+원본 파일을 열 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Sorry!! 
+
+Transfer Fail.
+
+Please check to The STB Loader Version.
+
+Need to Sovrek Loader Version : %1   </source>
+        <translation>죄송합니다!!
+
+전송에 실패했습니다.
+
+STB의 로더 버전을 확인하십시오.
+
+필요한 Sovrek 로더 버전 : %1</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>메인</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>위성</translation>
+    </message>
+    <message>
+        <source>TP</source>
+        <translation>TP</translation>
+    </message>
+    <message>
+        <source>TV CH</source>
+        <translation>TV 채널</translation>
+    </message>
+    <message>
+        <source>Radio CH</source>
+        <translation>라디오 채널</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>시스템 설정</translation>
+    </message>
+    <message>
+        <source>CAS Key</source>
+        <translation>CAS 키</translation>
+    </message>
+    <message>
+        <source>NEOTION</source>
+        <translation>NEOTION</translation>
+    </message>
+    <message>
+        <source>User Background</source>
+        <translation>사용자 배경</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>

@@ -137,7 +137,53 @@ const char* const kColumns[] = {
     QT_TRANSLATE_NOOP("Messages", "Hide CH"),
 };
 
+// Messages the core makes from a fixed pattern (its %d and %s here %1, %2, ...): found by
+// their pattern and shown with the translated one, the values kept (themselves translated
+// where they are one of the fixed texts). The names in the transfer's progress lines are here
+// too. A pattern's English must stay the core's.
+const char* const kPatterns[] = {
+    QT_TRANSLATE_NOOP("Messages", "%1 Image Size [%2 Byte] : %3% Complete"),
+    QT_TRANSLATE_NOOP("Messages", "Whole transfer: %1% (%2 of %3 bytes), %4"),
+    QT_TRANSLATE_NOOP("Messages", "Whole transfer: %1% (%2 of %3 bytes)"),
+    QT_TRANSLATE_NOOP("Messages", "%1 B/s, %2"),
+    QT_TRANSLATE_NOOP("Messages", "%1 kB/s, %2"),
+    // (Tried in this order: "59 min 59 s left" is no "%1 s left".)
+    QT_TRANSLATE_NOOP("Messages", "%1 h %2 min left"),
+    QT_TRANSLATE_NOOP("Messages", "%1 min %2 s left"),
+    QT_TRANSLATE_NOOP("Messages", "%1 s left"),
+    QT_TRANSLATE_NOOP("Messages", "The image length %1 is more than the %2 bytes at hand."),
+    QT_TRANSLATE_NOOP("Messages", "The image has %1 bytes; the boot loader needs at least %2."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Waiting for the box to write its flash (giving up after %1 s)..."),
+    QT_TRANSLATE_NOOP("Messages", "The box did not finish writing its flash within %1 s."),
+    QT_TRANSLATE_NOOP("Messages", "The box announces %1 bytes for table %2; it holds at most %3."),
+    QT_TRANSLATE_NOOP("Messages", "Successful!! Create MPEG Data[%1] File.  "),
+    QT_TRANSLATE_NOOP("Messages", "Error! \n\nCouldn't open source file: %1"),
+    QT_TRANSLATE_NOOP("Messages", "Sorry!! \n\nTransfer Fail.\n\nPlease check to The STB "
+                                  "Loader Version.\n\nNeed to Sovrek Loader Version : %1   "),
+};
+
+const char* const kProgressNames[] = {
+    QT_TRANSLATE_NOOP("Messages", "Main"),
+    QT_TRANSLATE_NOOP("Messages", "Satellite"),
+    QT_TRANSLATE_NOOP("Messages", "TP"),
+    QT_TRANSLATE_NOOP("Messages", "TV CH"),
+    QT_TRANSLATE_NOOP("Messages", "Radio CH"),
+    QT_TRANSLATE_NOOP("Messages", "System Config"),
+    QT_TRANSLATE_NOOP("Messages", "CAS Key"),
+    QT_TRANSLATE_NOOP("Messages", "NEOTION"),
+    QT_TRANSLATE_NOOP("Messages", "User Background"),
+};
+
 } // namespace
+
+std::span<const char* const> CorePatterns() {
+    return kPatterns;
+}
+
+std::span<const char* const> CoreProgressNames() {
+    return kProgressNames;
+}
 
 std::span<const char* const> CoreMessages() {
     return kMessages;

@@ -6,3 +6,7 @@
 // Qt's translation tools under the context "Messages".
 std::span<const char* const> CoreMessages();
 std::span<const char* const> CoreColumnHeadings();
+// Messages made from a pattern ("%1 s left"), and the names the transfer's progress lines
+// carry.
+std::span<const char* const> CorePatterns();
+std::span<const char* const> CoreProgressNames();

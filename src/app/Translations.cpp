@@ -1,8 +1,11 @@
 #include "app/Translations.h"
 
+#include "app/CoreMessages.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QTranslator>
 
 // Outside any namespace, as Qt's macro wants.
@@ -51,9 +54,60 @@ QLocale LocaleFromOption(const QString& value) {
     return value.isEmpty() ? QLocale::system() : QLocale(value);
 }
 
+namespace {
+
+// A pattern of CorePatterns as an expression that takes a message apart: its %1, %2, ...
+// become the values.
+const QList<QPair<const char*, QRegularExpression>>& PatternExpressions() {
+    static const QList<QPair<const char*, QRegularExpression>> expressions = [] {
+        QList<QPair<const char*, QRegularExpression>> list;
+        static const QRegularExpression placeholder(QStringLiteral("\\\\%(\\d)"));
+        for (const char* pattern : CorePatterns()) {
+            QString expression = QRegularExpression::escape(QString::fromUtf8(pattern));
+            expression.replace(placeholder, QStringLiteral("(.+?)"));
+            list.append(
+                {pattern, QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                                             QRegularExpression::DotMatchesEverythingOption)});
+        }
+        return list;
+    }();
+    return expressions;
+}
+
+QString FillPattern(QString translated, const QRegularExpressionMatch& match) {
+    // The values all at once: one holding "%1" stays as it is.
+    QStringList values;
+    for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+        values << TranslateMessage(match.captured(i));
+    switch (values.size()) {
+    case 1:
+        return translated.arg(values[0]);
+    case 2:
+        return translated.arg(values[0], values[1]);
+    case 3:
+        return translated.arg(values[0], values[1], values[2]);
+    case 4:
+        return translated.arg(values[0], values[1], values[2], values[3]);
+    default:
+        return translated;
+    }
+}
+
+} // namespace
+
 QString TranslateMessage(const QString& text) {
-    if (text.isEmpty())
+    // English needs no look-up: the core's text as it is.
+    if (text.isEmpty() || Installed().isEmpty())
         return text;
     const QByteArray source = text.toUtf8();
-    return QCoreApplication::translate("Messages", source.constData());
+    const QString whole = QCoreApplication::translate("Messages", source.constData());
+    if (whole != text)
+        return whole;
+    for (const auto& [pattern, expression] : PatternExpressions()) {
+        const QRegularExpressionMatch match = expression.match(text);
+        if (!match.hasMatch())
+            continue;
+        return FillPattern(QCoreApplication::translate("Messages", pattern), match);
+    }
+    return text;
 }

@@ -16,7 +16,10 @@
 #include "db/SampleDatabase.h"
 #include "editor/CompareDock.h"
 #include "editor/SovrekView.h"
+#include "link/Packet.h"
+#include "link/TransferEstimate.h"
 #include "link/ui/LinkDlg.h"
+#include "prep/TransferChecks.h"
 #include "prep/ui/SetupDlg.h"
 
 #include <QAbstractButton>
@@ -331,9 +334,42 @@ class TranslationTest : public QObject {
                     QVERIFY2(TranslateMessage(en) != en, text);
             }
         }
+        // Messages the core makes from a pattern: the translated pattern, the values kept.
+        TransferFigures figures;
+        figures.done = 524288;
+        figures.total = 1048576;
+        figures.percent = 50;
+        figures.measured = true;
+        figures.bytesPerSecond = 11500;
+        figures.secondsLeft = 3599;
+        const struct {
+            std::string english;
+            const char* korean;
+        } made[] = {
+            {TransferFiguresText(figures),
+             "전체 전송: 50% (1048576바이트 중 524288바이트), 11.5 kB/s, 59분 59초 남음"},
+            {ProgressLine(ImageKind::Background, 64512, 5),
+             "사용자 배경 이미지 크기 [64512 바이트] : 5  % 완료"},
+            {ProgressLine(ImageKind::TvChannel, 4096, 100),
+             "TV 채널 이미지 크기 [4096 바이트] : 100% 완료"},
+            {UploadLoaderRefusal(), nullptr},
+        };
+        for (const auto& m : made) {
+            const QString en = QString::fromStdString(m.english);
+            const QString ko = TranslateMessage(en);
+            QVERIFY2(ko != en, m.english.c_str());
+            if (m.korean)
+                QCOMPARE(ko, QString(m.korean));
+        }
+        // English shows the core's text as it is.
+        UseEnglish();
+        for (const auto& m : made)
+            QCOMPARE(TranslateMessage(QString::fromStdString(m.english)),
+                     QString::fromStdString(m.english));
+        UseKorean();
         // A message that is not a fixed one comes back as it was.
-        const QString made = QStringLiteral("Cannot open '/tmp/x.UDB': No such file");
-        QCOMPARE(TranslateMessage(made), made);
+        const QString other = QStringLiteral("Cannot open '/tmp/x.UDB': No such file");
+        QCOMPARE(TranslateMessage(other), other);
     }
 
     void everyMenuIsOnTheBarAtTheFirstStart() {

@@ -120,7 +120,8 @@ bool CLinkDlg::DoModal() {
     options.reports.range = [this](int low, int high) { emit RangeReported(low, high); };
     options.reports.position = [this](int position) { emit PositionReported(position); };
     options.reports.overall = [this](const TransferFigures& figures) {
-        emit OverallReported(QString::fromStdString(TransferFiguresText(figures)));
+        emit OverallReported(
+            TranslateMessage(QString::fromStdString(TransferFiguresText(figures))));
     };
     options.reports.result = [this](bool success) { emit ResultReported(success); };
     // The dialog closes when the worker has ended, whatever it reported.
