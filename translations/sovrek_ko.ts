@@ -2033,6 +2033,82 @@ STB의 로더 버전을 확인하십시오.
         <source>User Background</source>
         <translation>사용자 배경</translation>
     </message>
+    <message>
+        <source>Cannot read %1: %2 bytes is more than a %3 can be (at most %4 bytes).</source>
+        <translation>%1을(를) 읽을 수 없습니다: %2바이트는 %3에 너무 큽니다 (최대 %4바이트).</translation>
+    </message>
+    <message>
+        <source>Cannot write &apos;%1&apos;: it is the file &apos;%2&apos; being read.</source>
+        <translation>&apos;%1&apos;에 쓸 수 없습니다: 읽고 있는 파일 &apos;%2&apos;입니다.</translation>
+    </message>
+    <message>
+        <source>Cannot write &apos;%1&apos;: not a file name.</source>
+        <translation>&apos;%1&apos;에 쓸 수 없습니다: 파일 이름이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Cannot create a file in the folder of &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos;의 폴더에 파일을 만들 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos;을(를) 열 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos;을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation>&apos;%1&apos;에 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file.</source>
+        <translation>파일이 아니라 폴더입니다.</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file.</source>
+        <translation>파일이 아니라 파이프입니다.</translation>
+    </message>
+    <message>
+        <source>it is a character device, not a file.</source>
+        <translation>파일이 아니라 문자 장치입니다.</translation>
+    </message>
+    <message>
+        <source>it is a block device, not a file.</source>
+        <translation>파일이 아니라 블록 장치입니다.</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file.</source>
+        <translation>파일이 아니라 소켓입니다.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>database file</source>
+        <translation>데이터베이스 파일</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV 파일</translation>
+    </message>
+    <message>
+        <source>satellite list</source>
+        <translation>위성 목록</translation>
+    </message>
+    <message>
+        <source>main image file</source>
+        <translation>메인 이미지 파일</translation>
+    </message>
+    <message>
+        <source>CAS key file</source>
+        <translation>CAS 키 파일</translation>
+    </message>
+    <message>
+        <source>Neotion image</source>
+        <translation>Neotion 이미지</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>

@@ -151,6 +151,16 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("Messages", "%1 h %2 min left"),
     QT_TRANSLATE_NOOP("Messages", "%1 min %2 s left"),
     QT_TRANSLATE_NOOP("Messages", "%1 s left"),
+    // Files that cannot be read or written (the reason is the system's, in its language, or
+    // one of the fixed ones below).
+    QT_TRANSLATE_NOOP("Messages",
+                      "Cannot read %1: %2 bytes is more than a %3 can be (at most %4 bytes)."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot write '%1': it is the file '%2' being read."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot write '%1': not a file name."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot create a file in the folder of '%1': %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot open '%1': %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot read '%1': %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot write '%1': %2"),
     QT_TRANSLATE_NOOP("Messages", "The image length %1 is more than the %2 bytes at hand."),
     QT_TRANSLATE_NOOP("Messages", "The image has %1 bytes; the boot loader needs at least %2."),
     QT_TRANSLATE_NOOP("Messages",
@@ -173,6 +183,19 @@ const char* const kProgressNames[] = {
     QT_TRANSLATE_NOOP("Messages", "CAS Key"),
     QT_TRANSLATE_NOOP("Messages", "NEOTION"),
     QT_TRANSLATE_NOOP("Messages", "User Background"),
+    // Why a file is no file, and the kinds of file the size limits name.
+    QT_TRANSLATE_NOOP("Messages", "it is a folder, not a file."),
+    QT_TRANSLATE_NOOP("Messages", "it is a pipe, not a file."),
+    QT_TRANSLATE_NOOP("Messages", "it is a character device, not a file."),
+    QT_TRANSLATE_NOOP("Messages", "it is a block device, not a file."),
+    QT_TRANSLATE_NOOP("Messages", "it is a socket, not a file."),
+    QT_TRANSLATE_NOOP("Messages", "it is not a regular file."),
+    QT_TRANSLATE_NOOP("Messages", "database file"),
+    QT_TRANSLATE_NOOP("Messages", "CSV file"),
+    QT_TRANSLATE_NOOP("Messages", "satellite list"),
+    QT_TRANSLATE_NOOP("Messages", "main image file"),
+    QT_TRANSLATE_NOOP("Messages", "CAS key file"),
+    QT_TRANSLATE_NOOP("Messages", "Neotion image"),
 };
 
 } // namespace

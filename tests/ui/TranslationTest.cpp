@@ -11,6 +11,7 @@
 #include "app/Translations.h"
 #include "app/WindowPlacement.h"
 #include "app/WorkerDialog.h"
+#include "common/InputFile.h"
 #include "common/Version.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
@@ -265,6 +266,15 @@ class TranslationTest : public QObject {
         return bench;
     }
 
+    // Why the core cannot read `path` as a database file of at most `limit` bytes.
+    static std::string ReadError(const std::string& path, uint64_t limit) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (ReadRegularFile(path, limit, "database file", bytes, error))
+            return "read";
+        return error;
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY(m_Tmp.isValid());
@@ -344,7 +354,7 @@ class TranslationTest : public QObject {
         figures.secondsLeft = 3599;
         const struct {
             std::string english;
-            const char* korean;
+            QString korean; // empty: any translation
         } made[] = {
             {TransferFiguresText(figures),
              "전체 전송: 50% (1048576바이트 중 524288바이트), 11.5 kB/s, 59분 59초 남음"},
@@ -352,14 +362,18 @@ class TranslationTest : public QObject {
              "사용자 배경 이미지 크기 [64512 바이트] : 5  % 완료"},
             {ProgressLine(ImageKind::TvChannel, 4096, 100),
              "TV 채널 이미지 크기 [4096 바이트] : 100% 완료"},
-            {UploadLoaderRefusal(), nullptr},
+            {UploadLoaderRefusal(), {}},
+            {ReadError(m_Tmp.path().toStdString(), 100),
+             "'" + m_Tmp.path() + "'을(를) 읽을 수 없습니다: 파일이 아니라 폴더입니다."},
+            {ReadError(m_Sample.toStdString(), 100), {}},
+            {ReadError(m_Tmp.filePath("none.UDB").toStdString(), 100), {}},
         };
         for (const auto& m : made) {
             const QString en = QString::fromStdString(m.english);
             const QString ko = TranslateMessage(en);
             QVERIFY2(ko != en, m.english.c_str());
-            if (m.korean)
-                QCOMPARE(ko, QString(m.korean));
+            if (!m.korean.isEmpty())
+                QCOMPARE(ko, m.korean);
         }
         // English shows the core's text as it is.
         UseEnglish();
@@ -368,7 +382,7 @@ class TranslationTest : public QObject {
                      QString::fromStdString(m.english));
         UseKorean();
         // A message that is not a fixed one comes back as it was.
-        const QString other = QStringLiteral("Cannot open '/tmp/x.UDB': No such file");
+        const QString other = QStringLiteral("The box said something new.");
         QCOMPARE(TranslateMessage(other), other);
     }
 

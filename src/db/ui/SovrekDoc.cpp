@@ -2,6 +2,7 @@
 
 #include "app/LocalPath.h"
 #include "app/Prompts.h"
+#include "app/Translations.h"
 #include "db/Database.h"
 #include "db/UdbFile.h"
 #include "link/UdbTransfer.h"
@@ -70,7 +71,7 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
         break;
     default:
         m_Prompts.Message(QCoreApplication::translate("SovrekDoc", "Cannot open '%1'.\n\n%2")
-                              .arg(path, QString::fromStdString(check.error)),
+                              .arg(path, TranslateMessage(QString::fromStdString(check.error))),
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return OpenResult::Refused;
     }
@@ -117,7 +118,7 @@ bool CSovrekDoc::StoreTo(const QString& path) {
         m_Prompts.Message(QCoreApplication::translate(
                               "SovrekDoc", "The database was not saved; the file on disk is as it "
                                            "was.\n\n%1")
-                              .arg(QString::fromStdString(r.error)),
+                              .arg(TranslateMessage(QString::fromStdString(r.error))),
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Error);
         return false;
     }
