@@ -2109,6 +2109,32 @@ STB의 로더 버전을 확인하십시오.
         <source>Neotion image</source>
         <translation>Neotion 이미지</translation>
     </message>
+    <message>
+        <source>%1 (%2).
+%3</source>
+        <translation>%1 (%2).
+%3</translation>
+    </message>
+    <message>
+        <source>There is no such port on this computer: choose another one with Set COM Port, or plug in the USB-serial adapter.</source>
+        <translation>이 컴퓨터에 그런 포트가 없습니다. COM 포트 설정에서 다른 포트를 고르거나 USB-시리얼 어댑터를 꽂으십시오.</translation>
+    </message>
+    <message>
+        <source>Your user may not use serial ports: add it to the &apos;dialout&apos; group (sudo usermod -aG dialout $USER), then log in again.</source>
+        <translation>이 사용자는 시리얼 포트를 쓸 수 없습니다. &apos;dialout&apos; 그룹에 추가한 뒤(sudo usermod -aG dialout $USER) 다시 로그인하십시오.</translation>
+    </message>
+    <message>
+        <source>Another program holds this port: close it and try again.</source>
+        <translation>다른 프로그램이 이 포트를 쓰고 있습니다. 그 프로그램을 닫고 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>The line to the box was lost: is the USB-serial adapter still plugged in?</source>
+        <translation>셋톱박스와의 연결이 끊겼습니다. USB-시리얼 어댑터가 아직 꽂혀 있습니까?</translation>
+    </message>
+    <message>
+        <source>This is not a serial port.</source>
+        <translation>시리얼 포트가 아닙니다.</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>

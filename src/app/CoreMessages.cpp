@@ -161,6 +161,8 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("Messages", "Cannot open '%1': %2"),
     QT_TRANSLATE_NOOP("Messages", "Cannot read '%1': %2"),
     QT_TRANSLATE_NOOP("Messages", "Cannot write '%1': %2"),
+    // A port that cannot be used: the system's reason, the port and what to do about it.
+    QT_TRANSLATE_NOOP("Messages", "%1 (%2).\n%3"),
     QT_TRANSLATE_NOOP("Messages", "The image length %1 is more than the %2 bytes at hand."),
     QT_TRANSLATE_NOOP("Messages", "The image has %1 bytes; the boot loader needs at least %2."),
     QT_TRANSLATE_NOOP("Messages",
@@ -183,6 +185,15 @@ const char* const kProgressNames[] = {
     QT_TRANSLATE_NOOP("Messages", "CAS Key"),
     QT_TRANSLATE_NOOP("Messages", "NEOTION"),
     QT_TRANSLATE_NOOP("Messages", "User Background"),
+    // What to do about a port that cannot be used.
+    QT_TRANSLATE_NOOP("Messages", "There is no such port on this computer: choose another one "
+                                  "with Set COM Port, or plug in the USB-serial adapter."),
+    QT_TRANSLATE_NOOP("Messages", "Your user may not use serial ports: add it to the 'dialout' "
+                                  "group (sudo usermod -aG dialout $USER), then log in again."),
+    QT_TRANSLATE_NOOP("Messages", "Another program holds this port: close it and try again."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "The line to the box was lost: is the USB-serial adapter still plugged in?"),
+    QT_TRANSLATE_NOOP("Messages", "This is not a serial port."),
     // Why a file is no file, and the kinds of file the size limits name.
     QT_TRANSLATE_NOOP("Messages", "it is a folder, not a file."),
     QT_TRANSLATE_NOOP("Messages", "it is a pipe, not a file."),

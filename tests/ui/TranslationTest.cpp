@@ -17,6 +17,7 @@
 #include "db/SampleDatabase.h"
 #include "editor/CompareDock.h"
 #include "editor/SovrekView.h"
+#include "link/Comm.h"
 #include "link/Packet.h"
 #include "link/TransferEstimate.h"
 #include "link/ui/LinkDlg.h"
@@ -41,6 +42,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -366,6 +369,11 @@ class TranslationTest : public QObject {
             {ReadError(m_Tmp.path().toStdString(), 100),
              "'" + m_Tmp.path() + "'을(를) 읽을 수 없습니다: 파일이 아니라 폴더입니다."},
             {ReadError(m_Sample.toStdString(), 100), {}},
+            {PortErrorText(EBUSY, "/dev/ttyUSB0"),
+             QString::fromLocal8Bit(std::strerror(EBUSY)) +
+                 " (/dev/ttyUSB0).\n다른 프로그램이 이 포트를 쓰고 있습니다. 그 프로그램을 닫고 "
+                 "다시 "
+                 "시도하십시오."},
             {ReadError(m_Tmp.filePath("none.UDB").toStdString(), 100), {}},
         };
         for (const auto& m : made) {
