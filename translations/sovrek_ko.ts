@@ -2135,6 +2135,58 @@ STB의 로더 버전을 확인하십시오.
         <source>This is not a serial port.</source>
         <translation>시리얼 포트가 아닙니다.</translation>
     </message>
+    <message>
+        <source>Satellite %1 has no name.</source>
+        <translation>위성 %1에 이름이 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 has no name.</source>
+        <translation>%1 채널 %2에 이름이 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 (&quot;%3&quot;) has %4 %5, beyond %6.</source>
+        <translation>%1 채널 %2 (&quot;%3&quot;)의 %4 %5이(가) 한도 %6을(를) 넘습니다.</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 (&quot;%3&quot;) repeats %4 channel %5 (&quot;%6&quot;): the same transponder (TP ID %7) and service ID (Program No %8).</source>
+        <translation>%1 채널 %2 (&quot;%3&quot;)이(가) %4 채널 %5 (&quot;%6&quot;)와(과) 겹칩니다: 같은 트랜스폰더(TP ID %7)와 서비스 ID(프로그램 번호 %8).</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 has the same name (&quot;%3&quot;) as %4 channel %5 on transponder TP ID %6.</source>
+        <translation>%1 채널 %2의 이름(&quot;%3&quot;)이 트랜스폰더 TP ID %6의 %4 채널 %5와(과) 같습니다.</translation>
+    </message>
+    <message>
+        <source>and %1 more.</source>
+        <translation>그 밖에 %1개.</translation>
+    </message>
+    <message>
+        <source>Transponder slot %1 has TP ID %2; the editor expects %3.</source>
+        <translation>트랜스폰더 슬롯 %1의 TP ID가 %2입니다. 편집기는 %3을(를) 기대합니다.</translation>
+    </message>
+    <message>
+        <source>Transponder slot %1 belongs to satellite %2, which does not exist (%3 satellites).</source>
+        <translation>트랜스폰더 슬롯 %1이(가) 없는 위성 %2에 속해 있습니다 (위성 %3개).</translation>
+    </message>
+    <message>
+        <source>Satellite %1 has more than %2 transponders; the rest are left out of its transponder index.</source>
+        <translation>위성 %1의 트랜스폰더가 %2개를 넘습니다. 나머지는 트랜스폰더 색인에서 빠집니다.</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 has CH ID %3; the editor expects %4.</source>
+        <translation>%1 채널 %2의 채널 ID가 %3입니다. 편집기는 %4을(를) 기대합니다.</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 (&quot;%3&quot;) names transponder slot %4, beyond the %5 transponders.</source>
+        <translation>%1 채널 %2 (&quot;%3&quot;)이(가) 트랜스폰더 %5개를 넘는 트랜스폰더 슬롯 %4을(를) 가리킵니다.</translation>
+    </message>
+    <message>
+        <source>%1 channel %2 (&quot;%3&quot;) names transponder slot %4, which is empty.</source>
+        <translation>%1 채널 %2 (&quot;%3&quot;)이(가) 비어 있는 트랜스폰더 슬롯 %4을(를) 가리킵니다.</translation>
+    </message>
+    <message>
+        <source>Radio</source>
+        <translation>라디오</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>

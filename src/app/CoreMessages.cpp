@@ -161,6 +161,25 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("Messages", "Cannot open '%1': %2"),
     QT_TRANSLATE_NOOP("Messages", "Cannot read '%1': %2"),
     QT_TRANSLATE_NOOP("Messages", "Cannot write '%1': %2"),
+    // Check Database's findings (their lines one by one) and the consistency check's.
+    QT_TRANSLATE_NOOP("Messages", "Satellite %1 has no name."),
+    QT_TRANSLATE_NOOP("Messages", "%1 channel %2 has no name."),
+    QT_TRANSLATE_NOOP("Messages", "%1 channel %2 (\"%3\") has %4 %5, beyond %6."),
+    QT_TRANSLATE_NOOP("Messages", "%1 channel %2 (\"%3\") repeats %4 channel %5 (\"%6\"): the "
+                                  "same transponder (TP ID %7) and service ID (Program No %8)."),
+    QT_TRANSLATE_NOOP("Messages", "%1 channel %2 has the same name (\"%3\") as %4 channel %5 "
+                                  "on transponder TP ID %6."),
+    QT_TRANSLATE_NOOP("Messages", "and %1 more."),
+    QT_TRANSLATE_NOOP("Messages", "Transponder slot %1 has TP ID %2; the editor expects %3."),
+    QT_TRANSLATE_NOOP("Messages", "Transponder slot %1 belongs to satellite %2, which does not "
+                                  "exist (%3 satellites)."),
+    QT_TRANSLATE_NOOP("Messages", "Satellite %1 has more than %2 transponders; the rest are left "
+                                  "out of its transponder index."),
+    QT_TRANSLATE_NOOP("Messages", "%1 channel %2 has CH ID %3; the editor expects %4."),
+    QT_TRANSLATE_NOOP("Messages", "%1 channel %2 (\"%3\") names transponder slot %4, beyond the "
+                                  "%5 transponders."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1 channel %2 (\"%3\") names transponder slot %4, which is empty."),
     // A port that cannot be used: the system's reason, the port and what to do about it.
     QT_TRANSLATE_NOOP("Messages", "%1 (%2).\n%3"),
     QT_TRANSLATE_NOOP("Messages", "The image length %1 is more than the %2 bytes at hand."),
@@ -185,6 +204,8 @@ const char* const kProgressNames[] = {
     QT_TRANSLATE_NOOP("Messages", "CAS Key"),
     QT_TRANSLATE_NOOP("Messages", "NEOTION"),
     QT_TRANSLATE_NOOP("Messages", "User Background"),
+    // The kinds of channel the findings name.
+    QT_TRANSLATE_NOOP("Messages", "Radio"),
     // What to do about a port that cannot be used.
     QT_TRANSLATE_NOOP("Messages", "There is no such port on this computer: choose another one "
                                   "with Set COM Port, or plug in the USB-serial adapter."),

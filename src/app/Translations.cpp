@@ -65,32 +65,30 @@ const QList<QPair<const char*, QRegularExpression>>& PatternExpressions() {
         for (const char* pattern : CorePatterns()) {
             QString expression = QRegularExpression::escape(QString::fromUtf8(pattern));
             expression.replace(placeholder, QStringLiteral("(.+?)"));
+            // A value stays on its line: a list of messages is taken line by line.
             list.append(
-                {pattern, QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                                             QRegularExpression::DotMatchesEverythingOption)});
+                {pattern, QRegularExpression(QRegularExpression::anchoredPattern(expression))});
         }
         return list;
     }();
     return expressions;
 }
 
-QString FillPattern(QString translated, const QRegularExpressionMatch& match) {
-    // The values all at once: one holding "%1" stays as it is.
-    QStringList values;
-    for (int i = 1; i <= match.lastCapturedIndex(); ++i)
-        values << TranslateMessage(match.captured(i));
-    switch (values.size()) {
-    case 1:
-        return translated.arg(values[0]);
-    case 2:
-        return translated.arg(values[0], values[1]);
-    case 3:
-        return translated.arg(values[0], values[1], values[2]);
-    case 4:
-        return translated.arg(values[0], values[1], values[2], values[3]);
-    default:
-        return translated;
+QString FillPattern(const QString& translated, const QRegularExpressionMatch& match) {
+    // The values all in one pass: one that holds "%1" stays as it is.
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(translated); it.hasNext();) {
+        const QRegularExpressionMatch p = it.next();
+        const int n = p.captured(1).toInt();
+        if (n < 1 || n > match.lastCapturedIndex())
+            continue;
+        out += translated.mid(from, p.capturedStart() - from);
+        out += TranslateMessage(match.captured(n));
+        from = p.capturedEnd();
     }
+    return out + translated.mid(from);
 }
 
 } // namespace
@@ -108,6 +106,13 @@ QString TranslateMessage(const QString& text) {
         if (!match.hasMatch())
             continue;
         return FillPattern(QCoreApplication::translate("Messages", pattern), match);
+    }
+    // A list of messages, one a line.
+    if (text.contains(QLatin1Char('\n'))) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = TranslateMessage(line);
+        return lines.join(QLatin1Char('\n'));
     }
     return text;
 }

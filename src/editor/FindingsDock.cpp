@@ -1,5 +1,6 @@
 #include "editor/FindingsDock.h"
 
+#include "app/Translations.h"
 #include "editor/Cp949Text.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ CFindingsDock::CFindingsDock(QWidget* parent)
 void CFindingsDock::SetFindings(const std::vector<DatabaseFinding>& findings) {
     m_List->clear();
     for (const DatabaseFinding& f : findings) {
-        auto* item = new QListWidgetItem(FromCp949(f.text), m_List);
+        auto* item = new QListWidgetItem(TranslateMessage(FromCp949(f.text)), m_List);
         item->setData(LIST_ROLE, f.list);
         item->setData(RECORD_ROLE, f.record);
         item->setToolTip(item->text());

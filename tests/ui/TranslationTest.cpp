@@ -14,6 +14,8 @@
 #include "common/InputFile.h"
 #include "common/Version.h"
 #include "db/Database.h"
+#include "db/DatabaseFindings.h"
+#include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "editor/CompareDock.h"
 #include "editor/SovrekView.h"
@@ -427,6 +429,29 @@ class TranslationTest : public QObject {
                              qPrintable(tabs->tabText(i) + " is off the tab bar"));
             });
         }
+    }
+
+    void theFindingsAreTranslatedLineByLine() {
+        // A channel that repeats another's service, one without a name, one with a PID
+        // beyond the limit: each line of the summary and each finding in Korean.
+        MakeSampleDatabase(SAMPLE_SMALL);
+        g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(1);
+        StoreName(g_ChListHead[ID_CH_RADIO_SERVICE][1].nameField(), "");
+        g_ChListHead[ID_CH_TV_SERVICE][3].setVideoPid(9000);
+        const std::vector<DatabaseFinding> findings = CheckDatabase();
+        ResetDatabaseState();
+        QVERIFY(findings.size() >= 3);
+        UseKorean();
+        for (const DatabaseFinding& f : findings) {
+            const QString en = QString::fromStdString(f.text);
+            QVERIFY2(TranslateMessage(en) != en, f.text.c_str());
+        }
+        const QStringList en = QString::fromStdString(FindingsSummary(findings, 2)).split('\n');
+        const QStringList ko = TranslateMessage(en.join('\n')).split('\n');
+        QCOMPARE(ko.size(), en.size());
+        QCOMPARE(ko.last(), QString("그 밖에 %1개.").arg(findings.size() - 2));
+        for (qsizetype i = 0; i < en.size(); ++i)
+            QVERIFY2(ko[i] != en[i], qPrintable(en[i]));
     }
 
     void nothingIsCutAt1024x768() {
