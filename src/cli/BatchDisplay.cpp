@@ -83,12 +83,17 @@ void CBatchDisplay::Lines(const std::vector<CPortJob>& jobs) {
             std::fprintf(m_To, "%s: box %s\n", port.c_str(),
                          EscapeControlBytes(job.Identity()).c_str());
         }
-        const int tenth = job.GetState() == CPortJob::Running ? job.Percent() / 10 : -1;
-        if (tenth > seen.tenth && tenth > 0 && tenth < 10) {
-            std::fprintf(m_To, "%s: %d%%%s%s\n", port.c_str(), tenth * 10,
-                         job.Rate() > 0 ? ", " : "", BatchRateText(job.Rate()).c_str());
+        if (job.GetState() == CPortJob::Running && job.Percent() >= 0) {
+            // A later transfer of the command (the download after its backup) counts from 0.
+            if (job.Percent() < seen.percent)
+                seen.tenth = 0;
+            seen.percent = job.Percent();
+            const int tenth = job.Percent() / 10;
+            if (tenth > seen.tenth && tenth < 10)
+                std::fprintf(m_To, "%s: %d%%%s%s\n", port.c_str(), tenth * 10,
+                             job.Rate() > 0 ? ", " : "", BatchRateText(job.Rate()).c_str());
+            seen.tenth = std::max(seen.tenth, tenth);
         }
-        seen.tenth = std::max(seen.tenth, tenth);
         if (job.GetState() != seen.state) {
             seen.state = job.GetState();
             if (job.GetState() == CPortJob::Running)

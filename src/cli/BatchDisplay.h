@@ -18,7 +18,8 @@ class CBatchDisplay {
     struct Seen {
         int state = -1;
         bool identity = false;
-        int tenth = -1;
+        int tenth = 0;    // the last tenth of the current transfer said
+        int percent = -1; // the percent last seen, to know a new transfer
     };
     void Draw(const std::vector<CPortJob>& jobs);
     void Lines(const std::vector<CPortJob>& jobs);

@@ -38,9 +38,13 @@ void CPortJob::Apply(const ProgressEvent& e) {
         m_Identity = e.text;
         break;
     case ProgressEvent::Result:
+        // One operation of the command ended; another may follow (the upload after its
+        // connect, the download after the backup), with its own bar and figures. The percent
+        // stays until they come, and becomes 100 when the whole command has succeeded.
         m_ResultText = e.text;
-        if (e.ok)
-            m_Percent = m_HaveOverall ? m_Percent : 100;
+        m_HaveOverall = false;
+        m_Rate = 0;
+        m_Left = -1;
         break;
     case ProgressEvent::Log:
         m_Log = e.text;

@@ -28,7 +28,8 @@ class CPortJob {
     bool Done() const { return m_State >= Succeeded; }
     const std::string& Identity() const { return m_Identity; }
     const std::string& Status() const { return m_Status; }
-    // The whole command's progress in percent, -1 before anything was measured.
+    // The current transfer's progress in percent (a command may make several: the backup,
+    // then the download), -1 before anything was measured; 100 once the command succeeded.
     int Percent() const { return m_Percent; }
     // Bytes a second, 0 while not known; seconds left, -1 while not known.
     double Rate() const { return m_Rate; }

@@ -124,6 +124,29 @@ TEST(PortJob, FollowsARunFromItsLines) {
     EXPECT_EQ(job.Reason(), "");
 }
 
+// A download is a connect, the backup's upload and the download itself: each operation's
+// figures are its own, and the end of one is not the end of the command.
+TEST(PortJob, EachOperationOfACommandHasItsOwnFigures) {
+    CPortJob job("/dev/ttyUSB1");
+    job.Start(Clock::now());
+    job.Take("{\"event\":\"result\",\"ok\":true,\"text\":\"\"}"); // the connect
+    EXPECT_EQ(job.Percent(), -1);
+    job.Take("{\"event\":\"overall\",\"percent\":100,\"done\":9,\"total\":9,\"rate\":9000,"
+             "\"left\":0}");
+    job.Take("{\"event\":\"result\",\"ok\":true,\"text\":\"backup read\"}");
+    EXPECT_EQ(job.Rate(), 0);
+    EXPECT_EQ(job.SecondsLeft(), -1);
+    // The download's step bar stands in until its own figures come.
+    job.Take("{\"event\":\"range\",\"low\":0,\"high\":4}");
+    job.Take("{\"event\":\"position\",\"value\":1}");
+    EXPECT_EQ(job.Percent(), 25);
+    job.Take("{\"event\":\"overall\",\"percent\":40,\"done\":4,\"total\":10,\"rate\":500,"
+             "\"left\":12}");
+    EXPECT_EQ(job.Percent(), 40);
+    EXPECT_EQ(job.SecondsLeft(), 12);
+    EXPECT_EQ(job.GetState(), CPortJob::Running);
+}
+
 TEST(PortJob, AFailureIsExplainedByTheCommandsOwnLines) {
     struct Case {
         std::vector<std::string> lines;

@@ -165,6 +165,20 @@ for b in f1 f2; do
   cmp -s "$TMP/image.bin" "$TMP/$b/main-image.bin" || fail "flash: box $b stored another image"
 done
 
+# --- plain lines: a port's progress by tenths, for each transfer of its command ------------
+start_box paced --baud 57600
+batch paced --port "${PORT[paced]}" -- download "${FAST[@]}" "$TMP/sample.UDB"
+[ "$RC" -eq 0 ] || fail "paced exit $RC: $(cat "$OUT/paced" "$OUT/paced.err")"
+# The backup read from the box, then the download: two rising series of tenths.
+percents=$(sed -n "s|^${PORT[paced]}: \([0-9]*\)%\(, [0-9.]* kB/s\)\?\$|\1|p" "$OUT/paced" | tr '\n' ' ')
+awk -v p="$percents" 'BEGIN {
+  n = split(p, v, " "); series = n > 0
+  for (i = 1; i <= n; ++i) {
+    if (v[i] % 10 || v[i] < 10 || v[i] > 90) exit 1
+    if (i > 1 && v[i] <= v[i - 1]) ++series
+  }
+  exit series == 2 ? 0 : 1 }' || fail "paced: tenths $percents: $(cat "$OUT/paced")"
+
 # --- --jobs 1: one port after the other -----------------------------------------------------
 batch jobs --jobs 1 --port "${PORT[1]}" --port "${PORT[2]}" --port "${PORT[3]}" -- connect "${FAST[@]}"
 [ "$RC" -eq 0 ] || fail "jobs exit $RC: $(cat "$OUT/jobs" "$OUT/jobs.err")"
@@ -264,7 +278,6 @@ if script -qec true "$TMP/typescript" </dev/null >"$OUT/script.check" 2>&1; then
     --timing-scale 4 -o '$TMP/tty-{port}.UDB'" "$TMP/typescript" </dev/null >"$OUT/tty" 2>&1
   RC=$?
   [ "$RC" -eq 0 ] || fail "terminal exit $RC: $(cat -v "$OUT/tty")"
-  [ -n "${SHOW_TTY:-}" ] && cat -v "$OUT/tty"
   # The three lines are drawn again by moving the cursor up three lines.
   up=$(grep -abo $'\x1b\\[3A' "$OUT/tty" | tail -n1 | cut -d: -f1)
   table=$(grep -abo 'PORT  *BOX  *RESULT  *TIME  *LOG' "$OUT/tty" | tail -n1 | cut -d: -f1)
