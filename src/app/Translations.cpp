@@ -29,7 +29,11 @@ bool InstallTranslations(const QLocale& locale) {
         delete t;
     }
     Installed().clear();
-    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+    // The languages the user reads (for the system's locale LC_MESSAGES counts, not only the
+    // locale of numbers); English, the texts' own, needs nothing.
+    const QStringList languages = locale.uiLanguages();
+    if (languages.isEmpty() || languages.first() == QLatin1String("C") ||
+        languages.first().startsWith(QLatin1String("en")))
         return false;
     RegisterTranslationResources();
     bool own = false;
