@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/ioctl.h>
 
 std::string BatchRateText(double bytesPerSecond) {
     if (bytesPerSecond <= 0)
@@ -35,6 +36,25 @@ std::string Shown(const std::string& text, size_t width) {
     return safe;
 }
 
+// The terminal's width in columns; 80 when it does not say.
+size_t Columns(std::FILE* to) {
+    winsize size{};
+    if (::ioctl(::fileno(to), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+// A live line must not wrap, or moving the cursor up by one line a port would not reach the
+// first one. Cut at a character's start (a box's name may be UTF-8).
+void FitToWidth(std::string& line, size_t columns) {
+    if (columns < 2 || line.size() < columns)
+        return;
+    size_t end = columns - 1;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    line.resize(end);
+}
+
 } // namespace
 
 CBatchDisplay::CBatchDisplay(std::FILE* to, bool live) : m_To(to), m_Live(live) {}
@@ -55,17 +75,23 @@ void CBatchDisplay::Draw(const std::vector<CPortJob>& jobs) {
     m_LastDraw = now;
     if (m_Drawn)
         std::fprintf(m_To, "\x1b[%dA", m_Drawn);
+    const size_t columns = Columns(m_To);
     for (const CPortJob& job : jobs) {
         const std::string percent =
             job.Percent() < 0 ? std::string("") : std::to_string(job.Percent()) + "%";
         const std::string left = job.GetState() == CPortJob::Running && job.SecondsLeft() >= 0
                                      ? BatchTimeText(job.SecondsLeft()) + " left"
                                      : "";
-        std::fprintf(m_To, "\r\x1b[K%-14s %-20s %5s %11s %10s %-9s %s\n",
-                     Shown(PortShortName(job.Device()), 14).c_str(),
-                     Shown(job.Identity(), 20).c_str(), percent.c_str(),
-                     BatchRateText(job.Rate()).c_str(), left.c_str(), job.StateText(),
-                     Shown(job.Done() ? job.Reason() : job.Status(), 60).c_str());
+        char text[512];
+        // A box's identity has 14 characters at most.
+        std::snprintf(text, sizeof text, "%-12s %-14s %4s %10s %9s %-9s %s",
+                      Shown(PortShortName(job.Device()), 12).c_str(),
+                      Shown(job.Identity(), 14).c_str(), percent.c_str(),
+                      BatchRateText(job.Rate()).c_str(), left.c_str(), job.StateText(),
+                      Shown(job.Done() ? job.Reason() : job.Status(), 60).c_str());
+        std::string line = text;
+        FitToWidth(line, columns);
+        std::fprintf(m_To, "\r\x1b[K%s\n", line.c_str());
     }
     m_Drawn = static_cast<int>(jobs.size());
     std::fflush(m_To);

@@ -60,6 +60,9 @@ void CPortJob::Apply(const ProgressEvent& e) {
 }
 
 void CPortJob::Finish(int exitCode, bool cancelled, Clock::time_point now) {
+    // A port cancelled before it began took no time.
+    if (m_State == Waiting)
+        m_Start = now;
     m_ExitCode = exitCode;
     m_End = now;
     m_State = cancelled ? Cancelled : exitCode == 0 ? Succeeded : Failed;

@@ -147,6 +147,14 @@ TEST(PortJob, EachOperationOfACommandHasItsOwnFigures) {
     EXPECT_EQ(job.GetState(), CPortJob::Running);
 }
 
+TEST(PortJob, APortCancelledBeforeItBeganTookNoTime) {
+    CPortJob job("/dev/ttyUSB2");
+    const Clock::time_point t = Clock::now();
+    job.Finish(-1, true, t);
+    EXPECT_EQ(job.GetState(), CPortJob::Cancelled);
+    EXPECT_DOUBLE_EQ(job.Seconds(t + std::chrono::hours(1)), 0);
+}
+
 TEST(PortJob, AFailureIsExplainedByTheCommandsOwnLines) {
     struct Case {
         std::vector<std::string> lines;

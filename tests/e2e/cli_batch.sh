@@ -233,13 +233,14 @@ done
 [ "$(ls "$XDG_CACHE_HOME/sovrek/logs" | wc -l)" -eq "$logs_before" ] || fail "a usage error ran a port"
 
 # --- Ctrl+C during slow transfers cancels every port -----------------------------------------
-for b in c1 c2 c3; do start_box "$b" --baud 9600; done
-# Started without `timeout` in between, so the signal reaches the batch itself.
+for b in c1 c2 c3 c4; do start_box "$b" --baud 9600; done
+# Started without `timeout` in between, so the signal reaches the batch itself. Three run at
+# once; the fourth waits.
 : >"$OUT/cancel"
-"$CLI" batch --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" -- upload \
-  -o "$TMP/cancelled-{port}.UDB" >"$OUT/cancel" 2>"$OUT/cancel.err" &
+"$CLI" batch --jobs 3 --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" \
+  --port "${PORT[c4]}" -- upload -o "$TMP/cancelled-{port}.UDB" >"$OUT/cancel" 2>"$OUT/cancel.err" &
 BATCH_PID=$!
-# Every box answered and the tables are on their way.
+# Every running box answered and the tables are on their way.
 for _ in $(seq 300); do
   [ "$(grep -c ': box STB-c' "$OUT/cancel")" -eq 3 ] && break
   sleep 0.1
@@ -255,11 +256,15 @@ wait "$BATCH_PID"
 RC=$?
 BATCH_PID=""
 [ "$RC" -eq 1 ] || fail "cancel exit $RC: $(cat "$OUT/cancel" "$OUT/cancel.err")"
-grep -qx '0 of 3 ports succeeded.' "$OUT/cancel" || fail "cancel summary: $(cat "$OUT/cancel")"
+grep -qx '0 of 4 ports succeeded.' "$OUT/cancel" || fail "cancel summary: $(cat "$OUT/cancel")"
 for b in c1 c2 c3; do
   check_row cancel "${PORT[$b]}" "STB-$b/A" cancelled
   [ -e "$TMP/cancelled-$(basename "${PORT[$b]}").UDB" ] && fail "cancel: box $b left a database"
 done
+# The waiting port never began: no box, no time, no log.
+check_row cancel "${PORT[c4]}" - cancelled
+read -r _ _ _ time log <<<"$(table_row cancel "${PORT[c4]}")"
+[ "$time" = "0.0s" ] && [ "$log" = "-" ] || fail "cancel: the waiting port: $(cat "$OUT/cancel")"
 for pid in $children; do
   [ -d "/proc/$pid" ] && fail "cancel: sovrek-cli $pid is still there"
 done
@@ -274,15 +279,21 @@ batch again --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" -- co
 
 # --- on a terminal: live lines drawn over each other, then the table -------------------------
 if script -qec true "$TMP/typescript" </dev/null >"$OUT/script.check" 2>&1; then
-  script -qefc "'$CLI' batch --port '${PORT[1]}' --port '${PORT[2]}' --port '${PORT[3]}' -- upload \
-    --timing-scale 4 -o '$TMP/tty-{port}.UDB'" "$TMP/typescript" </dev/null >"$OUT/tty" 2>&1
+  # A missing port's long reason on an 80-column terminal.
+  script -qefc "stty cols 80; '$CLI' batch --port '${PORT[1]}' --port '${PORT[2]}' \
+    --port '${PORT[3]}' --port '$MISSING' -- upload --timing-scale 4 -o '$TMP/tty-{port}.UDB'" \
+    "$TMP/typescript" </dev/null >"$OUT/tty" 2>&1
   RC=$?
-  [ "$RC" -eq 0 ] || fail "terminal exit $RC: $(cat -v "$OUT/tty")"
-  # The three lines are drawn again by moving the cursor up three lines.
-  up=$(grep -abo $'\x1b\\[3A' "$OUT/tty" | tail -n1 | cut -d: -f1)
+  [ "$RC" -eq 1 ] || fail "terminal exit $RC: $(cat -v "$OUT/tty")"
+  # The four lines are drawn again by moving the cursor up four lines, which no line may wrap.
+  up=$(grep -abo $'\x1b\\[4A' "$OUT/tty" | tail -n1 | cut -d: -f1)
   table=$(grep -abo 'PORT  *BOX  *RESULT  *TIME  *LOG' "$OUT/tty" | tail -n1 | cut -d: -f1)
   [ -n "$up" ] || fail "terminal: no redraw: $(cat -v "$OUT/tty")"
   [ -n "$table" ] && [ "$table" -gt "$up" ] || fail "terminal: no table after the lines: $(cat -v "$OUT/tty")"
+  wide=$(head -c "$table" "$OUT/tty" | tr '\r' '\n' | sed 's/\x1b\[[0-9]*[AK]//g' | awk 'length > 79')
+  [ -z "$wide" ] || fail "terminal: lines wider than the terminal: $wide"
+  tr '\r' '\n' <"$OUT/tty" | grep -Eq "^(.\[K)?no-such-[^ ]* +failed +Serial" \
+    || fail "terminal: no live line of the missing port: $(cat -v "$OUT/tty")"
   for b in 1 2 3; do
     # A live line: the port's name, its box, 100%, ok.
     tr '\r' '\n' <"$OUT/tty" | grep -Eq "^(.\[K)?$(basename "${PORT[$b]}") +STB-$b/A +100% .* ok " \
