@@ -36,12 +36,31 @@ std::string Shown(const std::string& text, size_t width) {
     return safe;
 }
 
-// The terminal's width in columns; 80 when it does not say.
-size_t Columns(std::FILE* to) {
+// The terminal's size; 80 by 24 when it does not say.
+winsize TerminalSize(std::FILE* to) {
     winsize size{};
-    if (::ioctl(::fileno(to), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
+    if (::ioctl(::fileno(to), TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        size.ws_col = 80;
+        size.ws_row = 24;
+    }
+    return size;
+}
+
+// Which ports matter most when not all fit: the running ones, then the failures, the waiting
+// and last the ones done well.
+int Rank(const CPortJob& job) {
+    switch (job.GetState()) {
+    case CPortJob::Running:
+        return 0;
+    case CPortJob::Failed:
+    case CPortJob::Cancelled:
+        return 1;
+    case CPortJob::Waiting:
+        return 2;
+    case CPortJob::Succeeded:
+        break;
+    }
+    return 3;
 }
 
 // A live line must not wrap, or moving the cursor up by one line a port would not reach the
@@ -75,8 +94,22 @@ void CBatchDisplay::Draw(const std::vector<CPortJob>& jobs) {
     m_LastDraw = now;
     if (m_Drawn)
         std::fprintf(m_To, "\x1b[%dA", m_Drawn);
-    const size_t columns = Columns(m_To);
-    for (const CPortJob& job : jobs) {
+    const winsize size = TerminalSize(m_To);
+    const size_t columns = size.ws_col;
+    // The cursor cannot go up past the screen's top: with more ports than lines the ones that
+    // matter most are shown and a last line counts them all.
+    const size_t room = size.ws_row > 2 ? size.ws_row - 1u : 1u;
+    std::vector<const CPortJob*> shown;
+    for (const CPortJob& job : jobs)
+        shown.push_back(&job);
+    const bool crowded = shown.size() > room;
+    if (crowded) {
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const CPortJob* a, const CPortJob* b) { return Rank(*a) < Rank(*b); });
+        shown.resize(room - 1);
+    }
+    for (const CPortJob* shownJob : shown) {
+        const CPortJob& job = *shownJob;
         const std::string percent =
             job.Percent() < 0 ? std::string("") : std::to_string(job.Percent()) + "%";
         const std::string left = job.GetState() == CPortJob::Running && job.SecondsLeft() >= 0
@@ -93,7 +126,25 @@ void CBatchDisplay::Draw(const std::vector<CPortJob>& jobs) {
         FitToWidth(line, columns);
         std::fprintf(m_To, "\r\x1b[K%s\n", line.c_str());
     }
-    m_Drawn = static_cast<int>(jobs.size());
+    int lines = static_cast<int>(shown.size());
+    if (crowded) {
+        int count[5] = {};
+        for (const CPortJob& job : jobs)
+            ++count[job.GetState()];
+        char text[160];
+        std::snprintf(
+            text, sizeof text, "%zu ports: %d running, %d waiting, %d ok, %d failed, %d cancelled",
+            jobs.size(), count[CPortJob::Running], count[CPortJob::Waiting],
+            count[CPortJob::Succeeded], count[CPortJob::Failed], count[CPortJob::Cancelled]);
+        std::string line = text;
+        FitToWidth(line, columns);
+        std::fprintf(m_To, "\r\x1b[K%s\n", line.c_str());
+        ++lines;
+    }
+    // Fewer lines than before (a smaller window): the old ones below go.
+    if (lines < m_Drawn)
+        std::fprintf(m_To, "\x1b[J");
+    m_Drawn = lines;
     std::fflush(m_To);
 }
 

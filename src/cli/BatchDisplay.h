@@ -6,8 +6,10 @@
 #include <vector>
 
 // How a batch shows its ports: on a terminal one live line per port (port, box, percent, rate,
-// time left, state), redrawn in place; otherwise a plain line whenever a port starts, names its
-// box, passes ten percent more, or ends. At the end a table of every port.
+// time left, state), redrawn in place and cut to the terminal's width (with more ports than
+// lines, the running ones and the failures and a line counting all); otherwise a plain line
+// whenever a port starts, names its box, passes ten percent more of a transfer, or ends. At the
+// end a table of every port.
 class CBatchDisplay {
   public:
     CBatchDisplay(std::FILE* to, bool live);

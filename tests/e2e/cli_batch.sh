@@ -299,6 +299,22 @@ if script -qec true "$TMP/typescript" </dev/null >"$OUT/script.check" 2>&1; then
     tr '\r' '\n' <"$OUT/tty" | grep -Eq "^(.\[K)?$(basename "${PORT[$b]}") +STB-$b/A +100% .* ok " \
       || fail "terminal: no live line of box $b done: $(cat -v "$OUT/tty")"
   done
+
+  # More ports than the terminal has lines: the block stays within the screen, a last line
+  # counts the ports.
+  script -qefc "stty rows 5 cols 80; '$CLI' batch --port '${PORT[1]}' --port '${PORT[2]}' \
+    --port '${PORT[3]}' --port '${PORT[f1]}' --port '${PORT[f2]}' --port '$MISSING' -- connect \
+    --timing-scale 4" "$TMP/typescript" </dev/null >"$OUT/rows" 2>&1
+  RC=$?
+  [ "$RC" -eq 1 ] || fail "small terminal exit $RC: $(cat -v "$OUT/rows")"
+  ups=$(grep -ao $'\x1b\\[[0-9]*A' "$OUT/rows" | tr -dc '0-9\n' | sort -un | tr '\n' ' ')
+  [ "$ups" = "4 " ] || fail "small terminal: cursor moved up by $ups: $(cat -v "$OUT/rows")"
+  grep -aq '6 ports: 0 running, 0 waiting, 5 ok, 1 failed, 0 cancelled' "$OUT/rows" \
+    || fail "small terminal: no count of the ports: $(cat -v "$OUT/rows")"
+  # The failure is among the lines shown, and the table still names every port.
+  tr '\r' '\n' <"$OUT/rows" | grep -Eq "^(.\[K)?no-such-[^ ]* +failed" \
+    || fail "small terminal: the failure is not shown: $(cat -v "$OUT/rows")"
+  grep -aq '5 of 6 ports succeeded.' "$OUT/rows" || fail "small terminal: $(cat -v "$OUT/rows")"
 else
   echo "cli_batch: no script(1) here; the terminal lines are not checked"
 fi
