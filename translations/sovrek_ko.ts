@@ -2187,6 +2187,102 @@ STB의 로더 버전을 확인하십시오.
         <source>Radio</source>
         <translation>라디오</translation>
     </message>
+    <message>
+        <source>%1 does not exist. %2</source>
+        <translation>%1이(가) 없습니다. %2</translation>
+    </message>
+    <message>
+        <source>No device answers behind %1. %2</source>
+        <translation>%1 뒤에서 응답하는 장치가 없습니다. %2</translation>
+    </message>
+    <message>
+        <source>%1 may be read and written by its owner &apos;%2&apos; only (mode %3). %4</source>
+        <translation>%1은(는) 소유자 &apos;%2&apos;만 읽고 쓸 수 있습니다 (모드 %3). %4</translation>
+    </message>
+    <message>
+        <source>The system refuses %1 although you are in its group &apos;%2&apos;. %3</source>
+        <translation>그룹 &apos;%2&apos;에 속해 있는데도 시스템이 %1을(를) 거부합니다. %3</translation>
+    </message>
+    <message>
+        <source>Your user &apos;%1&apos; is in group &apos;%2&apos;, but this login session started before that. %3</source>
+        <translation>사용자 &apos;%1&apos;은(는) 그룹 &apos;%2&apos;에 속해 있지만 이 로그인 세션은 그 전에 시작되었습니다. %3</translation>
+    </message>
+    <message>
+        <source>%1 belongs to group &apos;%2&apos; and your user &apos;%3&apos; is not in it. %4</source>
+        <translation>%1은(는) 그룹 &apos;%2&apos;에 속하며 사용자 &apos;%3&apos;은(는) 그 그룹에 없습니다. %4</translation>
+    </message>
+    <message>
+        <source>%1 is held by another program; the system does not tell which (it may run as another user). %2</source>
+        <translation>%1을(를) 다른 프로그램이 쓰고 있습니다. 시스템이 어떤 프로그램인지 알려 주지 않습니다 (다른 사용자로 실행 중일 수 있습니다). %2</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2. %3</source>
+        <translation>%1을(를) %2이(가) 쓰고 있습니다. %3</translation>
+    </message>
+    <message>
+        <source>%1 gives an input/output error: the adapter may have been pulled out, or no serial chip is behind this port. %2</source>
+        <translation>%1에서 입출력 오류가 납니다. 어댑터가 뽑혔거나 이 포트 뒤에 시리얼 칩이 없을 수 있습니다. %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a terminal device. %2</source>
+        <translation>%1은(는) 터미널 장치가 아닙니다. %2</translation>
+    </message>
+    <message>
+        <source>Serial ports there are: %1.</source>
+        <translation>있는 시리얼 포트: %1.</translation>
+    </message>
+    <message>
+        <source>Log out and in again (or start Sovrek from &apos;newgrp %1&apos;).</source>
+        <translation>로그아웃했다가 다시 로그인하십시오 (또는 &apos;newgrp %1&apos;에서 Sovrek을 시작하십시오).</translation>
+    </message>
+    <message>
+        <source>Add it with &apos;sudo usermod -aG %1 %2&apos;, then log out and in again.</source>
+        <translation>&apos;sudo usermod -aG %1 %2&apos;로 추가한 뒤 로그아웃했다가 다시 로그인하십시오.</translation>
+    </message>
+    <message>
+        <source>No serial port is there now: plug in the USB-serial adapter.</source>
+        <translation>지금 시리얼 포트가 없습니다. USB-시리얼 어댑터를 꽂으십시오.</translation>
+    </message>
+    <message>
+        <source>Plug in the adapter again, or choose a port that is there.</source>
+        <translation>어댑터를 다시 꽂거나 있는 포트를 고르십시오.</translation>
+    </message>
+    <message>
+        <source>Give it to the &apos;dialout&apos; group with read and write for the group (a udev rule with GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;).</source>
+        <translation>그룹에 읽기와 쓰기를 주어 &apos;dialout&apos; 그룹에 넘기십시오 (GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;인 udev 규칙).</translation>
+    </message>
+    <message>
+        <source>A security module or a sandbox may keep this program from serial ports.</source>
+        <translation>보안 모듈이나 샌드박스가 이 프로그램의 시리얼 포트 사용을 막고 있을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>ModemManager tries every new adapter and lets go after a few seconds; if it keeps the port, stop it (&apos;sudo systemctl stop ModemManager&apos;).</source>
+        <translation>ModemManager는 새 어댑터를 모두 시험해 보고 몇 초 뒤에 놓아 줍니다. 포트를 계속 잡고 있으면 멈추십시오 (&apos;sudo systemctl stop ModemManager&apos;).</translation>
+    </message>
+    <message>
+        <source>Close that program (or end it) and try again.</source>
+        <translation>그 프로그램을 닫거나 끝낸 뒤 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>Close the program that uses the port (a terminal program, another Sovrek) and try again.</source>
+        <translation>포트를 쓰는 프로그램(터미널 프로그램, 다른 Sovrek)을 닫고 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>Plug the adapter in again, or choose another port.</source>
+        <translation>어댑터를 다시 꽂거나 다른 포트를 고르십시오.</translation>
+    </message>
+    <message>
+        <source>Choose a serial port such as /dev/ttyUSB0.</source>
+        <translation>/dev/ttyUSB0 같은 시리얼 포트를 고르십시오.</translation>
+    </message>
+    <message>
+        <source>ModemManager is running: it tries every newly plugged adapter for a modem and holds the port for a few seconds meanwhile. If it keeps yours, stop it (&apos;sudo systemctl stop ModemManager&apos;) or keep it off the adapter with a udev rule (ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;).</source>
+        <translation>ModemManager가 실행 중입니다. 새로 꽂은 어댑터가 모뎀인지 시험하느라 그동안 몇 초 포트를 잡고 있습니다. 계속 잡고 있으면 멈추거나(&apos;sudo systemctl stop ModemManager&apos;) udev 규칙(ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;)으로 어댑터에서 떼어 놓으십시오.</translation>
+    </message>
+    <message>
+        <source>brltty is running: it takes some USB-serial adapters (CH340, CP210x) for braille displays, and their port vanishes once plugged in. Without a braille display, remove it (&apos;sudo apt remove brltty&apos;).</source>
+        <translation>brltty가 실행 중입니다. 일부 USB-시리얼 어댑터(CH340, CP210x)를 점자 디스플레이로 여겨 꽂자마자 포트가 사라집니다. 점자 디스플레이가 없으면 지우십시오 (&apos;sudo apt remove brltty&apos;).</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>

@@ -182,6 +182,26 @@ const char* const kPatterns[] = {
                       "%1 channel %2 (\"%3\") names transponder slot %4, which is empty."),
     // A port that cannot be used: the system's reason, the port and what to do about it.
     QT_TRANSLATE_NOOP("Messages", "%1 (%2).\n%3"),
+    // Why this user cannot open a port (the reason, then the remedy) and the remedies made
+    // with a name.
+    QT_TRANSLATE_NOOP("Messages", "%1 does not exist. %2"),
+    QT_TRANSLATE_NOOP("Messages", "No device answers behind %1. %2"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1 may be read and written by its owner '%2' only (mode %3). %4"),
+    QT_TRANSLATE_NOOP("Messages", "The system refuses %1 although you are in its group '%2'. %3"),
+    QT_TRANSLATE_NOOP("Messages", "Your user '%1' is in group '%2', but this login session "
+                                  "started before that. %3"),
+    QT_TRANSLATE_NOOP("Messages", "%1 belongs to group '%2' and your user '%3' is not in it. %4"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is held by another program; the system does not tell which "
+                                  "(it may run as another user). %2"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is held by %2. %3"),
+    QT_TRANSLATE_NOOP("Messages", "%1 gives an input/output error: the adapter may have been "
+                                  "pulled out, or no serial chip is behind this port. %2"),
+    QT_TRANSLATE_NOOP("Messages", "%1 is not a terminal device. %2"),
+    QT_TRANSLATE_NOOP("Messages", "Serial ports there are: %1."),
+    QT_TRANSLATE_NOOP("Messages", "Log out and in again (or start Sovrek from 'newgrp %1')."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Add it with 'sudo usermod -aG %1 %2', then log out and in again."),
     QT_TRANSLATE_NOOP("Messages", "The image length %1 is more than the %2 bytes at hand."),
     QT_TRANSLATE_NOOP("Messages", "The image has %1 bytes; the boot loader needs at least %2."),
     QT_TRANSLATE_NOOP("Messages",
@@ -215,6 +235,29 @@ const char* const kProgressNames[] = {
     QT_TRANSLATE_NOOP("Messages",
                       "The line to the box was lost: is the USB-serial adapter still plugged in?"),
     QT_TRANSLATE_NOOP("Messages", "This is not a serial port."),
+    QT_TRANSLATE_NOOP("Messages", "No serial port is there now: plug in the USB-serial adapter."),
+    QT_TRANSLATE_NOOP("Messages", "Plug in the adapter again, or choose a port that is there."),
+    QT_TRANSLATE_NOOP("Messages", "Give it to the 'dialout' group with read and write for the "
+                                  "group (a udev rule with GROUP=\"dialout\", MODE=\"0660\")."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "A security module or a sandbox may keep this program from serial ports."),
+    QT_TRANSLATE_NOOP("Messages", "ModemManager tries every new adapter and lets go after a few "
+                                  "seconds; if it keeps the port, stop it ('sudo systemctl stop "
+                                  "ModemManager')."),
+    QT_TRANSLATE_NOOP("Messages", "Close that program (or end it) and try again."),
+    QT_TRANSLATE_NOOP("Messages", "Close the program that uses the port (a terminal program, "
+                                  "another Sovrek) and try again."),
+    QT_TRANSLATE_NOOP("Messages", "Plug the adapter in again, or choose another port."),
+    QT_TRANSLATE_NOOP("Messages", "Choose a serial port such as /dev/ttyUSB0."),
+    QT_TRANSLATE_NOOP("Messages", "ModemManager is running: it tries every newly plugged adapter "
+                                  "for a modem and holds the port for a few seconds meanwhile. If "
+                                  "it keeps yours, stop it ('sudo systemctl stop ModemManager') or "
+                                  "keep it off the adapter with a udev rule "
+                                  "(ENV{ID_MM_DEVICE_IGNORE}=\"1\")."),
+    QT_TRANSLATE_NOOP("Messages", "brltty is running: it takes some USB-serial adapters (CH340, "
+                                  "CP210x) for braille displays, and their port vanishes once "
+                                  "plugged in. Without a braille display, remove it ('sudo apt "
+                                  "remove brltty')."),
     // Why a file is no file, and the kinds of file the size limits name.
     QT_TRANSLATE_NOOP("Messages", "it is a folder, not a file."),
     QT_TRANSLATE_NOOP("Messages", "it is a pipe, not a file."),

@@ -21,6 +21,7 @@
 #include "editor/SovrekView.h"
 #include "link/Comm.h"
 #include "link/Packet.h"
+#include "link/PortAccess.h"
 #include "link/TransferEstimate.h"
 #include "link/ui/LinkDlg.h"
 #include "prep/TransferChecks.h"
@@ -452,6 +453,36 @@ class TranslationTest : public QObject {
         QCOMPARE(ko.last(), QString("그 밖에 %1개.").arg(findings.size() - 2));
         for (qsizetype i = 0; i < en.size(); ++i)
             QVERIFY2(ko[i] != en[i], qPrintable(en[i]));
+    }
+
+    void aPortsAdviceIsTranslated() {
+        // Each reason with its remedy, as the link's port error shows them.
+        PortAccessFacts missing;
+        missing.error = ENOENT;
+        missing.device = "/dev/ttyUSB0";
+        PortAccessFacts held = missing;
+        held.error = EBUSY;
+        held.holders = {{4242, "minicom"}};
+        PortAccessFacts group = missing;
+        group.error = EACCES;
+        group.mode = 0660;
+        group.group = "dialout";
+        group.user = "tech";
+        PortAccessFacts busyModem = held;
+        busyModem.holders = {{77, "ModemManager"}};
+        UseKorean();
+        for (const PortAccessFacts& f : {missing, held, group, busyModem}) {
+            const PortAdvice a = AdviseOnAccess(f);
+            const QString en = QString::fromStdString(a.reason + " " + a.remedy);
+            const QString ko = TranslateMessage(en);
+            QVERIFY2(ko != en, qPrintable(en));
+            QVERIFY2(!ko.contains(QString::fromStdString(a.remedy)), qPrintable(en));
+            QVERIFY2(ko.contains(QString::fromStdString(f.device)), qPrintable(ko));
+        }
+        QCOMPARE(TranslateMessage("/dev/ttyUSB0 is held by minicom (pid 4242). Close that program "
+                                  "(or end it) and try again."),
+                 QString("/dev/ttyUSB0을(를) minicom (pid 4242)이(가) 쓰고 있습니다. 그 프로그램을 "
+                         "닫거나 끝낸 뒤 다시 시도하십시오."));
     }
 
     void nothingIsCutAt1024x768() {
