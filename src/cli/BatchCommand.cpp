@@ -97,6 +97,7 @@ int RunBatch(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", kUsage);
         return EXIT_USAGE;
     }
+    DropSamePorts(ports);
     if (ports.empty()) {
         CliError("no ports: give them with --port DEV or --ports-from FILE");
         std::fprintf(stderr, "%s\n", kUsage);

@@ -3,6 +3,7 @@
 #include "db/BoxBackups.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 const std::vector<std::string>& BatchCommands() {
     static const std::vector<std::string> commands = {"connect", "upload",  "download",  "flash",
@@ -107,4 +108,29 @@ std::vector<std::string> ParsePortList(std::string_view text) {
 void AddPortOnce(std::vector<std::string>& ports, const std::string& port) {
     if (std::find(ports.begin(), ports.end(), port) == ports.end())
         ports.push_back(port);
+}
+
+namespace {
+
+// Whether two names are one device or file. (std::filesystem::equivalent refuses device files.)
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return false;
+    if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode))
+        return sa.st_rdev == sb.st_rdev;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+void DropSamePorts(std::vector<std::string>& ports) {
+    std::vector<std::string> kept;
+    for (const std::string& port : ports) {
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&](const std::string& k) { return SameFile(k, port); }))
+            kept.push_back(port);
+    }
+    ports = std::move(kept);
 }

@@ -30,3 +30,8 @@ std::vector<std::string> PortCommandWords(const std::vector<std::string>& comman
 // comments are left out. A port given twice (here or on the command line) runs once.
 std::vector<std::string> ParsePortList(std::string_view text);
 void AddPortOnce(std::vector<std::string>& ports, const std::string& port);
+
+// Leaves out a port that is an earlier one under another name (a /dev/serial/by-id link and the
+// ttyUSB it points to): two commands would fight over one line. A name that cannot be looked up
+// stays; its own command says why.
+void DropSamePorts(std::vector<std::string>& ports);

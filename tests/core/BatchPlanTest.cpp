@@ -1,5 +1,8 @@
 #include "link/BatchPlan.h"
 
+#include "TestSupport.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +63,19 @@ TEST(BatchPlan, PortListsLeaveOutCommentsBlanksAndRepeats) {
               (Words{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}));
     EXPECT_TRUE(ParsePortList("").empty());
     EXPECT_TRUE(ParsePortList("# nothing\n\n").empty());
+}
+
+TEST(BatchPlan, APortUnderAnotherNameRunsOnce) {
+    TempDir dir;
+    const std::string port = dir.path("ttyUSB0"), other = dir.path("ttyUSB1");
+    const std::string link = dir.path("usb-FTDI_FT232R-if00-port0");
+    WriteBytes(port, {});
+    WriteBytes(other, {});
+    std::filesystem::create_symlink(port, link);
+    Words ports = {link, other, port, dir.path("missing"), dir.path("missing")};
+    DropSamePorts(ports);
+    // Names that cannot be looked up are left to their commands.
+    EXPECT_EQ(ports, (Words{link, other, dir.path("missing"), dir.path("missing")}));
 }
 
 } // namespace

@@ -192,13 +192,15 @@ for pair in "1 2" "2 3"; do
     || fail "--jobs 1: box $b started before box $a ended: $(cat "$OUT/jobs")"
 done
 
-# --- --ports-from: comments, blank lines, a port given twice --------------------------------
+# --- --ports-from: comments, blank lines, a port given twice, once under another name -------
+ln -s "${PORT[2]}" "$TMP/by-id-box-2"
 cat >"$TMP/ports.txt" <<PORTS
 # the boxes on the bench
 ${PORT[1]}   # the left one
 
 	${PORT[2]}
 ${PORT[1]}
+$TMP/by-id-box-2
 PORTS
 batch from --ports-from "$TMP/ports.txt" --port "${PORT[2]}" -- connect "${FAST[@]}"
 [ "$RC" -eq 0 ] || fail "ports-from exit $RC: $(cat "$OUT/from" "$OUT/from.err")"
