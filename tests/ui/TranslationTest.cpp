@@ -523,6 +523,17 @@ class TranslationTest : public QObject {
             CheckFits(dialog.get(), dialog->metaObject()->className());
             dialog->hide();
         }
+        // The link dialog with its longest lines, which come while it is open: they keep their
+        // room in Korean too.
+        CLinkDlg link(prompts);
+        link.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&link));
+        emit link.StatusReported(
+            TranslateMessage("User Background Image Size [64512 Byte] : 100% Complete"));
+        emit link.OverallReported(TranslateMessage(
+            "Whole transfer: 100% (1048576 of 1048576 bytes), 11.5 kB/s, 59 min 59 s left"));
+        QCoreApplication::processEvents();
+        CheckFits(&link, "link dialog with its longest lines");
         auto* dock = new CCompareDock;
         QMainWindow holder;
         holder.addDockWidget(Qt::BottomDockWidgetArea, dock);

@@ -16,12 +16,14 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     m_Status = new QLabel(QCoreApplication::translate("LinkDlg", "Progress"), this);
-    m_Status->setMinimumWidth(m_Status->fontMetrics().horizontalAdvance(
-        QStringLiteral("User Background Image Size [64512 Byte] : 100% Complete")));
+    // The longest lines the run reports, in the user's language: the dialog does not grow
+    // while it is open.
+    m_Status->setMinimumWidth(m_Status->fontMetrics().horizontalAdvance(TranslateMessage(
+        QStringLiteral("User Background Image Size [64512 Byte] : 100% Complete"))));
     m_Overall = new QLabel(this);
-    m_Overall->setMinimumWidth(m_Overall->fontMetrics().horizontalAdvance(
+    m_Overall->setMinimumWidth(m_Overall->fontMetrics().horizontalAdvance(TranslateMessage(
         QStringLiteral("Whole transfer: 100% (1048576 of 1048576 bytes), 11.5 kB/s, 59 min 59 s "
-                       "left")));
+                       "left"))));
     // Switching the box off while its software is rewritten leaves it unable to start.
     m_Warning =
         new QLabel(QCoreApplication::translate("LinkDlg", "Do not switch the box off."), this);
