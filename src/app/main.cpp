@@ -20,24 +20,9 @@
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char** argv) {
-    // Answered before any window system is needed.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
-            std::printf("%s %s\n", SOVREK_PRODUCT_VERSION, SOVREK_EDITION);
-            return 0;
-        }
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sovrek"));
-    QApplication::setApplicationVersion(QStringLiteral("%1 %2").arg(
-        QLatin1String(SOVREK_PRODUCT_VERSION), QLatin1String(SOVREK_EDITION)));
-    QApplication::setWindowIcon(QIcon(":/icons/sovrek.svg"));
-    QuitOnStopSignals(app);
-    // What a killed demo left behind.
-    DemoBox::RemoveStaleFolders(QDir::tempPath());
+namespace {
 
-    QCommandLineParser parser;
+void DescribeOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Services a satellite set-top box: channel database and serial link."));
     parser.addHelpOption();
@@ -55,6 +40,40 @@ int main(int argc, char** argv) {
                       QStringLiteral("LOCALE")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .UDB database to open."),
                                  QStringLiteral("[FILE.UDB]"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Answered before any window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("%s %s\n", SOVREK_PRODUCT_VERSION, SOVREK_EDITION);
+            return 0;
+        }
+        // The help too, so it reads on a terminal without a display (Qt's own options,
+        // --help-all, need the window system's application).
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
+            std::strcmp(argv[i], "-?") == 0) {
+            QCoreApplication core(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Sovrek"));
+            QCommandLineParser parser;
+            DescribeOptions(parser);
+            parser.process(core); // prints the help and ends the program
+            return 0;
+        }
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sovrek"));
+    QApplication::setApplicationVersion(QStringLiteral("%1 %2").arg(
+        QLatin1String(SOVREK_PRODUCT_VERSION), QLatin1String(SOVREK_EDITION)));
+    QApplication::setWindowIcon(QIcon(":/icons/sovrek.svg"));
+    QuitOnStopSignals(app);
+    // What a killed demo left behind.
+    DemoBox::RemoveStaleFolders(QDir::tempPath());
+
+    QCommandLineParser parser;
+    DescribeOptions(parser);
     parser.process(app);
     InstallTranslations(LocaleFromOption(parser.value(QStringLiteral("lang"))));
 

@@ -112,6 +112,11 @@ if have man; then
     fail "man -l sovrek-cli.1.gz does not read"
 fi
 
+# The help reads on a terminal without a display.
+out=$(env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$ROOT/usr/bin/sovrek" --help 2>&1) ||
+  fail "sovrek --help without a display: $out"
+grep -q -- '--demo' <<<"$out" || fail "sovrek --help without a display printed: $out"
+
 # The installed helpers work on their own: the simulated box answers the installed tool.
 "$ROOT/usr/libexec/sovrek/stb-sim" >"$TMP/sim.out" 2>"$TMP/sim.err" &
 PIDS+=($!)
