@@ -108,6 +108,14 @@ int RunBatch(const std::vector<std::string>& words) {
         CliError(error);
         return EXIT_USAGE;
     }
+    // Without a port's or a box's name in it every port would write the one file.
+    const std::string output = UploadOutputName(command);
+    if (ports.size() > 1 && !output.empty() && output.find("{port}") == std::string::npos &&
+        output.find("{stb}") == std::string::npos) {
+        CliError("every port would write " + output +
+                 ": put {port} or {stb} in the name (-o 'DIR/{stb}-{port}.UDB')");
+        return EXIT_USAGE;
+    }
     const std::string self = SelfPath();
     if (self.empty()) {
         CliError("cannot find the program itself (/proc/self/exe) to start it for every port");

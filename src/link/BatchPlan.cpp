@@ -83,6 +83,19 @@ std::vector<std::string> PortCommandWords(const std::vector<std::string>& comman
     return words;
 }
 
+std::string UploadOutputName(const std::vector<std::string>& command) {
+    if (command.empty() || command.front() != "upload")
+        return {};
+    for (size_t i = 1; i < command.size(); ++i) {
+        const std::string& word = command[i];
+        if ((word == "-o" || word == "--o") && i + 1 < command.size())
+            return command[i + 1];
+        if (StartsWith(word, "--o="))
+            return word.substr(4);
+    }
+    return {};
+}
+
 std::vector<std::string> ParsePortList(std::string_view text) {
     std::vector<std::string> ports;
     size_t start = 0;

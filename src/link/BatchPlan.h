@@ -26,6 +26,10 @@ std::string ExpandPortPlaceholders(std::string_view text, std::string_view devic
 std::vector<std::string> PortCommandWords(const std::vector<std::string>& command,
                                           std::string_view device, std::string& error);
 
+// The name an upload command writes its database to (-o NAME, --o NAME or --o=NAME); empty
+// for another command or without one.
+std::string UploadOutputName(const std::vector<std::string>& command);
+
 // The ports of a --ports-from file: one a line; blank lines, surrounding blanks and "#"
 // comments are left out. A port given twice (here or on the command line) runs once.
 std::vector<std::string> ParsePortList(std::string_view text);

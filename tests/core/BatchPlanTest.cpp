@@ -65,6 +65,16 @@ TEST(BatchPlan, PortListsLeaveOutCommentsBlanksAndRepeats) {
     EXPECT_TRUE(ParsePortList("# nothing\n\n").empty());
 }
 
+TEST(BatchPlan, FindsTheFileAnUploadWrites) {
+    EXPECT_EQ(UploadOutputName({"upload", "--timing-scale", "4", "-o", "d/{port}.UDB"}),
+              "d/{port}.UDB");
+    EXPECT_EQ(UploadOutputName({"upload", "--o", "a.UDB"}), "a.UDB");
+    EXPECT_EQ(UploadOutputName({"upload", "--o=b.UDB"}), "b.UDB");
+    EXPECT_EQ(UploadOutputName({"upload", "-o"}), "");
+    EXPECT_EQ(UploadOutputName({"download", "-o", "a.UDB"}), "");
+    EXPECT_EQ(UploadOutputName({}), "");
+}
+
 TEST(BatchPlan, APortUnderAnotherNameRunsOnce) {
     TempDir dir;
     const std::string port = dir.path("ttyUSB0"), other = dir.path("ttyUSB1");

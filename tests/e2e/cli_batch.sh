@@ -222,6 +222,7 @@ usage_cases=(
   "--jobs many --port $P -- connect|--jobs needs a number from 1 to 256"
   "--bogus --port $P -- connect|unknown option --bogus"
   "--ports-from $TMP/no-such-list --port $P -- connect|$TMP/no-such-list: cannot be read"
+  "--port $P --port ${PORT[2]} -- upload -o $TMP/one.UDB|every port would write $TMP/one.UDB"
 )
 logs_before=$(ls "$XDG_CACHE_HOME/sovrek/logs" | wc -l)
 for c in "${usage_cases[@]}"; do
@@ -234,48 +235,54 @@ for c in "${usage_cases[@]}"; do
 done
 [ "$(ls "$XDG_CACHE_HOME/sovrek/logs" | wc -l)" -eq "$logs_before" ] || fail "a usage error ran a port"
 
-# --- Ctrl+C during slow transfers cancels every port -----------------------------------------
+# --- Ctrl+C (and SIGTERM) during slow transfers cancels every port ---------------------------
 for b in c1 c2 c3 c4; do start_box "$b" --baud 9600; done
-# Started without `timeout` in between, so the signal reaches the batch itself. Three run at
-# once; the fourth waits.
-: >"$OUT/cancel"
-"$CLI" batch --jobs 3 --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" \
-  --port "${PORT[c4]}" -- upload -o "$TMP/cancelled-{port}.UDB" >"$OUT/cancel" 2>"$OUT/cancel.err" &
-BATCH_PID=$!
-# Every running box answered and the tables are on their way.
-for _ in $(seq 300); do
-  [ "$(grep -c ': box STB-c' "$OUT/cancel")" -eq 3 ] && break
-  sleep 0.1
-done
-[ "$(grep -c ': box STB-c' "$OUT/cancel")" -eq 3 ] || fail "cancel: the boxes did not answer: $(cat "$OUT/cancel")"
-sleep 1
-children=$(pgrep -P "$BATCH_PID")
-[ "$(wc -w <<<"$children")" -eq 3 ] || fail "cancel: children before Ctrl+C: $children"
-kill -INT "$BATCH_PID"
-for _ in $(seq 600); do kill -0 "$BATCH_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$BATCH_PID" 2>/dev/null && fail "cancel: the batch did not end: $(cat "$OUT/cancel")"
-wait "$BATCH_PID"
-RC=$?
-BATCH_PID=""
-[ "$RC" -eq 1 ] || fail "cancel exit $RC: $(cat "$OUT/cancel" "$OUT/cancel.err")"
-grep -qx '0 of 4 ports succeeded.' "$OUT/cancel" || fail "cancel summary: $(cat "$OUT/cancel")"
-for b in c1 c2 c3; do
-  check_row cancel "${PORT[$b]}" "STB-$b/A" cancelled
-  [ -e "$TMP/cancelled-$(basename "${PORT[$b]}").UDB" ] && fail "cancel: box $b left a database"
-done
-# The waiting port never began: no box, no time, no log.
-check_row cancel "${PORT[c4]}" - cancelled
-read -r _ _ _ time log <<<"$(table_row cancel "${PORT[c4]}")"
-[ "$time" = "0.0s" ] && [ "$log" = "-" ] || fail "cancel: the waiting port: $(cat "$OUT/cancel")"
-for pid in $children; do
-  [ -d "/proc/$pid" ] && fail "cancel: sovrek-cli $pid is still there"
-done
-# Nothing holds the boxes' ports any more (stb-sim holds the other side), and they work again.
-for b in c1 c2 c3; do
-  for fd in /proc/[0-9]*/fd/*; do
-    [ "$(readlink "$fd" 2>/dev/null)" = "${PORT[$b]}" ] && fail "cancel: $fd still holds ${PORT[$b]}"
+# cancel SIGNAL: three ports run at once, the fourth waits; the signal comes while the tables
+# are on their way.
+cancel() {
+  : >"$OUT/cancel"
+  # Started without `timeout` in between, so the signal reaches the batch itself.
+  "$CLI" batch --jobs 3 --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" \
+    --port "${PORT[c4]}" -- upload -o "$TMP/cancelled-{port}.UDB" >"$OUT/cancel" 2>"$OUT/cancel.err" &
+  BATCH_PID=$!
+  for _ in $(seq 300); do
+    [ "$(grep -c ': box STB-c' "$OUT/cancel")" -eq 3 ] && break
+    sleep 0.1
   done
-done
+  [ "$(grep -c ': box STB-c' "$OUT/cancel")" -eq 3 ] || fail "$1: the boxes did not answer: $(cat "$OUT/cancel")"
+  sleep 1
+  local children pid b time log
+  children=$(pgrep -P "$BATCH_PID")
+  [ "$(wc -w <<<"$children")" -eq 3 ] || fail "$1: children before the signal: $children"
+  kill -"$1" "$BATCH_PID"
+  for _ in $(seq 600); do kill -0 "$BATCH_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$BATCH_PID" 2>/dev/null && fail "$1: the batch did not end: $(cat "$OUT/cancel")"
+  wait "$BATCH_PID"
+  RC=$?
+  BATCH_PID=""
+  [ "$RC" -eq 1 ] || fail "$1: exit $RC: $(cat "$OUT/cancel" "$OUT/cancel.err")"
+  grep -qx '0 of 4 ports succeeded.' "$OUT/cancel" || fail "$1: summary: $(cat "$OUT/cancel")"
+  for b in c1 c2 c3; do
+    check_row cancel "${PORT[$b]}" "STB-$b/A" cancelled
+    [ -e "$TMP/cancelled-$(basename "${PORT[$b]}").UDB" ] && fail "$1: box $b left a database"
+  done
+  # The waiting port never began: no box, no time, no log.
+  check_row cancel "${PORT[c4]}" - cancelled
+  read -r _ _ _ time log <<<"$(table_row cancel "${PORT[c4]}")"
+  [ "$time" = "0.0s" ] && [ "$log" = "-" ] || fail "$1: the waiting port: $(cat "$OUT/cancel")"
+  for pid in $children; do
+    [ -d "/proc/$pid" ] && fail "$1: sovrek-cli $pid is still there"
+  done
+  # Nothing holds the boxes' ports any more (stb-sim holds the other side).
+  for b in c1 c2 c3; do
+    for fd in /proc/[0-9]*/fd/*; do
+      [ "$(readlink "$fd" 2>/dev/null)" = "${PORT[$b]}" ] && fail "$1: $fd still holds ${PORT[$b]}"
+    done
+  done
+}
+cancel INT
+cancel TERM
+# The boxes work again.
 batch again --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" -- connect
 [ "$RC" -eq 0 ] || fail "connect after cancel exit $RC: $(cat "$OUT/again" "$OUT/again.err")"
 
