@@ -21,8 +21,9 @@ const char* const kUsage = "usage: sovrek-cli batch --port DEV [--port DEV...] [
 
 std::atomic<int> g_BatchStop{0};
 
+// Counts the signals: the first cancels the ports, a second ends them at once.
 extern "C" void OnBatchSignal(int) {
-    g_BatchStop = 1;
+    g_BatchStop.fetch_add(1);
 }
 
 bool OptionValue(const std::vector<std::string>& words, size_t& i, const std::string& name,

@@ -123,6 +123,8 @@ void CBatchRun::Reap(size_t index) {
     while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (child.killed && code < 0)
+        m_Jobs[index].Take("Ended at once by a second Ctrl+C.");
     m_Jobs[index].Finish(code, child.interrupted, CPortJob::Clock::now());
     child.pid = -1;
 }
@@ -130,7 +132,7 @@ void CBatchRun::Reap(size_t index) {
 void CBatchRun::Run(std::atomic<int>& stop, const std::function<void()>& changed) {
     size_t next = 0;
     int running = 0;
-    bool stopping = false;
+    bool stopping = false, killing = false;
     auto lastShown = CPortJob::Clock::now();
     for (;;) {
         if (stop && !stopping) {
@@ -144,6 +146,16 @@ void CBatchRun::Run(std::atomic<int>& stop, const std::function<void()>& changed
                 }
             }
             changed();
+        }
+        if (stop >= 2 && !killing) {
+            // Asked twice: the ports still winding down end now.
+            killing = true;
+            for (size_t i = 0; i < m_Jobs.size(); ++i) {
+                if (m_Children[i].pid > 0) {
+                    m_Children[i].killed = true;
+                    ::kill(m_Children[i].pid, SIGKILL);
+                }
+            }
         }
         while (!stopping && running < m_MaxJobs && next < m_Jobs.size()) {
             if (Spawn(next))

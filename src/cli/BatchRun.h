@@ -18,8 +18,9 @@ class CBatchRun {
 
     // Runs until every port is done. When `stop` becomes non-zero the ports not begun are
     // cancelled and the running ones are sent SIGINT, which cancels a transfer the way the
-    // dialog's Cancel does; they are waited for. `changed` is called after every change of a
-    // port's state and at least once a second while anything runs.
+    // dialog's Cancel does; they are waited for. When it reaches 2 (a second Ctrl+C) the ones
+    // still running are killed. `changed` is called after every change of a port's state and
+    // at least once a second while anything runs.
     void Run(std::atomic<int>& stop, const std::function<void()>& changed);
 
     const std::vector<CPortJob>& Jobs() const { return m_Jobs; }
@@ -30,6 +31,7 @@ class CBatchRun {
         int fd[2] = {-1, -1}; // stdout, stderr
         std::string pending[2];
         bool interrupted = false;
+        bool killed = false;
     };
     bool Spawn(size_t index);
     void ReadFrom(size_t index, int stream);

@@ -237,8 +237,8 @@ done
 
 # --- Ctrl+C (and SIGTERM) during slow transfers cancels every port ---------------------------
 for b in c1 c2 c3 c4; do start_box "$b" --baud 9600; done
-# cancel SIGNAL: three ports run at once, the fourth waits; the signal comes while the tables
-# are on their way.
+# cancel SIGNAL [SIGNAL]: three ports run at once, the fourth waits; the signal comes while the
+# tables are on their way. A second signal right after the first ends the ports at once.
 cancel() {
   : >"$OUT/cancel"
   # Started without `timeout` in between, so the signal reaches the batch itself.
@@ -255,6 +255,8 @@ cancel() {
   children=$(pgrep -P "$BATCH_PID")
   [ "$(wc -w <<<"$children")" -eq 3 ] || fail "$1: children before the signal: $children"
   kill -"$1" "$BATCH_PID"
+  # (Two signals sent at once may arrive as one.)
+  [ -n "${2:-}" ] && sleep 0.3 && kill -"$2" "$BATCH_PID"
   for _ in $(seq 600); do kill -0 "$BATCH_PID" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$BATCH_PID" 2>/dev/null && fail "$1: the batch did not end: $(cat "$OUT/cancel")"
   wait "$BATCH_PID"
@@ -265,6 +267,10 @@ cancel() {
   for b in c1 c2 c3; do
     check_row cancel "${PORT[$b]}" "STB-$b/A" cancelled
     [ -e "$TMP/cancelled-$(basename "${PORT[$b]}").UDB" ] && fail "$1: box $b left a database"
+    # Ended at once only when asked twice.
+    reason cancel "${PORT[$b]}" | grep -q 'Ended at once by a second Ctrl+C.'
+    [ "$?" -eq "$([ -n "${2:-}" ] && echo 0 || echo 1)" ] \
+      || fail "$* : the reason of box $b: $(reason cancel "${PORT[$b]}")"
   done
   # The waiting port never began: no box, no time, no log.
   check_row cancel "${PORT[c4]}" - cancelled
@@ -282,6 +288,7 @@ cancel() {
 }
 cancel INT
 cancel TERM
+cancel INT INT
 # The boxes work again.
 batch again --port "${PORT[c1]}" --port "${PORT[c2]}" --port "${PORT[c3]}" -- connect
 [ "$RC" -eq 0 ] || fail "connect after cancel exit $RC: $(cat "$OUT/again" "$OUT/again.err")"
