@@ -139,12 +139,20 @@ int RunBatch(const std::vector<std::string>& words) {
     const int signals[3] = {SIGINT, SIGTERM, SIGHUP};
     for (int k = 0; k < 3; ++k)
         ::sigaction(signals[k], &action, &previous[k]);
+    // Output that nobody reads any more (`batch ... | head`) must not end the batch: its ports
+    // would die with it, writing their progress to no one, in the middle of a flash.
+    struct sigaction ignore {
+    }, previousPipe{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previousPipe);
     g_BatchStop = 0;
     run.Run(g_BatchStop, [&] { display.Show(run.Jobs()); });
     for (int k = 0; k < 3; ++k)
         ::sigaction(signals[k], &previous[k], nullptr);
 
     display.Summary(run.Jobs());
+    ::sigaction(SIGPIPE, &previousPipe, nullptr);
     const auto& all = run.Jobs();
     const bool ok = std::all_of(all.begin(), all.end(), [](const CPortJob& j) {
         return j.GetState() == CPortJob::Succeeded;

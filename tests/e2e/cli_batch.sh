@@ -165,6 +165,16 @@ for b in f1 f2; do
   cmp -s "$TMP/image.bin" "$TMP/$b/main-image.bin" || fail "flash: box $b stored another image"
 done
 
+# Output nobody reads any more does not end the batch or its ports.
+mkdir -p "$TMP/piped"
+timeout 120 "$CLI" batch --port "${PORT[1]}" --port "${PORT[2]}" --port "${PORT[3]}" -- upload \
+  "${FAST[@]}" -o "$TMP/piped/{port}.UDB" 2>"$OUT/piped.err" | head -n1 >"$OUT/piped"
+RC=${PIPESTATUS[0]}
+[ "$RC" -eq 0 ] || fail "piped exit $RC: $(cat "$OUT/piped" "$OUT/piped.err")"
+for b in 1 2 3; do
+  "$CLI" info "$TMP/piped/$(basename "${PORT[$b]}").UDB" >/dev/null || fail "piped: no database from box $b"
+done
+
 # --- plain lines: a port's progress by tenths, for each transfer of its command ------------
 start_box paced --baud 57600
 batch paced --port "${PORT[paced]}" -- download "${FAST[@]}" "$TMP/sample.UDB"
