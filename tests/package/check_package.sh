@@ -136,7 +136,8 @@ if have Xvfb && have xdotool; then
   PIDS+=($!)
   for _ in $(seq 50); do [ -s "$TMP/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$TMP/display")"
-  "$ROOT/usr/bin/sovrek" --demo >"$TMP/app.out" 2>"$TMP/app.err" &
+  # On the virtual display, whatever platform the test run chose for the other window tests.
+  QT_QPA_PLATFORM=xcb "$ROOT/usr/bin/sovrek" --demo >"$TMP/app.out" 2>"$TMP/app.err" &
   APP=$!
   PIDS+=($APP)
   WIN=$(timeout 20 xdotool search --sync --onlyvisible --pid "$APP" --name 'Sovrek' 2>/dev/null |
