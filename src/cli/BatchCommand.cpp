@@ -157,5 +157,9 @@ int RunBatch(const std::vector<std::string>& words) {
     const bool ok = std::all_of(all.begin(), all.end(), [](const CPortJob& j) {
         return j.GetState() == CPortJob::Succeeded;
     });
-    return ok ? EXIT_OK : EXIT_FAILED;
+    // The command refused its words or files on every port: no box was asked anything.
+    const bool refused = std::all_of(all.begin(), all.end(), [](const CPortJob& j) {
+        return j.GetState() == CPortJob::Failed && j.ExitCode() == EXIT_USAGE;
+    });
+    return ok ? EXIT_OK : refused ? EXIT_USAGE : EXIT_FAILED;
 }

@@ -244,6 +244,23 @@ for c in "${usage_cases[@]}"; do
   [ -s "$OUT/usage" ] && fail "batch $args: output $(cat "$OUT/usage")"
 done
 [ "$(ls "$XDG_CACHE_HOME/sovrek/logs" | wc -l)" -eq "$logs_before" ] || fail "a usage error ran a port"
+# The command's own usage errors and unreadable files come from each port's run: exit 2 when
+# every port refused, with each port's reason in the table.
+#   command                                       reason
+refused_cases=(
+  "flash --via sideways $TMP/image.hex|usage: sovrek-cli flash"
+  "download $TMP/no-such.UDB|$TMP/no-such.UDB: Cannot open"
+)
+for c in "${refused_cases[@]}"; do
+  IFS='|' read -r args message <<<"$c"
+  read -ra words <<<"$args"
+  batch refused --port "${PORT[1]}" --port "${PORT[2]}" -- "${words[@]}"
+  [ "$RC" -eq 2 ] || fail "batch -- $args: exit $RC, not 2: $(cat "$OUT/refused")"
+  for b in 1 2; do
+    reason refused "${PORT[$b]}" | grep -qF -- "$message" || fail "batch -- $args: $(cat "$OUT/refused")"
+  done
+done
+[ "$(ls "$XDG_CACHE_HOME/sovrek/logs" | wc -l)" -eq "$logs_before" ] || fail "a refused command ran a port"
 
 # --- Ctrl+C (and SIGTERM) during slow transfers cancels every port ---------------------------
 for b in c1 c2 c3 c4; do start_box "$b" --baud 9600; done
