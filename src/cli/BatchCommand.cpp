@@ -141,8 +141,8 @@ int RunBatch(const std::vector<std::string>& words) {
         ::sigaction(signals[k], &action, &previous[k]);
     // Output that nobody reads any more (`batch ... | head`) must not end the batch: its ports
     // would die with it, writing their progress to no one, in the middle of a flash.
-    struct sigaction ignore {
-    }, previousPipe{};
+    struct sigaction ignore {};
+    struct sigaction previousPipe {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &previousPipe);
