@@ -3,7 +3,7 @@ set(CPACK_PACKAGE_NAME sovrek)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Sovrek")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "satellite set-top box channel database editor")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Sovrek opens, edits and saves the channel database (.UDB) of a satellite\n"
     "set-top box and talks to the box over a serial line: it reads and writes\n"
     "the database, flashes its images and recovers it through the boot loader.\n"

@@ -46,6 +46,7 @@ for lib in libqt6widgets6 libc6; do
   grep -q "$lib" <<<"$DEPENDS" || fail "Depends lacks $lib: $DEPENDS"
 done
 dpkg-deb -f "$DEB" Recommends | grep -q 'fonts-nanum' || fail "Recommends lacks a Hangul font"
+dpkg-deb -f "$DEB" Description | grep -q ';' && fail "the description holds list separators"
 dpkg-deb -f "$DEB" Maintainer | grep -q '<.*@.*>' || fail "no maintainer address"
 
 dpkg-deb -c "$DEB" | awk '{print $NF}' | sed 's#^\./#/#' >"$TMP/contents"
