@@ -2,6 +2,7 @@
 
 #include "app/BenchRunner.h"
 #include "app/Prompts.h"
+#include "app/Translations.h"
 #include "db/ui/SovrekDoc.h"
 
 #include <QCloseEvent>
@@ -531,11 +532,16 @@ void CServiceBench::ShowRow(int row) {
     m_Table->item(row, RATE)->setText(running ? RateText(job.Rate()) : QString());
     m_Table->item(row, LEFT)->setText(running ? TimeText(job.SecondsLeft()) : QString());
     m_Table->item(row, STATE)->setText(StateText(job, cancelling));
-    const std::string details =
-        job.GetState() == CPortJob::Failed || job.GetState() == CPortJob::Cancelled ? job.Reason()
-                                                                                    : job.Status();
-    m_Table->item(row, DETAILS)->setText(QString::fromStdString(details));
-    m_Table->item(row, DETAILS)->setToolTip(QString::fromStdString(details));
+    // A finished port says what came of it (its result, or why it failed), a running one its
+    // step; in the user's language as the dialog would say it.
+    std::string details = job.Status();
+    if (job.GetState() == CPortJob::Failed || job.GetState() == CPortJob::Cancelled)
+        details = job.Reason();
+    else if (job.GetState() == CPortJob::Succeeded && !job.ResultText().empty())
+        details = job.ResultText();
+    const QString shown = TranslateMessage(QString::fromStdString(details));
+    m_Table->item(row, DETAILS)->setText(shown);
+    m_Table->item(row, DETAILS)->setToolTip(shown);
     QPushButton* log = LogButton(row);
     log->setEnabled(!job.LogPath().empty());
     log->setToolTip(QString::fromStdString(job.LogPath()));

@@ -35,6 +35,8 @@ class CPortJob {
     double Rate() const { return m_Rate; }
     int SecondsLeft() const { return m_Left; }
     const std::string& LogPath() const { return m_Log; }
+    // The last operation's result text ("Completed successfully!"), empty before one ended.
+    const std::string& ResultText() const { return m_ResultText; }
     // As the command ended: 2 when it refused its own words or files before using the port.
     int ExitCode() const { return m_ExitCode; }
     double Seconds(Clock::time_point now) const;

@@ -208,6 +208,9 @@ class ServiceBenchTest : public QObject {
         QVERIFY(ticksWhileRunning > 0);
 
         QCOMPARE(Cell(*bench, 0, CServiceBench::STATE), QString("Succeeded"));
+        // A finished row says what came of it, not the last step it showed.
+        QCOMPARE(Cell(*bench, 0, CServiceBench::DETAILS),
+                 QString("The UDB Data transfer successfully!"));
         QCOMPARE(Cell(*bench, 1, CServiceBench::STATE), QString("Cancelled"));
         QCOMPARE(Cell(*bench, 2, CServiceBench::STATE), QString("Succeeded"));
         QVERIFY(bench->Summary()->text().startsWith("2 of 3 boxes succeeded\n" + boxes.Device(1) +
