@@ -582,6 +582,20 @@ std::string CellText(int list, int recordIndex, int column) {
     }
 }
 
+bool IsFixedValueColumn(int list, int column) {
+    switch (list) {
+    case LIST_SAT:
+        return SatChoice(column).has_value();
+    case LIST_TP:
+        return column == 5 || column == 6;
+    case LIST_TV:
+    case LIST_RADIO:
+        return column == 10 || column == 11 || column == 13 || ChChoice(column).has_value();
+    default:
+        return false;
+    }
+}
+
 int ParseLeadingNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {

@@ -90,6 +90,10 @@ std::string ChCellText(const ChRecord& ch, int column);
 // table.
 std::string CellText(int list, int recordIndex, int column);
 
+// True for a column whose cells show one of a fixed set of texts (a setting's name, a mode),
+// never a name or a number the user typed; a code without a text still shows its number.
+bool IsFixedValueColumn(int list, int column);
+
 // Name of the satellite a transponder belongs to, nullopt for NO_SAT or an index not below
 // the satellite count.
 std::optional<std::string> SatelliteNameOf(const TpRecord& tp);

@@ -2,6 +2,7 @@
 
 #include "app/Translations.h"
 #include "db/FieldRules.h"
+#include "editor/CellValues.h"
 #include "editor/Cp949Text.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RECORD_ROLE = Qt::UserRole;   // the record's index in A, -1 for none
@@ -21,12 +24,22 @@ QString Number(int record) {
     return record < 0 ? QString() : QString::number(record + 1);
 }
 
-QString FieldsText(const RecordDiff& r) {
+QString FieldsText(int list, const RecordDiff& r) {
+    const std::span<const ColumnDef> columns = ListColumns(list);
     QStringList parts;
-    for (const FieldChange& f : r.fields)
+    for (const FieldChange& f : r.fields) {
+        // A settings column's values read as the list shows them.
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const ColumnDef& c) { return f.column == c.header; });
+        const bool fixed =
+            column != columns.end() && IsFixedValueColumn(list, int(column - columns.begin()));
+        const auto value = [fixed](const std::string& text) {
+            return fixed ? ShownCellValue(FromCp949(text)) : FromCp949(text);
+        };
         parts << QStringLiteral("%1: %2 -> %3")
-                     .arg(TranslateMessage(QString::fromLatin1(f.column.c_str())), FromCp949(f.a),
-                          FromCp949(f.b));
+                     .arg(TranslateMessage(QString::fromLatin1(f.column.c_str())), value(f.a),
+                          value(f.b));
+    }
     return parts.join(QStringLiteral("; "));
 }
 
@@ -122,7 +135,7 @@ void CCompareDock::Fill() {
         item->setText(1, Number(r.a));
         item->setText(2, Number(r.b));
         item->setText(3, FromCp949(r.name));
-        item->setText(4, FieldsText(r));
+        item->setText(4, FieldsText(m_List, r));
         item->setToolTip(4, item->text(4));
         item->setData(0, RECORD_ROLE, r.a);
         const bool takable = r.kind == RecordDiffKind::OnlyB || r.kind == RecordDiffKind::Changed;

@@ -1,6 +1,7 @@
 #include "editor/InPlaceList.h"
 
 #include "common/Trace.h"
+#include "editor/CellValues.h"
 #include "editor/TabStep.h"
 
 #include <QAbstractItemView>
@@ -13,7 +14,10 @@ CInPlaceList::CInPlaceList(int row, int column, const QStringList& choices, int 
                            QWidget* parent)
     : QComboBox(parent), m_nRow(row), m_nCol(column) {
     setEditable(false);
-    addItems(choices);
+    // Each entry shows in the user's language and carries the core's text, which is what the
+    // edit hands back.
+    for (const QString& choice : choices)
+        addItem(ShownCellValue(choice), choice);
     setCurrentIndex(selected);
     setMaxVisibleItems(11);
 }
@@ -74,7 +78,7 @@ void CInPlaceList::Finish() {
         return;
     m_bDone = true;
     emit EditEnded(m_nRow, m_nCol,
-                   m_bCancel ? std::nullopt : std::optional<QString>(currentText()));
+                   m_bCancel ? std::nullopt : std::optional<QString>(currentData().toString()));
     hide();
     deleteLater();
 }

@@ -6,6 +6,8 @@
 
 // A drop-down list of choices over one cell. Closing the drop-down, Return or any other loss of
 // focus commits the entry shown; Escape cancels. It reports once and deletes itself.
+// The choices are the core's texts: the list shows them in the user's language and reports the
+// core's text of the entry chosen.
 class CInPlaceList : public QComboBox {
     Q_OBJECT
   public:

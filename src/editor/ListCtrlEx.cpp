@@ -186,8 +186,8 @@ int CListCtrlEx::CellHitTest(const QPoint& point, int* column) const {
 }
 
 bool CListCtrlEx::IsCellCut(int row, int column) const {
-    return IsCut(m_Model->Text(row, column), QRect(0, 0, columnWidth(column), rowHeight(row)),
-                 fontMetrics());
+    return IsCut(m_Model->index(row, column).data().toString(),
+                 QRect(0, 0, columnWidth(column), rowHeight(row)), fontMetrics());
 }
 
 QRect CListCtrlEx::EditorRect(int row, int column, int minimumWidth) {

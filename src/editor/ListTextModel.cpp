@@ -2,6 +2,7 @@
 
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
+#include "editor/CellValues.h"
 #include "editor/Cp949Text.h"
 
 #include <algorithm>
@@ -147,9 +148,13 @@ int ListTextModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListTextModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid())
         return QVariant();
-    return Text(index.row(), index.column());
+    const QString text = Text(index.row(), index.column());
+    // A setting's fixed text is shown in the user's language; the edit role keeps the core's.
+    if (role == Qt::DisplayRole && IsFixedValueColumn(m_nList, index.column()))
+        return ShownCellValue(text);
+    return text;
 }
 
 QVariant ListTextModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -35,6 +35,8 @@ class ListTextModel : public QAbstractTableModel {
     // The row showing a record, -1 when no row does.
     int RowOfRecord(int record) const;
 
+    // The core's texts, which an edit compares and hands back; data() shows a settings
+    // column's fixed text in the user's language (Qt::EditRole gives the core's).
     QString Text(int row, int column) const;
     QString RecordText(int record, int column) const;
     // Shows a text in a cell; a text equal to what the record gives drops a kept one.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -223,6 +224,26 @@ TEST_F(FieldRulesTest, ClickOpensEditorsByColumn) {
     for (const Case& c : cases) {
         EXPECT_EQ(ClickRule(c.table, 0, c.column).kind, c.kind) << c.table << "/" << c.column;
     }
+}
+
+TEST_F(FieldRulesTest, FixedValueColumnsAreTheSettingsColumns) {
+    const std::vector<int> fixed[] = {
+        {3, 4, 7, 8, 9, 10, 11}, {5, 6}, {10, 11, 12, 13, 14, 15}, {10, 11, 12, 13, 14, 15}};
+    for (int list : {LIST_SAT, LIST_TP, LIST_TV, LIST_RADIO}) {
+        const int columns = static_cast<int>(ListColumns(list).size());
+        for (int column = -1; column <= columns; ++column) {
+            const std::vector<int>& expected = fixed[list];
+            const bool isFixed =
+                std::find(expected.begin(), expected.end(), column) != expected.end();
+            EXPECT_EQ(IsFixedValueColumn(list, column), isFixed) << list << "/" << column;
+            // Every drop-down offers fixed values.
+            if (column >= 0 && column < columns &&
+                ClickRule(list, 0, column).kind == CellEditor::Kind::Choices)
+                EXPECT_TRUE(IsFixedValueColumn(list, column)) << list << "/" << column;
+        }
+    }
+    EXPECT_FALSE(IsFixedValueColumn(4, 5));
+    EXPECT_FALSE(IsFixedValueColumn(-1, 5));
 }
 
 TEST_F(FieldRulesTest, ClickConditionsReadTheRowsRecord) {

@@ -14,10 +14,15 @@
 #include "common/InputFile.h"
 #include "common/Version.h"
 #include "db/Database.h"
+#include "db/DatabaseCompare.h"
 #include "db/DatabaseFindings.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
+#include "db/ui/EditHistory.h"
+#include "db/ui/SovrekDoc.h"
 #include "editor/CompareDock.h"
+#include "editor/InPlaceList.h"
+#include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 #include "link/Comm.h"
 #include "link/Packet.h"
@@ -43,6 +48,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <cerrno>
@@ -76,6 +83,10 @@ const QStringList kSameInBoth = {"S/W:",
                                  SOVREK_PRODUCT_VERSION,
                                  SOVREK_LOADER_VERSION,
                                  SOVREK_EDITION};
+
+// Values of the lists' settings columns that read the same in Korean: units, the DiSEqC
+// ports and the names printed on the equipment.
+const QStringList kSameValueInBoth = {"0KHz", "22KHz", "0/22KHz", "A", "B", "C", "D", "OCS", "TV"};
 
 bool HasWords(const QString& text) {
     static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}|[A-Za-z].*[A-Za-z]|"
@@ -173,17 +184,39 @@ class TranslationTest : public QObject {
     void UseKorean() { QVERIFY(InstallTranslations(LocaleFromOption(QStringLiteral("ko")))); }
     void UseEnglish() { QVERIFY(!InstallTranslations(LocaleFromOption(QStringLiteral("en")))); }
 
-    // The application's window with the sample open on the satellite tab.
-    template <typename Check> void WithWindow(Check check) {
+    // The application with the sample open on the satellite tab.
+    template <typename Check> void WithApp(Check check) {
         QSettings settings(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
         settings.clear();
         ScriptedPrompts prompts;
         {
             CSovrekApp app(prompts, settings);
             QVERIFY(app.InitInstance(m_Sample));
-            check(app.Frame());
+            check(app);
         }
         ResetDatabaseState();
+    }
+    template <typename Check> void WithWindow(Check check) {
+        WithApp([&](CSovrekApp& app) { check(app.Frame()); });
+    }
+
+    // A list shown in the window, and the drop-down a click on one of its cells opens.
+    static CListCtrlEx* ShowList(CSovrekApp& app, int list) {
+        app.Frame()->resize(1600, 700);
+        app.Frame()->show();
+        app.Frame()->activateWindow();
+        // The drop-down ends its edit when the list takes the focus back.
+        if (!QTest::qWaitForWindowActive(app.Frame()))
+            qWarning("the window is not active");
+        app.View()->findChild<QTabBar*>()->setCurrentIndex(list);
+        return app.View()->List(list);
+    }
+    static CInPlaceList* OpenChoices(CListCtrlEx* list, int row, int column) {
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(row, column));
+        if (!list->OpenCellEditor(row, column))
+            return nullptr;
+        return list->viewport()->findChild<CInPlaceList*>(QString(), Qt::FindDirectChildrenOnly);
     }
 
     // The texts of what `make` builds, in English and in Korean, side by side.
@@ -483,6 +516,135 @@ class TranslationTest : public QObject {
                                   "(or end it) and try again."),
                  QString("/dev/ttyUSB0을(를) minicom (pid 4242)이(가) 쓰고 있습니다. 그 프로그램을 "
                          "닫거나 끝낸 뒤 다시 시도하십시오."));
+    }
+
+    // Every cell of a settings column and every entry of its drop-down shows the core's fixed
+    // text in Korean, without cutting it; in English exactly the core's text.
+    void theListsSettingsValuesAreTranslated() {
+        for (const bool korean : {false, true}) {
+            korean ? UseKorean() : UseEnglish();
+            WithApp([&](CSovrekApp& app) {
+                int checked = 0;
+                const auto check = [&](const QString& where, const QString& core,
+                                       const QString& shown) {
+                    ++checked;
+                    const QString what = where + ": \"" + core + "\" shown as \"" + shown + "\"";
+                    if (!korean)
+                        QVERIFY2(shown == core, qPrintable(what));
+                    else if (HasWords(core) && !kSameValueInBoth.contains(core.trimmed()))
+                        QVERIFY2(shown != core && !HasWords(QString(shown).remove("CA")),
+                                 qPrintable("untranslated " + what));
+                };
+                for (int l : {LIST_SAT, LIST_TP, LIST_TV, LIST_RADIO}) {
+                    CListCtrlEx* list = ShowList(app, l);
+                    const QAbstractItemModel* model = list->model();
+                    QVERIFY(model->rowCount() > 0);
+                    for (int c = 0; c < model->columnCount(); ++c) {
+                        if (!IsFixedValueColumn(l, c))
+                            continue;
+                        const QString where = QStringLiteral("list %1 column %2").arg(l).arg(c);
+                        for (int r = 0; r < model->rowCount(); ++r) {
+                            const QModelIndex cell = model->index(r, c);
+                            const QString core = list->TextModel()->Text(r, c);
+                            QCOMPARE(cell.data(Qt::EditRole).toString(), core);
+                            check(where, core, cell.data().toString());
+                            QVERIFY2(!list->IsCellCut(r, c),
+                                     qPrintable(where + " cuts " + cell.data().toString()));
+                        }
+                        // The drop-down of the first row: shown translated, the core's text as
+                        // each entry's data.
+                        CellEditor editor = ClickRule(l, list->RecordOfRow(0), c);
+                        if (editor.kind != CellEditor::Kind::Choices)
+                            continue;
+                        CInPlaceList* choices = OpenChoices(list, 0, c);
+                        QVERIFY2(choices, qPrintable(where));
+                        QCOMPARE(choices->count(), int(editor.entries.size()));
+                        for (int i = 0; i < choices->count(); ++i) {
+                            const QString core = QString::fromStdString(editor.entries[i]);
+                            QCOMPARE(choices->itemData(i).toString(), core);
+                            check(where + " choice", core, choices->itemText(i));
+                        }
+                        QTest::keyClick(choices, Qt::Key_Escape);
+                        QTRY_VERIFY(!list->viewport()->findChild<CInPlaceList*>());
+                    }
+                }
+                QVERIFY(checked > 100);
+            });
+        }
+    }
+
+    // Choosing a translated entry stores the value the core knows; the cell, the undo step
+    // and a name that happens to read like a value stay right.
+    void aTranslatedChoiceStoresTheCoresValue() {
+        UseKorean();
+        WithApp([&](CSovrekApp& app) {
+            CListCtrlEx* list = ShowList(app, LIST_TP);
+            const int tp = list->RecordOfRow(0);
+            g_TpTable[tp].set(TpFields::polar, 0);
+            list->TextModel()->RecordsChanged();
+            QCOMPARE(list->model()->index(0, 5).data().toString(), QString("수직"));
+            CInPlaceList* choices = OpenChoices(list, 0, 5);
+            QVERIFY(choices);
+            QCOMPARE(choices->itemText(0), QString("수직"));
+            QCOMPARE(choices->itemText(1), QString("수평"));
+            QCOMPARE(choices->currentText(), QString("수직"));
+            choices->setCurrentIndex(1);
+            QTest::keyClick(choices, Qt::Key_Return);
+            QTRY_COMPARE(g_TpTable[tp].polar(), 1u);
+            QCOMPARE(list->TextModel()->Text(0, 5), QString("Horizon"));
+            QCOMPARE(list->model()->index(0, 5).data().toString(), QString("수평"));
+            QUndoStack* undo = app.Document()->History().Stack();
+            const QString step = undo->undoText();
+            QVERIFY2(step.contains(QString("편파")) && !step.contains("Horizon") &&
+                         !step.contains(QString("수평")),
+                     qPrintable(step));
+            undo->undo();
+            QCOMPARE(g_TpTable[tp].polar(), 0u);
+            QCOMPARE(list->model()->index(0, 5).data().toString(), QString("수직"));
+
+            // A favourite group: its mark stays, the group is toggled by the core's name.
+            list = ShowList(app, LIST_TV);
+            ChRecord& ch = g_ChListHead[ID_CH_TV_SERVICE][list->RecordOfRow(0)];
+            ch.set(ChFields::favorite, 0x01);
+            choices = OpenChoices(list, 0, 11);
+            QVERIFY(choices);
+            QCOMPARE(choices->itemText(1), QString("*  영화"));
+            QCOMPARE(choices->itemText(2), QString("   뉴스"));
+            choices->setCurrentIndex(2);
+            QTest::keyClick(choices, Qt::Key_Return);
+            QTRY_COMPARE(ch.favorite(), 0x03u);
+            QCOMPARE(list->model()->index(0, 11).data().toString(), QString("즐겨찾기"));
+
+            // A name is the user's text, even when it reads like a value.
+            StoreName(ch.nameField(), "Lock");
+            list->TextModel()->RecordsChanged();
+            QCOMPARE(list->model()->index(0, 1).data().toString(), QString("Lock"));
+        });
+    }
+
+    // The compare dock names a changed setting by the values the list shows; numbers and
+    // names stay as they are.
+    void theCompareDockShowsTranslatedValues() {
+        DatabaseDiff diff;
+        RecordDiff changed;
+        changed.kind = RecordDiffKind::Changed;
+        changed.a = 0;
+        changed.b = 0;
+        changed.fields = {{"Freq", "11000", "11500"}, {"Polar", "Vertical", "Horizon"}};
+        diff.tables[LIST_TP].records.push_back(changed);
+        diff.tables[LIST_TP].changed = 1;
+        for (const bool korean : {false, true}) {
+            korean ? UseKorean() : UseEnglish();
+            CCompareDock dock;
+            dock.SetComparison("other.UDB", diff);
+            dock.ShowList(LIST_TP);
+            QCOMPARE(dock.Tree()->topLevelItemCount(), 1);
+            const QString fields = dock.Tree()->topLevelItem(0)->text(4);
+            QVERIFY2(fields.contains(korean ? QString("11000 -> 11500; 편파: 수직 -> 수평")
+                                            : QString("Freq: 11000 -> 11500; Polar: Vertical "
+                                                      "-> Horizon")),
+                     qPrintable(fields));
+        }
     }
 
     void nothingIsCutAt1024x768() {
