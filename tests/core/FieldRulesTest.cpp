@@ -238,8 +238,9 @@ TEST_F(FieldRulesTest, FixedValueColumnsAreTheSettingsColumns) {
             EXPECT_EQ(IsFixedValueColumn(list, column), isFixed) << list << "/" << column;
             // Every drop-down offers fixed values.
             if (column >= 0 && column < columns &&
-                ClickRule(list, 0, column).kind == CellEditor::Kind::Choices)
+                ClickRule(list, 0, column).kind == CellEditor::Kind::Choices) {
                 EXPECT_TRUE(IsFixedValueColumn(list, column)) << list << "/" << column;
+            }
         }
     }
     EXPECT_FALSE(IsFixedValueColumn(4, 5));
