@@ -109,12 +109,15 @@ int RunBatch(const std::vector<std::string>& words) {
         CliError(error);
         return EXIT_USAGE;
     }
-    // Without a port's or a box's name in it every port would write the one file.
+    // Without the port's name in it every port would write the one file: boxes of one model
+    // share an identity, so {stb} alone does not keep their files apart.
     const std::string output = UploadOutputName(command);
-    if (ports.size() > 1 && !output.empty() && output.find("{port}") == std::string::npos &&
-        output.find("{stb}") == std::string::npos) {
+    if (ports.size() > 1 && !output.empty() && output.find("{port}") == std::string::npos) {
         CliError("every port would write " + output +
-                 ": put {port} or {stb} in the name (-o 'DIR/{stb}-{port}.UDB')");
+                 (output.find("{stb}") == std::string::npos
+                      ? std::string()
+                      : " when their boxes share an identity, as boxes of one model do") +
+                 ": put {port} in the name (-o 'DIR/{stb}-{port}.UDB')");
         return EXIT_USAGE;
     }
     const std::string self = SelfPath();

@@ -233,6 +233,7 @@ usage_cases=(
   "--bogus --port $P -- connect|unknown option --bogus"
   "--ports-from $TMP/no-such-list --port $P -- connect|$TMP/no-such-list: cannot be read"
   "--port $P --port ${PORT[2]} -- upload -o $TMP/one.UDB|every port would write $TMP/one.UDB"
+  "--port $P --port ${PORT[2]} -- upload -o $TMP/{stb}.UDB|put {port} in the name"
 )
 logs_before=$(ls "$XDG_CACHE_HOME/sovrek/logs" | wc -l)
 for c in "${usage_cases[@]}"; do
