@@ -5,7 +5,7 @@
 
 CliProgress::CliProgress(bool json) : m_Tty(!json && ::isatty(STDERR_FILENO) != 0), m_Json(json) {}
 
-void CliProgress::Emit(const ProgressEvent& event) {
+void WriteProgressEvent(const ProgressEvent& event) {
     std::fprintf(stderr, "%s\n", ProgressJsonLine(event).c_str());
     std::fflush(stderr);
 }
@@ -20,14 +20,14 @@ LinkReports CliProgress::Reports() {
             ProgressEvent e;
             e.kind = ProgressEvent::Status;
             e.text = text;
-            Emit(e);
+            WriteProgressEvent(e);
         };
         r.range = [this](int low, int high) {
             ProgressEvent e;
             e.kind = ProgressEvent::Range;
             e.low = low;
             e.high = high;
-            Emit(e);
+            WriteProgressEvent(e);
         };
         r.position = [this](int position) {
             if (position == m_Pos)
@@ -36,7 +36,7 @@ LinkReports CliProgress::Reports() {
             ProgressEvent e;
             e.kind = ProgressEvent::Position;
             e.position = position;
-            Emit(e);
+            WriteProgressEvent(e);
         };
         // The figures come with every block; a reader needs them when the percent moves or
         // twice a second for the rate and the time left.
@@ -50,7 +50,7 @@ LinkReports CliProgress::Reports() {
             ProgressEvent e;
             e.kind = ProgressEvent::Overall;
             e.figures = figures;
-            Emit(e);
+            WriteProgressEvent(e);
         };
         return r;
     }

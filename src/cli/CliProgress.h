@@ -21,8 +21,6 @@ class CliProgress {
     void OnStatus(const std::string& text);
     void Draw();
 
-    void Emit(const ProgressEvent& event);
-
     bool m_Tty;
     bool m_Json;
     int m_LastPercent = -1;
@@ -32,3 +30,6 @@ class CliProgress {
     std::string m_Overall; // " | 45% of all, 11.5 kB/s, 2 s left" once a transfer has begun
     bool m_LineOpen = false;
 };
+
+// Writes one progress event to stderr as its line of `--progress json`, flushed at once.
+void WriteProgressEvent(const ProgressEvent& event);

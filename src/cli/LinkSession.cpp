@@ -94,14 +94,13 @@ bool LinkSession::Run(int operation, bool quiet) {
         result.text = !r.opened ? "The port could not be opened."
                       : success ? (op->successText ? op->successText : "")
                                 : op->failureText;
-        std::fprintf(stderr, "%s\n", ProgressJsonLine(result).c_str());
+        WriteProgressEvent(result);
         if (!r.logPath.empty()) {
             ProgressEvent log;
             log.kind = ProgressEvent::Log;
             log.text = r.logPath;
-            std::fprintf(stderr, "%s\n", ProgressJsonLine(log).c_str());
+            WriteProgressEvent(log);
         }
-        std::fflush(stderr);
     }
     if (!r.opened)
         return false;
@@ -127,8 +126,7 @@ bool LinkSession::Connect() {
         ProgressEvent identity;
         identity.kind = ProgressEvent::Identity;
         identity.text = g_StbInfo.identity;
-        std::fprintf(stderr, "%s\n", ProgressJsonLine(identity).c_str());
-        std::fflush(stderr);
+        WriteProgressEvent(identity);
     }
     std::FILE* to = m_IdentityTo;
     if (!to)
