@@ -18,6 +18,8 @@ constexpr uint8_t BOOT_NAK = 0x15;
 constexpr size_t FIELD_SIZE = 4;
 // Where the four bytes the PC sends right after the start lie in the image.
 constexpr size_t RESERVED_OFFSET = 84;
+// The PC writes the image in pieces of this size; the block faults count them.
+constexpr size_t PIECE_SIZE = 2048;
 
 // Noise from a boot loader is its boot message: text, never one of its command bytes.
 uint8_t MessageByte(uint8_t noise) {
@@ -34,7 +36,7 @@ uint32_t ByteSum(const std::vector<uint8_t>& image) {
 } // namespace
 
 BootLoader::BootLoader(const BoxSettings& settings, EventLog& log, BoxOutput& output)
-    : m_settings(settings), m_log(log), m_output(output) {}
+    : m_settings(settings), m_log(log), m_output(output), m_cut(settings.faults, log, output) {}
 
 void BootLoader::receive(const uint8_t* data, size_t size, SimTime now) {
     if (size == 0)
@@ -42,8 +44,12 @@ void BootLoader::receive(const uint8_t* data, size_t size, SimTime now) {
     m_now = now;
     m_lastActivity = std::max(m_lastActivity, now);
     size_t done = 0;
-    while (done < size)
+    while (done < size && !m_cut.active())
         done += take(data + done, size - done);
+    if (m_cut.active()) {
+        m_cut.drop(size - done);
+        restart();
+    }
 }
 
 size_t BootLoader::take(const uint8_t* data, size_t size) {
@@ -52,8 +58,12 @@ size_t BootLoader::take(const uint8_t* data, size_t size) {
         takeStart(data[0]);
         return 1;
     case Step::Data: {
-        const size_t n = std::min<size_t>(size, m_length - m_image.size());
+        const size_t toPieceEnd = PIECE_SIZE - m_image.size() % PIECE_SIZE;
+        const size_t n = std::min<size_t>({size, m_length - m_image.size(), toPieceEnd});
         m_image.insert(m_image.end(), data, data + n);
+        if (n == toPieceEnd &&
+            m_cut.taken(Format("boot image piece %zu", m_image.size() / PIECE_SIZE)))
+            return n;
         if (m_image.size() == m_length)
             stepDone();
         return n;
@@ -196,6 +206,8 @@ void BootLoader::sendFlashed() {
 }
 
 void BootLoader::send(uint8_t byte, const char* what) {
+    if (m_cut.active())
+        return;
     const FaultSet& faults = m_settings.faults;
     if (faults.silent()) {
         m_log.line("fault silence boot byte %02X not sent", byte);

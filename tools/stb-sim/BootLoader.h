@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockCut.h"
 #include "BoxInput.h"
 #include "BoxOutput.h"
 #include "BoxSettings.h"
@@ -66,4 +67,5 @@ class BootLoader : public BoxInput {
     SimTime m_now{};
     SimTime m_lastActivity{};
     LineNoise m_noise;
+    BlockCut m_cut;
 };

@@ -12,4 +12,7 @@ class BoxOutput {
     // Queues `bytes` behind everything queued before; the line stays quiet for `pause`
     // before the first of them leaves.
     virtual void send(std::vector<uint8_t> bytes, std::chrono::milliseconds pause) = 0;
+    // Closes the line at once, as an adapter pulled out: what waits to be sent is lost. An
+    // output without a line to close ignores it.
+    virtual void hangUp() {}
 };

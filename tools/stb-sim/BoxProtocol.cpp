@@ -45,11 +45,15 @@ const BoxProtocol::Command BoxProtocol::kCommands[] = {
 };
 
 BoxProtocol::BoxProtocol(const BoxSettings& settings, EventLog& log, BoxOutput& output)
-    : m_settings(settings), m_log(log), m_output(output) {}
+    : m_settings(settings), m_log(log), m_output(output), m_cut(settings.faults, log, output) {}
 
 void BoxProtocol::receive(const uint8_t* data, size_t size, SimTime now) {
     if (size == 0)
         return;
+    if (m_cut.active()) {
+        m_cut.drop(size);
+        return;
+    }
     m_now = now;
     m_lastActivity = std::max(m_lastActivity, now);
     m_buffer.insert(m_buffer.end(), data, data + size);
@@ -90,6 +94,13 @@ void BoxProtocol::process() {
         const bool progressed = m_state == State::Idle ? stepIdle() : stepTransfer();
         if (!progressed)
             break;
+    }
+    if (m_cut.active()) {
+        m_cut.drop(m_buffer.size() - m_start);
+        m_buffer.clear();
+        m_start = 0;
+        backToIdle();
+        return;
     }
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(m_start));
     m_start = 0;
@@ -168,7 +179,7 @@ bool BoxProtocol::takeBlock(const uint8_t* frame) {
     m_start += BLOCK_SIZE;
     if (++m_blocksReceived == m_blocksWanted)
         m_state = State::Close;
-    return true;
+    return !m_cut.taken(Format("%s block %u", m_what.c_str(), m_blocksReceived));
 }
 
 bool BoxProtocol::takeClose(const uint8_t* frame) {
@@ -442,6 +453,8 @@ void BoxProtocol::backToIdle() {
 }
 
 bool BoxProtocol::sendReply(Packet packet, const std::string& what) {
+    if (m_cut.active())
+        return false;
     const uint64_t n = ++m_replies;
     const FaultSet& faults = m_settings.faults;
     if (faults.changesCodeOfReply(n)) {

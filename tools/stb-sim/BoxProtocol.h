@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockCut.h"
 #include "BoxImages.h"
 #include "BoxInput.h"
 #include "BoxOutput.h"
@@ -102,4 +103,5 @@ class BoxProtocol : public BoxInput {
 
     uint64_t m_replies = 0;
     LineNoise m_noise;
+    BlockCut m_cut;
 };

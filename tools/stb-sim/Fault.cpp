@@ -30,6 +30,8 @@ const FaultInfo kFaults[] = {
     {"boot-no-flash", FaultKind::BootNoFlash, 0, {}},
     {"boot-nak-flash", FaultKind::BootNak, 0, {}},
     {"store-flip", FaultKind::StoreFlip, 1, {{"T", 0, 4, nullptr}}},
+    {"hangup-after-block", FaultKind::HangupAfterBlock, 1, {{"K", 1, ANY, nullptr}}},
+    {"silence-after-block", FaultKind::SilenceAfterBlock, 1, {{"K", 1, ANY, nullptr}}},
 };
 
 // "one of S U ^ _"

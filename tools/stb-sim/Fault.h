@@ -24,6 +24,8 @@ enum class FaultKind {
     BootNoFlash, // a boot loader that hangs writing its flash and never reports it written
     BootNak,     // as BootNoFlash, after answering 0x15 to the checksum
     StoreFlip,   // a box whose memory keeps a table it was sent with one byte changed
+    HangupAfterBlock,  // the adapter pulled out right after the box took block K of a write
+    SilenceAfterBlock, // the box freezes right after it took block K of a write
 };
 
 // One --fault given on the command line: NAME[:ARG[:ARG]].

@@ -71,6 +71,17 @@ std::optional<uint64_t> FaultSet::hangupAfter() const {
     return after;
 }
 
+std::optional<Fault> FaultSet::blockCut() const {
+    std::optional<Fault> cut;
+    for (const Fault& f : m_faults) {
+        const bool isCut =
+            f.kind == FaultKind::HangupAfterBlock || f.kind == FaultKind::SilenceAfterBlock;
+        if (isCut && (!cut || f.first < cut->first))
+            cut = f;
+    }
+    return cut;
+}
+
 bool FaultSet::withholdsReady(uint8_t letter) const {
     return has(FaultKind::NoReady, letter);
 }

@@ -34,6 +34,10 @@ class FaultSet {
     bool endsWithOtherCode(uint8_t letter) const;
     bool damagesImageCrc(uint8_t letter) const;
 
+    // The first cut after a block of what the PC writes: its kind (HangupAfterBlock or
+    // SilenceAfterBlock) and K, the block it comes after.
+    std::optional<Fault> blockCut() const;
+
     bool bootSilent() const;
     bool bootNeverFlashes() const;
     bool bootNaksFlash() const;

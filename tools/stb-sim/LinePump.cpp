@@ -52,7 +52,11 @@ int LinePump::run(BoxInput& protocol) {
         protocol.tick(now);
         writeLine(now);
         if (hangupDue()) {
-            m_log.line("fault hangup after %llu bytes", static_cast<unsigned long long>(m_sent));
+            if (m_hangupNow)
+                m_log.line("hang up after %llu bytes", static_cast<unsigned long long>(m_sent));
+            else
+                m_log.line("fault hangup after %llu bytes",
+                           static_cast<unsigned long long>(m_sent));
             m_line.hangUp(HANGUP_DRAIN_LIMIT);
             return 0;
         }

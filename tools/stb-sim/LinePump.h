@@ -22,6 +22,8 @@ class LinePump : public BoxOutput {
     LinePump(SerialLine& line, EventLog& log, uint32_t baud, std::optional<uint64_t> hangupAfter);
 
     void send(std::vector<uint8_t> bytes, std::chrono::milliseconds pause) override;
+    // The line is closed before the pump looks at it again.
+    void hangUp() override { m_hangupNow = true; }
 
     // Runs the box until a stop signal or a hang-up; returns the exit status.
     int run(BoxInput& protocol);
@@ -42,7 +44,7 @@ class LinePump : public BoxOutput {
     std::optional<SimTime> nextInputTime(const BoxInput& protocol) const;
     std::optional<SimTime> nextOutputTime() const;
     SimTime lineFreeAt() const;
-    bool hangupDue() const { return m_hangupAfter && m_sent >= *m_hangupAfter; }
+    bool hangupDue() const { return m_hangupNow || (m_hangupAfter && m_sent >= *m_hangupAfter); }
     bool canRead() const;
 
     SerialLine& m_line;
@@ -50,6 +52,7 @@ class LinePump : public BoxOutput {
     uint32_t m_baud;
     ByteClock m_clock;
     std::optional<uint64_t> m_hangupAfter;
+    bool m_hangupNow = false;
 
     // Received bytes still travelling on the (virtual) line: byte i of the schedule
     // arrives at m_inStart + duration(i + 1).

@@ -196,5 +196,7 @@ std::string SimUsage() {
            "faults: " +
            FaultUsage() +
            "\n"
-           "LETTER: S main image, U CAS key, ^ Neotion image, _ background image\n";
+           "LETTER: S main image, U CAS key, ^ Neotion image, _ background image\n"
+           "K: the blocks the box took of what the PC writes, counted from 1 over the run\n"
+           "(the boot loader counts the image in pieces of 2048 bytes)\n";
 }
