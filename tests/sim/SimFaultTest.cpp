@@ -325,6 +325,37 @@ const FaultCase kFaultCases[] = {
          EXPECT_EQ(pc.read(1), std::vector<uint8_t>{0x05});
          EXPECT_TRUE(box.waitForLog("fault delay 1500 ms before boot byte 05"));
      }},
+    {"SilenceAfterBlockFreezesTheBox",
+     {"--fault", "silence-after-block:2"},
+     [](PtyClient& pc, SimProcess& box) {
+         // Three blocks: the box takes two, then takes and answers nothing, not even a connect.
+         SendImage(pc, 'U', PatternImage(3 * BLOCK_DATA_SIZE, 3));
+         ASSERT_TRUE(box.waitForLog("fault silence after block 2 (U block 2)"));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+         EXPECT_TRUE(pc.write(ConnectCommand()));
+         EXPECT_TRUE(pc.readFor(200ms).empty());
+         EXPECT_FALSE(Stored(box, "softcam.key"));
+         EXPECT_EQ(box.readLog().find("recv P"), std::string::npos);
+     }},
+    {"HangupAfterBlockCountsOverTheTables",
+     {"--fault", "hangup-after-block:3"},
+     [](PtyClient& pc, SimProcess& box) {
+         // The sample's satellites and transponders take a block each: the third block is the
+         // first of the TV channels.
+         const TableImages tables = SampleTables();
+         ASSERT_TRUE(pc.write(DownloadCommand(SizesOf(tables))));
+         for (int t = 0; t < 3; ++t) {
+             ASSERT_TRUE(IsReply(pc.read(PACKET_SIZE), 'q'));
+             // The TV table's second block may find the line gone already.
+             const bool written = pc.write(TableFrames(t, tables[static_cast<size_t>(t)]));
+             ASSERT_TRUE(written || t == 2);
+         }
+         EXPECT_TRUE(pc.waitForHangup());
+         ASSERT_TRUE(box.waitForExit());
+         EXPECT_TRUE(box.exitedCleanly());
+         EXPECT_NE(box.readLog().find("fault hangup after block 3 (table 2 block 1)"),
+                   std::string::npos);
+     }},
     {"HangupBeforeAnything",
      {"--fault", "hangup:0"},
      [](PtyClient& pc, SimProcess& box) {

@@ -86,6 +86,7 @@ const BadOptionCase kBadOptionCases[] = {
     {"FaultWithoutItsArgument", {"--fault", "bad-crc"}, "bad-crc is written bad-crc:N"},
     {"FaultWithAnExtraArgument", {"--fault", "silence:3"}, "silence is written silence"},
     {"FaultCountFromOne", {"--fault", "wrong-code:0"}, "wants N from 1"},
+    {"FaultBlockFromOne", {"--fault", "hangup-after-block:0"}, "wants K from 1"},
     {"FaultTableOutOfRange", {"--fault", "table-crc:5"}, "wants T from 0 to 4"},
     {"FaultSizeTooBig", {"--fault", "size:2:99999999999"}, "wants BYTES from 0"},
     {"FaultSizeWithoutBytes", {"--fault", "size:2"}, "size is written size:T:BYTES"},
