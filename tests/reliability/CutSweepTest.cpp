@@ -27,11 +27,13 @@
 #include <unistd.h>
 
 // Runs each point of the cut sweep (CutSweep.h) against the simulated box. The writes go the
-// way the user sends them: the command line tool for the database, the main image (via the
-// main software and via the boot loader), the CAS key and the Neotion image; the background
-// picture through the link procedure the tool and the window share, since the tool makes the
-// MPEG from a picture and its size, and so its blocks, are the encoder's. One test per write
-// and cut; its points run side by side, each with a box, folders and processes of its own
+// way the user sends them: the command line tool for the database, the main image via the
+// main software (and its recovery, `flash --via boot`), the CAS key and the Neotion image;
+// the link procedure the tool and the window share for the background picture, since the tool
+// makes the MPEG from a picture and its size, and so its blocks, are the encoder's, and for
+// the main image through the boot loader, whose 66 runs of 2 MB would otherwise spend most of
+// the sweep reading the hex file (the main image's recoveries send it from the file). One test per
+// write and cut; its points run side by side, each with a box, folders and processes of its own
 // (the background's one after the other: the procedure sends from the program's buffer).
 // With SOVREK_CUT_SWEEP_OUT naming a file, each point appends a line of results there
 // (scripts/fault-matrix.sh sums them up in docs/reliability.md).
@@ -55,17 +57,32 @@ constexpr double CUT_SCALE = 50;
 constexpr double RECOVERY_SCALE = 20;
 // Runs of a point that may end before its cut (see RunPoint).
 constexpr int CUT_ATTEMPTS = 3;
-// Points of one test at a time: they mostly wait for the line.
+// Points of one test at a time: they mostly wait for the line, the silent box's the longest.
 constexpr unsigned PARALLEL_POINTS = 6;
+constexpr unsigned PARALLEL_SILENT_POINTS = 11;
 // A test takes seconds; one still running after this has hung.
 constexpr auto HANG_LIMIT = std::chrono::seconds(240);
+
+// A file's bytes in one read (the 7 MB image file is read several times per point).
+std::vector<uint8_t> Slurp(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    std::FILE* f = ec ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    bytes.resize(static_cast<size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    return bytes;
+}
 
 // Every file under `folder` with its bytes.
 Snapshot TakeSnapshot(const std::string& folder) {
     Snapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file())
-            files[entry.path().string()] = ReadBytes(entry.path().string());
+            files[entry.path().string()] = Slurp(entry.path().string());
     }
     return files;
 }
@@ -137,6 +154,11 @@ void AppendReportLine(const std::string& line) {
     ::close(fd);
 }
 
+// Whether the command line tool sends the write (else the link procedure does, see above).
+bool ByTool(CutWrite write) {
+    return write != CutWrite::Background && write != CutWrite::ViaBoot;
+}
+
 // What one run of a write came to.
 struct RunOutcome {
     bool success = false; // the PC claimed success
@@ -148,6 +170,7 @@ struct RunOutcome {
 // What a write sends, made once per test: the user's file and what the box must store of it.
 struct WriteInput {
     std::string fileName; // in the user's folder; empty for the background (a buffer is sent)
+    std::string filePath; // the file made once, linked into each point's folder
     std::vector<uint8_t> file;
     std::vector<uint8_t> sent; // the box's stored file (a database: its tables)
     std::string storedName;
@@ -158,10 +181,17 @@ class CutSweepTest : public DatabaseTest, public ::testing::WithParamInterface<C
   protected:
     void SetUp() override {
         DatabaseTest::SetUp();
+        // The transfer logs of the procedures run here (the tool's go to each point's folder).
+        ::setenv("XDG_CACHE_HOME", m_Tmp.path("cache").c_str(), 1);
         // The inputs are made here, on one thread: making a database uses the program's.
         ASSERT_TRUE(WriteSampleUdb(m_Tmp.path("box.UDB"), SAMPLE_SMALL, 1));
         m_Input.boxDatabase = ReadBytes(m_Tmp.path("box.UDB"));
         ASSERT_NO_FATAL_FAILURE(Prepare(GetParam().write));
+        if (!m_Input.fileName.empty()) {
+            m_Input.filePath = m_Tmp.path(m_Input.fileName);
+            if (!fs::exists(m_Input.filePath))
+                WriteBytes(m_Input.filePath, m_Input.file);
+        }
     }
 
     void TearDown() override {
@@ -181,11 +211,16 @@ class CutSweepTest : public DatabaseTest, public ::testing::WithParamInterface<C
             in.storedName = "downloaded.UDB";
             return;
         case CutWrite::ViaMain:
-        case CutWrite::ViaBoot:
             in.fileName = "image.hex";
             in.sent = MakeMainImage({}, MAIN_IMAGE_SIZE, 3);
             PlaceHexImage(in.sent, m_Tmp.path(in.fileName));
             in.file = ReadBytes(m_Tmp.path(in.fileName));
+            in.storedName = "main-image.bin";
+            return;
+        case CutWrite::ViaBoot:
+            // The image as the procedure reads it; `flash --via boot` sends it from the file
+            // in the recovery of every main image cut above.
+            in.sent = MakeMainImage({}, MAIN_IMAGE_SIZE, 3);
             in.storedName = "main-image.bin";
             return;
         case CutWrite::CasKey:
@@ -223,7 +258,7 @@ class PointRun {
         fs::create_directories(m_Tmp.path("user"));
         WriteBytes(BoxDatabase(), m_In.boxDatabase);
         if (!m_In.fileName.empty())
-            WriteBytes(UserFile(), m_In.file);
+            fs::create_hard_link(m_In.filePath, UserFile()); // a change shows in either
     }
 
     std::string BoxDatabase() const { return m_Tmp.path("box.UDB"); }
@@ -248,16 +283,26 @@ class PointRun {
     RunOutcome Run(bool viaBoot, const std::string& device, double scale) {
         RunOutcome out;
         const Clock::time_point start = Clock::now();
-        if (m_Write == CutWrite::Background) {
-            std::copy(m_In.sent.begin(), m_In.sent.end(), g_MpegBuffer);
-            g_MpegLength = static_cast<uint32_t>(m_In.sent.size());
-            const uint32_t size = g_MpegLength;
+        if (m_Write == CutWrite::Background || m_Write == CutWrite::ViaBoot) {
             std::atomic<int> stop{0};
             LinkRunOptions o;
-            o.operation = LINK_BACKGROUND;
             o.port.device = device;
             o.timing = LinkTiming{}.Scaled(scale);
-            o.size = &size;
+            // The flash wait, reached only by a write that was not cut, has a bound.
+            o.timing.bootFlashWaitMs = 60000;
+            uint32_t size = static_cast<uint32_t>(m_In.sent.size());
+            if (m_Write == CutWrite::Background) {
+                std::copy(m_In.sent.begin(), m_In.sent.end(), g_MpegBuffer);
+                g_MpegLength = size;
+                o.operation = LINK_BACKGROUND;
+                o.size = &size;
+            } else {
+                o.operation = LINK_MAIN_VIA_BOOT;
+                o.mainImage = [this](std::vector<uint8_t>& image, std::string&) {
+                    image = m_In.sent;
+                    return true;
+                };
+            }
             const LinkRunResult r = RunLinkOperation(o, stop);
             out.success = r.reported && r.success;
         } else {
@@ -284,7 +329,7 @@ class PointRun {
     }
 
     std::vector<uint8_t> Stored(const SimProcess& box) const {
-        const std::vector<uint8_t> bytes = ReadBytes(box.outDir() + "/" + m_In.storedName);
+        const std::vector<uint8_t> bytes = Slurp(box.outDir() + "/" + m_In.storedName);
         return m_In.storedName == "downloaded.UDB" ? Tables(bytes) : bytes;
     }
 
@@ -347,7 +392,7 @@ void CutSweepTest::RunPoint(const CutPoint& point) {
         box.stop();
 
         EXPECT_FALSE(cut.success) << cut.said << "\n" << log;
-        if (write != CutWrite::Background) {
+        if (ByTool(write)) {
             EXPECT_EQ(cut.exitCode, 1) << cut.said;
         }
         EXPECT_FALSE(fs::exists(box.outDir() + "/" + m_Input.storedName))
@@ -374,7 +419,7 @@ void CutSweepTest::RunPoint(const CutPoint& point) {
     box.stop();
     const std::string log = box.readLog();
     EXPECT_TRUE(again.success) << again.said << "\n" << log;
-    if (write != CutWrite::Background) {
+    if (ByTool(write)) {
         EXPECT_EQ(again.exitCode, 0) << again.said;
     }
     EXPECT_TRUE(run->Stored(box) == m_Input.sent) << "the box does not hold what was written again";
@@ -404,10 +449,14 @@ TEST_P(CutSweepTest, NoSuccessFilesKeptRecoveryWorks) {
             points.push_back(p);
     }
     ASSERT_FALSE(points.empty());
-    // The background is sent from the program's buffer: one point at a time.
-    const unsigned workers = group.write == CutWrite::Background
-                                 ? 1
-                                 : std::min<unsigned>(PARALLEL_POINTS, points.size());
+    // The background is sent from the program's buffer: one point at a time. (Transfers on
+    // ports of their own may run side by side, as the service bench runs them.)
+    const unsigned workers =
+        group.write == CutWrite::Background
+            ? 1
+            : std::min<unsigned>(group.kind == CutKind::Silence ? PARALLEL_SILENT_POINTS
+                                                                : PARALLEL_POINTS,
+                                 points.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
