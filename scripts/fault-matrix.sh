@@ -47,7 +47,7 @@ cut_groups=$(cut -f1,2 "$TMP/cuts.txt" | sort -u | wc -l)
 cut_points=$(wc -l <"$TMP/cuts.txt")
 
 {
-  echo "| Write | Blocks | Cut after block | Hang-ups | Silences | PC claimed success | User's files changed | Backup kept | Recovery that worked after each cut | PC gave up after the cut (median / longest) |"
+  echo "| Write | Blocks | Cut after block | Hang-ups | Silences | PC claimed success | User's files changed | Backup kept | Recovery that worked after each cut | The cut run from start to end, at 1/50 (median / longest) |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
   sort -t "$(printf '\t')" -k1,1 -k2,2 -k3,3n "$TMP/cuts.txt" | awk -F '\t' '
     BEGIN {
@@ -58,7 +58,7 @@ cut_points=$(wc -l <"$TMP/cuts.txt")
       unit["ViaBoot"] = " (2048-byte pieces)"
       backup["Database"] = "all"; backup["ViaMain"] = "all"
       again["Database"] = "`download` again"; again["ViaMain"] = "`flash --via boot` (the box in its boot loader)"
-      again["ViaBoot"] = "`flash --via boot` again"; again["CasKey"] = "`caskey` again"
+      again["ViaBoot"] = "the transfer again"; again["CasKey"] = "`caskey` again"
       again["Neotion"] = "`neotion` again"; again["Background"] = "the transfer again"
     }
     {
