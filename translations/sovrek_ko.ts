@@ -734,6 +734,17 @@ Take them too?</source>
     </message>
 </context>
 <context>
+    <name>DocumentBase</name>
+    <message>
+        <source>Untitled</source>
+        <translation>제목 없음</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>%1의 변경 내용을 저장하시겠습니까?</translation>
+    </message>
+</context>
+<context>
     <name>DownloadFindings</name>
     <message>
         <source>Check Database has %1 for this database:
@@ -766,17 +777,6 @@ Download it to the STB all the same?</source>
     <message>
         <source>Cancel</source>
         <translation>취소</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentBase</name>
-    <message>
-        <source>Untitled</source>
-        <translation>제목 없음</translation>
-    </message>
-    <message>
-        <source>Save changes to %1?</source>
-        <translation>%1의 변경 내용을 저장하시겠습니까?</translation>
     </message>
 </context>
 <context>
