@@ -139,14 +139,17 @@ class BenchOnXTest : public QObject {
     // opened it waits in the dialog's loop.
     void WhenDialogShows(std::function<void(QWidget*)> answer) {
         auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, answer] {
+        connect(poll, &QTimer::timeout, this, [this, poll, answer] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
             poll->stop();
             poll->deleteLater();
             // Shown on the screen for a moment, as a person would see it.
-            QTimer::singleShot(300, modal, [modal, answer] { answer(modal); });
+            QTimer::singleShot(300, modal, [this, modal, answer] {
+                Screenshot("dialog");
+                answer(modal);
+            });
         });
         poll->start(50);
     }
