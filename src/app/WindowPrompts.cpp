@@ -4,10 +4,11 @@
 
 template <typename Ask> auto WindowPrompts::InFront(Ask ask) {
     // Real dialogs belong to the window while they are open: the desktop puts them over it and
-    // gives it the focus back when they close.
+    // gives it the focus back when they close. A hidden window (a run winding down after the
+    // bench was closed) leaves them to the main window.
     auto* dialogs = dynamic_cast<QtPrompts*>(&m_Inner);
     QWidget* owner = dialogs ? dialogs->Parent() : nullptr;
-    if (dialogs && m_Window)
+    if (dialogs && m_Window && m_Window->isVisible())
         dialogs->SetParent(m_Window);
     auto answer = ask();
     if (dialogs)
