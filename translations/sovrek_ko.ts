@@ -127,10 +127,6 @@
         <translation>찾아보기(&amp;B)...</translation>
     </message>
     <message>
-        <source>all</source>
-        <translation>모두</translation>
-    </message>
-    <message>
         <source>at a time</source>
         <translation>대씩 동시에</translation>
     </message>
@@ -746,6 +742,41 @@ Take them too?</source>
     <message>
         <source>Save changes to %1?</source>
         <translation>%1의 변경 내용을 저장하시겠습니까?</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadFindings</name>
+    <message>
+        <source>Check Database has %1 for this database:
+
+%2
+
+Download it to the STB all the same?</source>
+        <translation>데이터베이스 검사에서 이 데이터베이스의 문제 %1을(를) 찾았습니다:
+
+%2
+
+그래도 STB로 다운로드하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>1 finding</source>
+        <translation>1개</translation>
+    </message>
+    <message>
+        <source>%1 findings</source>
+        <translation>%1개</translation>
+    </message>
+    <message>
+        <source>Check Database</source>
+        <translation>데이터베이스 검사</translation>
+    </message>
+    <message>
+        <source>Download anyway</source>
+        <translation>그래도 다운로드</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
@@ -2577,38 +2608,6 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>No findings</source>
         <translation>검사 결과 없음</translation>
-    </message>
-    <message>
-        <source>Check Database has %1 for this database:
-
-%2
-
-Download it to the STB all the same?</source>
-        <translation>데이터베이스 검사에서 이 데이터베이스의 문제 %1을(를) 찾았습니다:
-
-%2
-
-그래도 STB로 다운로드하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>1 finding</source>
-        <translation>1개</translation>
-    </message>
-    <message>
-        <source>%1 findings</source>
-        <translation>%1개</translation>
-    </message>
-    <message>
-        <source>Check Database</source>
-        <translation>데이터베이스 검사</translation>
-    </message>
-    <message>
-        <source>Download anyway</source>
-        <translation>그래도 다운로드</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
     </message>
 </context>
 <context>

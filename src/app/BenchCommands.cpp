@@ -30,6 +30,9 @@ void CBenchCommands::OnServiceBench() {
     // A child of the frame: it goes (and stops its commands) when the frame goes.
     if (!m_Window) {
         m_Window = new CServiceBench(m_Prompts, &m_Frame);
+        // A database written from the bench is read back as the main window's writes are.
+        CMainFrame* frame = &m_Frame;
+        m_Window->SetVerifyWrites([frame] { return frame->Action(ID_VERIFY_WRITES)->isChecked(); });
         // Over the main window, and all of it on the screen.
         QRect place(QPoint(), m_Window->size());
         place.moveCenter(m_Frame.frameGeometry().center());

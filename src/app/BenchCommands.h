@@ -8,8 +8,9 @@
 class CMainFrame;
 class Prompts;
 
-// File > "Service Bench...": the bench in a window of its own beside the main window; asked
-// for again, the same window (with its run) comes to the front.
+// File > "Service Bench...": the bench in a window of the main window, in front of it; asked
+// for again, the same window (with its run) comes to the front. Its writes follow the main
+// window's "Verify After Writing".
 class CBenchCommands : public QObject {
     Q_OBJECT
   public:

@@ -9,6 +9,7 @@ class QtPrompts : public Prompts {
   public:
     explicit QtPrompts(QWidget* parent = nullptr) : m_Parent(parent) {}
     void SetParent(QWidget* parent) { m_Parent = parent; }
+    QWidget* Parent() const { return m_Parent; }
 
     Answer Message(const QString& text, const QString& caption, Buttons buttons,
                    Icon icon) override;

@@ -1,9 +1,12 @@
 #include "app/ServiceBench.h"
 
 #include "app/BenchRunner.h"
+#include "app/DownloadFindings.h"
 #include "app/Prompts.h"
 #include "app/Translations.h"
+#include "db/DatabaseFindings.h"
 #include "db/ui/SovrekDoc.h"
+#include "link/BatchPlan.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -115,7 +118,7 @@ QString StateText(const CPortJob& job, bool cancelling) {
 } // namespace
 
 CServiceBench::CServiceBench(Prompts& prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_Prompts(prompts), m_Runner(new CBenchRunner(this)),
+    : QWidget(parent, Qt::Window), m_Prompts(prompts, *this), m_Runner(new CBenchRunner(this)),
       m_PortSource([] { return FindSerialPorts(); }),
       m_ChooseFolder([this](const QString& caption) -> std::optional<QString> {
           const QString dir = QFileDialog::getExistingDirectory(this, caption, m_Input->text());
@@ -123,9 +126,9 @@ CServiceBench::CServiceBench(Prompts& prompts, QWidget* parent)
               return std::nullopt;
           return dir;
       }),
-      m_OpenLog([](const QString& path) {
-          return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-      }) {
+      m_OpenLog(
+          [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }),
+      m_VerifyWrites([] { return true; }) {
     setWindowTitle(tr("Service Bench"));
     auto* layout = new QVBoxLayout(this);
     m_Setup = new QWidget(this);
@@ -236,10 +239,11 @@ void CServiceBench::BuildJobBox(QVBoxLayout* column) {
     m_InputLabel->setBuddy(m_Input);
     form->addRow(m_InputLabel, inputRow);
 
+    // As many as the batch command runs at once: every port at once would start a process for
+    // each of a hundred adapters together.
     m_Limit = new QSpinBox(box);
-    m_Limit->setRange(0, 256);
-    m_Limit->setSpecialValueText(tr("all"));
-    m_Limit->setValue(0);
+    m_Limit->setRange(1, 256);
+    m_Limit->setValue(DEFAULT_BATCH_JOBS);
     auto* limitRow = new QHBoxLayout;
     limitRow->addWidget(m_Limit);
     limitRow->addWidget(new QLabel(tr("at a time"), box));
@@ -282,6 +286,10 @@ void CServiceBench::SetFolderChooser(
 
 void CServiceBench::SetLogOpener(std::function<bool(const QString& path)> opener) {
     m_OpenLog = std::move(opener);
+}
+
+void CServiceBench::SetVerifyWrites(std::function<bool()> verify) {
+    m_VerifyWrites = std::move(verify);
 }
 
 void CServiceBench::AddPortItem(const SerialPortInfo& port, bool checked, bool added) {
@@ -377,6 +385,10 @@ void CServiceBench::SetLimit(int limit) {
     m_Limit->setValue(limit);
 }
 
+int CServiceBench::Limit() const {
+    return m_Limit->value();
+}
+
 void CServiceBench::JobChanged() {
     const BenchInput input = BenchJobInput(Job());
     m_InputLabel->setText(input == BenchInput::Folder ? tr("&Folder:") : tr("&File:"));
@@ -392,9 +404,10 @@ void CServiceBench::Browse() {
     const JobSpec& spec = Spec(Job());
     const BenchInput input = BenchJobInput(spec.job);
     std::optional<QString> chosen;
-    if (input == BenchInput::Folder)
+    if (input == BenchInput::Folder) {
         chosen = m_ChooseFolder(Translated(spec.title));
-    else if (input == BenchInput::File)
+        m_Prompts.Raise();
+    } else if (input == BenchInput::File)
         chosen = m_Prompts.OpenFile(
             QCoreApplication::translate(spec.context, spec.filter), QString(),
             spec.initialName ? QString::fromLatin1(spec.initialName) : QString());
@@ -423,35 +436,64 @@ bool CServiceBench::Start() {
         missing = path.isEmpty() ? tr("Choose the file to send to the boxes.")
                                  : tr("%1 is not a file.").arg(path);
     std::string error;
+    BenchWriteOptions options;
+    options.verify = m_VerifyWrites && m_VerifyWrites();
     const std::vector<std::string> words = BenchCommandWords(
-        job, input == BenchInput::None ? std::string() : path.toStdString(), error);
+        job, input == BenchInput::None ? std::string() : path.toStdString(), options, error);
     if (!missing.isEmpty() || words.empty()) {
         m_Prompts.Message(missing.isEmpty() ? QString::fromStdString(error) : missing, caption,
                           Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return false;
     }
-    // Writing to many boxes at once is worth a second look.
-    if (job != BenchJob::Connect && job != BenchJob::Upload) {
-        const QString title = Translated(Spec(job).title);
-        const QString question = ports.size() == 1
-                                     ? tr("Do you really start \"%1\" on 1 box?").arg(title)
-                                     : tr("Do you really start \"%1\" on %2 boxes at once?")
-                                           .arg(title)
-                                           .arg(ports.size());
-        if (m_Prompts.Message(question, caption, Prompts::Buttons::YesNo,
-                              Prompts::Icon::Question) != Prompts::Answer::Yes)
-            return false;
-    }
+    if (!ConfirmWrite(job, path, static_cast<int>(ports.size())))
+        return false;
     m_Summary->clear();
     const bool started = m_Runner->Start(words, ports, m_Limit->value());
+    if (started) {
+        m_RunJob = job;
+        m_RunInput = path;
+    }
     UpdateButtons();
     return started;
 }
 
-void CServiceBench::RetryFailed() {
+bool CServiceBench::ConfirmWrite(BenchJob job, const QString& input, int boxes) {
+    if (!BenchJobWrites(job))
+        return true;
+    const QString caption = tr("Service Bench");
+    // The database goes to the boxes only as the main window's Download UDB Data lets it go.
+    if (job == BenchJob::DownloadUdb) {
+        std::string error;
+        const std::vector<DatabaseFinding> findings = CheckDatabaseFile(input.toStdString(), error);
+        if (!error.empty()) {
+            m_Prompts.Message(QCoreApplication::translate("SovrekDoc", "Cannot open '%1'.\n\n%2")
+                                  .arg(input, TranslateMessage(QString::fromStdString(error))),
+                              caption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return false;
+        }
+        if (!ConfirmDownloadDespiteFindings(m_Prompts, findings))
+            return false;
+    }
+    // Writing to many boxes at once is worth a second look.
+    const QString title = Translated(Spec(job).title);
+    const QString question =
+        boxes == 1 ? tr("Do you really start \"%1\" on 1 box?").arg(title)
+                   : tr("Do you really start \"%1\" on %2 boxes at once?").arg(title).arg(boxes);
+    return m_Prompts.Message(question, caption, Prompts::Buttons::YesNo, Prompts::Icon::Question) ==
+           Prompts::Answer::Yes;
+}
+
+bool CServiceBench::RetryFailed() {
+    if (m_Runner->Running())
+        return false;
+    const size_t again = BenchPortsToRetry(m_Runner->Jobs()).size();
+    // The job of the last run, whatever the job box shows now.
+    if (again == 0 || !ConfirmWrite(m_RunJob, m_RunInput, static_cast<int>(again)))
+        return false;
     m_Summary->clear();
-    m_Runner->RetryFailed();
+    const bool started = m_Runner->RetryFailed();
     UpdateButtons();
+    return started;
 }
 
 void CServiceBench::CancelAll() {

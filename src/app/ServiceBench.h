@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowPrompts.h"
 #include "link/BenchJobs.h"
 #include "link/PortFinder.h"
 
@@ -24,7 +25,8 @@ class QTreeWidget;
 // File > "Service Bench": one job on many boxes at once. The ports are ticked in a list of the
 // system's serial ports (or added by name), the job and its file chosen, and a table follows
 // each port's box, progress, rate, time left, state and transfer log while CBenchRunner runs
-// one sovrek-cli per port. A window of its own beside the main window, not modal.
+// one sovrek-cli per port. A window of the main window (in front of it), not modal. A write is
+// asked about first, a database also with the main window's Check Database question.
 class CServiceBench : public QWidget {
     Q_OBJECT
   public:
@@ -40,6 +42,9 @@ class CServiceBench : public QWidget {
     void SetFolderChooser(std::function<std::optional<QString>(const QString& caption)> chooser);
     // How a transfer log is opened (by the desktop by default); false when nothing opened it.
     void SetLogOpener(std::function<bool(const QString& path)> opener);
+    // Whether a database written is read back and compared (the main window's "Verify After
+    // Writing"; on by default, as that is).
+    void SetVerifyWrites(std::function<bool()> verify);
 
     // The port list anew; ticks and ports added by name stay.
     void RefreshPorts();
@@ -53,14 +58,17 @@ class CServiceBench : public QWidget {
     BenchJob Job() const;
     // The job's file or folder.
     void SetInput(const QString& path);
-    // At most this many ports at a time (0: all).
+    // At most this many ports at a time (DEFAULT_BATCH_JOBS unless set).
     void SetLimit(int limit);
+    int Limit() const;
     void Browse();
 
     // Starts the job on the ticked ports; false when something is missing (said in a box) or
     // the user did not confirm.
     bool Start();
-    void RetryFailed();
+    // Runs the failed and cancelled ports of the last run again, asked about as Start asks;
+    // false when nothing started.
+    bool RetryFailed();
     void CancelAll();
     // Opens a row's transfer log.
     void OpenLog(int row);
@@ -90,12 +98,20 @@ class CServiceBench : public QWidget {
     void UpdateButtons();
     void JobChanged();
     void FitScreen();
+    // Before `job` writes `input` to `boxes` boxes: the database check's question for a
+    // database, then whether to start at all. True when the user agreed (or nothing is
+    // written).
+    bool ConfirmWrite(BenchJob job, const QString& input, int boxes);
 
-    Prompts& m_Prompts;
+    WindowPrompts m_Prompts;
     CBenchRunner* m_Runner;
     std::function<std::vector<SerialPortInfo>()> m_PortSource;
     std::function<std::optional<QString>(const QString&)> m_ChooseFolder;
     std::function<bool(const QString&)> m_OpenLog;
+    std::function<bool()> m_VerifyWrites;
+    // The job and input of the last run, which Retry Failed runs again.
+    BenchJob m_RunJob = BenchJob::Connect;
+    QString m_RunInput;
     QStringList m_Added; // ports added by name
     QTreeWidget* m_Ports = nullptr;
     QLineEdit* m_PortName = nullptr;

@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/CompareCommands.h"
 #include "app/DemoBox.h"
+#include "app/DownloadFindings.h"
 #include "app/ExchangeCommands.h"
 #include "app/GuideCommands.h"
 #include "app/LocalPath.h"
@@ -19,7 +20,6 @@
 #include "db/FdbExport.h"
 #include "db/StbInfo.h"
 #include "db/ui/SovrekDoc.h"
-#include "editor/Cp949Text.h"
 #include "editor/EditCommands.h"
 #include "editor/FindingsDock.h"
 #include "editor/SovrekView.h"
@@ -417,22 +417,7 @@ void CSovrekApp::OnCheckDatabase() {
 
 bool CSovrekApp::ConfirmDownloadDespiteFindings() {
     const std::vector<DatabaseFinding> findings = CheckDatabase();
-    if (findings.empty())
-        return true;
-    const QString text =
-        QCoreApplication::translate(
-            "SovrekApp", "Check Database has %1 for this database:\n\n%2\n\nDownload it to the "
-                         "STB all the same?")
-            .arg(findings.size() == 1
-                     ? QCoreApplication::translate("SovrekApp", "1 finding")
-                     : QCoreApplication::translate("SovrekApp", "%1 findings").arg(findings.size()),
-                 FromCp949(FindingsSummary(findings)));
-    const int choice =
-        m_Prompts.Choose(text, QCoreApplication::translate("SovrekApp", "Check Database"),
-                         {QCoreApplication::translate("SovrekApp", "Download anyway"),
-                          QCoreApplication::translate("SovrekApp", "Cancel")},
-                         Prompts::Icon::Warning);
-    if (choice == 0)
+    if (::ConfirmDownloadDespiteFindings(m_Prompts, findings))
         return true;
     // Left in the dock, where a double click leads to each record.
     m_Frame->FindingsDock()->SetFindings(findings);

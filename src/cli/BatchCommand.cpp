@@ -58,7 +58,7 @@ int RunBatch(const std::vector<std::string>& words) {
     const std::vector<std::string> options(words.begin(), dash);
     const std::vector<std::string> command(dash == words.end() ? dash : dash + 1, words.end());
     std::vector<std::string> ports;
-    int jobs = 0;
+    int jobs = DEFAULT_BATCH_JOBS;
     for (size_t i = 0; i < options.size(); ++i) {
         std::string value;
         if (OptionValue(options, i, "port", value)) {
@@ -132,7 +132,7 @@ int RunBatch(const std::vector<std::string>& words) {
             std::string ignored;
             return PortCommandWords(command, device, ignored);
         },
-        jobs ? jobs : static_cast<int>(ports.size()));
+        jobs);
     CBatchDisplay display(stdout, ::isatty(STDOUT_FILENO) != 0);
 
     struct sigaction action {};

@@ -10,9 +10,13 @@
 #include "cli/LinkCommands.h"
 #include "cli/MpegCommands.h"
 #include "cli/PortCommands.h"
+#include "link/BatchPlan.h"
 
 #include <algorithm>
 #include <sstream>
+
+// The batch's line in the usage names its default number of ports at a time.
+static_assert(DEFAULT_BATCH_JOBS == 32);
 
 const char* const kLinkArguments =
     "--port DEVICE [--timing-scale X] [--progress json|bar] [--trace]";
@@ -58,7 +62,7 @@ const std::vector<CliCommand>& CliCommands() {
          "serial ports, descriptions, whether they may be opened", false},
         {"batch", RunBatch,
          "--port DEV [--port DEV...] [--ports-from FILE] [--jobs N] -- COMMAND ARGS...",
-         "one link command on many ports at once", false},
+         "one link command on many ports, at most 32 at a time unless --jobs says", false},
         {"make-sample", RunMakeSample, "[--full] OUT.UDB",
          "write a sample database (--full: every table full)", false},
         {"completion", RunCompletion, "bash", "the bash completion script of sovrek-cli", false},

@@ -3,7 +3,9 @@
 #include "common/Format.h"
 #include "db/Database.h"
 #include "db/DatabaseCheck.h"
+#include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
+#include "db/UdbFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -97,6 +99,20 @@ std::vector<DatabaseFinding> CheckDatabase() {
                      [](const DatabaseFinding& a, const DatabaseFinding& b) {
                          return std::pair(a.list, a.record) < std::pair(b.list, b.record);
                      });
+    return findings;
+}
+
+std::vector<DatabaseFinding> CheckDatabaseFile(const std::string& path, std::string& error) {
+    error.clear();
+    const CDatabaseSnapshot own;
+    const UdbLoadResult loaded = LoadUdbFile(path);
+    if (loaded.status != UdbLoadStatus::Loaded) {
+        // A refused file leaves the tables alone.
+        error = loaded.error;
+        return {};
+    }
+    std::vector<DatabaseFinding> findings = CheckDatabase();
+    own.Restore();
     return findings;
 }
 

@@ -40,6 +40,10 @@ constexpr unsigned MAX_PID = 0x1FFF;
 // transponders, TV, radio; by record; a record's findings in the order the checks run).
 std::vector<DatabaseFinding> CheckDatabase();
 
+// The same check of the database in the .UDB file `path`; the database in memory is as it was
+// afterwards. When the file cannot be loaded, nothing is found and `error` says why.
+std::vector<DatabaseFinding> CheckDatabaseFile(const std::string& path, std::string& error);
+
 // The findings as one text for a question box: the first `shown` sentences, one a line, then
 // "and N more." when there are more.
 std::string FindingsSummary(const std::vector<DatabaseFinding>& findings, size_t shown = 20);

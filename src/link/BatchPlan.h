@@ -6,6 +6,10 @@
 
 // One link command run on many ports at once: which commands may be, and each port's words.
 
+// At most this many ports run at once unless told otherwise: a long port list must not start a
+// process (and its pipes) for every line at the same moment.
+constexpr int DEFAULT_BATCH_JOBS = 32;
+
 // The link commands a batch runs: connect, upload, download, flash, caskey, neotion,
 // background.
 const std::vector<std::string>& BatchCommands();

@@ -11,8 +11,12 @@ BenchInput BenchJobInput(BenchJob job) {
     }
 }
 
+bool BenchJobWrites(BenchJob job) {
+    return job != BenchJob::Connect && job != BenchJob::Upload;
+}
+
 std::vector<std::string> BenchCommandWords(BenchJob job, const std::string& input,
-                                           std::string& error) {
+                                           const BenchWriteOptions& options, std::string& error) {
     if (BenchJobInput(job) != BenchInput::None && input.empty()) {
         error = BenchJobInput(job) == BenchInput::Folder ? "no folder to save the databases in"
                                                          : "no file to send";
@@ -28,6 +32,8 @@ std::vector<std::string> BenchCommandWords(BenchJob job, const std::string& inpu
         return {"upload", "-o", (folder == "/" ? "" : folder) + "/" + BENCH_UPLOAD_NAME};
     }
     case BenchJob::DownloadUdb:
+        if (options.verify)
+            return {"download", "--verify", input};
         return {"download", input};
     case BenchJob::FlashMain:
         return {"flash", "--via", "main", input};

@@ -27,11 +27,19 @@ BenchInput BenchJobInput(BenchJob job);
 // The name an upload gives each box's database in the chosen folder.
 constexpr const char* BENCH_UPLOAD_NAME = "{stb}-{port}.UDB";
 
+// Whether a job writes to the boxes (and so is confirmed first).
+bool BenchJobWrites(BenchJob job);
+
+// How the bench's writes are made safe (the main window's settings).
+struct BenchWriteOptions {
+    bool verify = false; // read a database back after writing it and compare
+};
+
 // The command of `job` with its file or folder `input`, before each port's own words are
 // added (PortCommandWords). Empty, with `error` set, when the job needs a file or folder and
 // `input` is empty.
 std::vector<std::string> BenchCommandWords(BenchJob job, const std::string& input,
-                                           std::string& error);
+                                           const BenchWriteOptions& options, std::string& error);
 
 // The waiting ports to start now, in order, so that at most `limit` run at once (0 or less:
 // every port at once).

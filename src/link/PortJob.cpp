@@ -42,6 +42,7 @@ void CPortJob::Apply(const ProgressEvent& e) {
         // connect, the download after the backup), with its own bar and figures. The percent
         // stays until they come, and becomes 100 when the whole command has succeeded.
         m_ResultText = e.text;
+        m_ResultOk = e.ok;
         m_HaveOverall = false;
         m_Rate = 0;
         m_Left = -1;
@@ -93,7 +94,7 @@ std::string CPortJob::Reason() const {
             continue;
         reason += (reason.empty() ? "" : " ") + m;
     }
-    if (!m_ResultText.empty() && reason.find(m_ResultText) == std::string::npos)
+    if (!m_ResultText.empty() && !m_ResultOk && reason.find(m_ResultText) == std::string::npos)
         reason += (reason.empty() ? "" : " ") + m_ResultText;
     if (reason.empty())
         reason = m_State == Cancelled ? "cancelled"

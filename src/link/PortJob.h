@@ -43,13 +43,15 @@ class CPortJob {
     // "waiting", "running", "ok", "failed", "cancelled".
     const char* StateText() const;
     // Why the run failed: the command's own lines (a port that cannot be opened, a refusal)
-    // and its result text; empty unless it failed or was cancelled.
+    // and its last operation's result text unless that one succeeded (a read-back that found a
+    // difference comes after a successful read); empty unless it failed or was cancelled.
     std::string Reason() const;
 
   private:
     std::string m_Device;
     State m_State = Waiting;
     std::string m_Identity, m_Status, m_Log, m_ResultText;
+    bool m_ResultOk = false;             // the last operation's result
     std::vector<std::string> m_Messages; // the last few, for the reason
     int m_Low = 0, m_High = 0, m_Position = 0;
     int m_Percent = -1;

@@ -29,7 +29,7 @@ TEST(BenchJobs, EachJobIsItsCommandWithItsFile) {
     };
     for (const Case& c : cases) {
         std::string error;
-        const Words words = BenchCommandWords(c.job, c.input, error);
+        const Words words = BenchCommandWords(c.job, c.input, {}, error);
         EXPECT_EQ(words, c.words) << c.input;
         EXPECT_EQ(error, "");
         // Every job is one a batch may run on a port.
@@ -38,12 +38,33 @@ TEST(BenchJobs, EachJobIsItsCommandWithItsFile) {
     }
 }
 
+// "Verify After Writing" reads a database back after writing it; the other jobs have no such
+// read-back and keep their words.
+TEST(BenchJobs, VerifyAddsTheReadBackToTheDatabaseWriteOnly) {
+    BenchWriteOptions verify;
+    verify.verify = true;
+    for (BenchJob job :
+         {BenchJob::Connect, BenchJob::Upload, BenchJob::DownloadUdb, BenchJob::FlashMain,
+          BenchJob::FlashBoot, BenchJob::CasKey, BenchJob::Neotion, BenchJob::Background}) {
+        std::string error;
+        Words words = BenchCommandWords(job, "/srv/x", verify, error);
+        const Words plain = BenchCommandWords(job, "/srv/x", {}, error);
+        if (job == BenchJob::DownloadUdb) {
+            EXPECT_EQ(words, (Words{"download", "--verify", "/srv/x"}));
+            std::string portError;
+            EXPECT_FALSE(PortCommandWords(words, "/dev/ttyUSB0", portError).empty()) << portError;
+        } else {
+            EXPECT_EQ(words, plain) << static_cast<int>(job);
+        }
+    }
+}
+
 TEST(BenchJobs, AJobWithoutItsFileOrFolderIsRefused) {
     for (BenchJob job :
          {BenchJob::Upload, BenchJob::DownloadUdb, BenchJob::FlashMain, BenchJob::FlashBoot,
           BenchJob::CasKey, BenchJob::Neotion, BenchJob::Background}) {
         std::string error;
-        EXPECT_TRUE(BenchCommandWords(job, "", error).empty());
+        EXPECT_TRUE(BenchCommandWords(job, "", {}, error).empty());
         EXPECT_EQ(error, job == BenchJob::Upload ? "no folder to save the databases in"
                                                  : "no file to send");
     }
@@ -51,8 +72,8 @@ TEST(BenchJobs, AJobWithoutItsFileOrFolderIsRefused) {
 
 TEST(BenchJobs, TheUploadNamesEachFileAfterBoxAndPort) {
     std::string error;
-    const Words words =
-        PortCommandWords(BenchCommandWords(BenchJob::Upload, "/srv", error), "/dev/pts/7", error);
+    const Words words = PortCommandWords(BenchCommandWords(BenchJob::Upload, "/srv", {}, error),
+                                         "/dev/pts/7", error);
     ASSERT_GE(words.size(), 3u);
     EXPECT_EQ(words[2], "/srv/{stb}-7.UDB");
     EXPECT_EQ(ExpandPortPlaceholders(words[2], "/dev/pts/7", "ST 7000/B"), "/srv/ST_7000_B-7.UDB");

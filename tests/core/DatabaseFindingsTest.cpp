@@ -4,6 +4,7 @@
 #include "db/DatabaseCheck.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
+#include "db/UdbFile.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,38 @@ TEST_F(DatabaseFindingsTest, TheConsistencySentencesAreThoseOfTheConsistencyChec
         fromFindings.push_back(f.text);
     EXPECT_EQ(fromFindings, sentences);
     EXPECT_GE(sentences.size(), 4u);
+}
+
+// A file is checked as the database in memory would be, and the database in memory is as it
+// was afterwards, also when the file is refused.
+TEST_F(DatabaseFindingsTest, AFileIsCheckedWithoutTouchingTheDatabaseInMemory) {
+    TempDir dir;
+    MakeSampleDatabase(SAMPLE_SMALL);
+    Tv(2).setProgramNo(1);
+    const std::vector<DatabaseFinding> expected = CheckDatabase();
+    ASSERT_EQ(expected.size(), 1u);
+    ASSERT_TRUE(StoreUdbFile(dir.path("repeat.UDB")).ok);
+    MakeSampleDatabase(SAMPLE_SMALL);
+    ASSERT_TRUE(StoreUdbFile(dir.path("clean.UDB")).ok);
+    WriteBytes(dir.path("damaged.UDB"), {'n', 'o', 't', ' ', 'a', ' ', 'd', 'b'});
+
+    MakeSampleDatabase(SAMPLE_FULL);
+    StoreName(Tv(0).nameField(), "");
+    const std::vector<uint8_t> own = BuildUdbImage();
+    const std::vector<DatabaseFinding> ownFindings = CheckDatabase();
+    ASSERT_FALSE(ownFindings.empty());
+    std::string error;
+    EXPECT_EQ(CheckDatabaseFile(dir.path("repeat.UDB"), error), expected);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(CheckDatabaseFile(dir.path("clean.UDB"), error), std::vector<DatabaseFinding>{});
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(BuildUdbImage(), own);
+    for (const char* refused : {"damaged.UDB", "missing.UDB"}) {
+        EXPECT_EQ(CheckDatabaseFile(dir.path(refused), error), std::vector<DatabaseFinding>{});
+        EXPECT_NE(error, "") << refused;
+    }
+    EXPECT_EQ(BuildUdbImage(), own);
+    EXPECT_EQ(CheckDatabase(), ownFindings);
 }
 
 TEST_F(DatabaseFindingsTest, TheSummaryListsTheFirstFindingsAndCountsTheRest) {

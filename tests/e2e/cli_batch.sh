@@ -202,6 +202,20 @@ for pair in "1 2" "2 3"; do
     || fail "--jobs 1: box $b started before box $a ended: $(cat "$OUT/jobs")"
 done
 
+# --- without --jobs: at most 32 ports at once ------------------------------------------------
+# Forty ports that do not exist: each port's command fails at once, yet a port starts only while
+# fewer than 32 run, which the order of the plain lines shows (a list of a thousand ports once
+# started a process for nearly every line together).
+many=()
+for i in $(seq 40); do many+=(--port "$TMP/no-such-port-$i"); done
+batch many "${many[@]}" -- connect "${FAST[@]}"
+[ "$RC" -eq 1 ] || fail "many ports exit $RC: $(cat "$OUT/many" "$OUT/many.err")"
+grep -qx '0 of 40 ports succeeded.' "$OUT/many" || fail "many ports summary: $(cat "$OUT/many")"
+most=$(awk '/: started$/ { if (++running > most) most = running }
+            /: [a-z]+ after [0-9.]+ s/ { --running }
+            END { print most + 0 }' "$OUT/many")
+[ "$most" -eq 32 ] || fail "without --jobs $most ports ran at once, not 32: $(cat "$OUT/many")"
+
 # --- --ports-from: comments, blank lines, a port given twice, once under another name -------
 ln -s "${PORT[2]}" "$TMP/by-id-box-2"
 cat >"$TMP/ports.txt" <<PORTS

@@ -5,6 +5,9 @@
 #include "app/BenchRunner.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "db/Database.h"
+#include "db/SampleDatabase.h"
+#include "db/UdbFile.h"
 #include "link/BatchPlan.h"
 
 #include <QAction>
@@ -490,6 +493,175 @@ class ServiceBenchTest : public QObject {
         QCOMPARE(frame.Action(ID_SERVICE_BENCH)->statusTip(),
                  QString("Run one job on many boxes at once"));
         QCOMPARE(frame.Action(ID_SERVICE_BENCH)->toolTip(), QString("Service Bench"));
+    }
+
+    // A database with findings is asked about before any box is written to, with the main
+    // window's question: Cancel (the default) starts nothing; "Download anyway" goes on to the
+    // start's own question. Retry Failed asks both again.
+    void aDatabaseWithFindingsIsAskedAboutFirst() {
+        Boxes boxes({false});
+        QTemporaryDir folder;
+        const QString repeat = folder.filePath("Repeat.UDB");
+        MakeSampleDatabase(SAMPLE_SMALL);
+        g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(1);
+        QVERIFY(StoreUdbFile(repeat.toStdString()).ok);
+        ResetDatabaseState();
+        auto bench = Bench({boxes.Device(0), MISSING_PORT});
+        bench->SetJob(BenchJob::DownloadUdb);
+        bench->SetInput(repeat);
+
+        const QString question =
+            "Check Database has 1 finding for this database:\n\nTV channel 3 (\"Movie Max\") "
+            "repeats TV channel 1 (\"News 24\"): the same transponder (TP ID 1) and service ID "
+            "(Program No 1).\n\nDownload it to the STB all the same?";
+        QVERIFY(!bench->Start());
+        QCOMPARE(m_Prompts.boxes.size(), 1);
+        QCOMPARE(m_Prompts.boxes[0].text, question);
+        QCOMPARE(m_Prompts.boxes[0].caption, QString("Check Database"));
+        QCOMPARE(m_Prompts.boxes[0].choices, QStringList({"Download anyway", "Cancel"}));
+        QCOMPARE(m_Prompts.boxes[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(bench->Table()->rowCount(), 0);
+        QVERIFY(boxes.sims[0]->readLog().find("stored") == std::string::npos);
+
+        m_Prompts.choices.push_back(0);
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench->Start());
+        QCOMPARE(m_Prompts.boxes.size(), 3);
+        QCOMPARE(m_Prompts.boxes[2].text,
+                 QString("Do you really start \"Download UDB Data\" on 2 boxes at once?"));
+        QVERIFY(WaitForRun(*bench));
+        QCOMPARE(bench->Summary()->text().split('\n').first(), QString("1 of 2 boxes succeeded"));
+        QVERIFY(boxes.sims[0]->readLog().find("stored downloaded.UDB") != std::string::npos);
+
+        // Retry Failed: the same question first; Cancel leaves the failed port as it was.
+        bench->RetryButton()->click();
+        QCOMPARE(m_Prompts.boxes.size(), 4);
+        QCOMPARE(m_Prompts.boxes[3].text, question);
+        QVERIFY(!bench->Runner().Running());
+        QCOMPARE(Cell(*bench, 1, CServiceBench::STATE), QString("Failed"));
+        m_Prompts.choices.push_back(0);
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench->RetryFailed());
+        QCOMPARE(m_Prompts.boxes.size(), 6);
+        QCOMPARE(m_Prompts.boxes[5].text,
+                 QString("Do you really start \"Download UDB Data\" on 1 box?"));
+        QVERIFY(WaitForRun(*bench));
+    }
+
+    void aDamagedDatabaseIsRefusedBeforeAnyBoxIsAsked() {
+        QTemporaryDir folder;
+        const QString damaged = folder.filePath("Damaged.UDB");
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+        file.close();
+        auto bench = Bench({MISSING_PORT});
+        bench->SetJob(BenchJob::DownloadUdb);
+        bench->SetInput(damaged);
+        QVERIFY(!bench->Start());
+        QCOMPARE(m_Prompts.boxes.size(), 1);
+        QVERIFY2(m_Prompts.boxes[0].text.startsWith("Cannot open '" + damaged + "'.\n\n"),
+                 qPrintable(m_Prompts.boxes[0].text));
+        QCOMPARE(m_Prompts.boxes[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(bench->Table()->rowCount(), 0);
+    }
+
+    // The bench's database writes follow the main window's "Verify After Writing": with it a
+    // box that stores something else than it was sent fails its row; without it the same box
+    // passes as written.
+    void verifyAfterWritingFailsABoxThatHoldsSomethingElse() {
+        SimProcess keeps({"--identity", "BOX-A"});
+        SimProcess changes({"--identity", "BOX-B", "--fault", "store-flip:2"});
+        QTemporaryDir folder;
+        const QString mine = folder.filePath("Mine.UDB");
+        QVERIFY(WriteSampleUdb(mine.toStdString(), SAMPLE_SMALL, 7));
+        CMainFrame frame;
+        auto* commands = new CBenchCommands(m_Prompts, frame);
+        QAction* verify = frame.Action(ID_VERIFY_WRITES);
+        verify->setCheckable(true);
+        verify->setChecked(true);
+        frame.Action(ID_SERVICE_BENCH)->trigger();
+        CServiceBench& bench = *commands->Window();
+        bench.Runner().SetProgram(QStringLiteral(SOVREK_CLI));
+        bench.Runner().SetExtraWords({"--timing-scale", "4"});
+        bench.SetPortSource([] { return std::vector<SerialPortInfo>{}; });
+        bench.AddPort(QString::fromStdString(keeps.devicePath()));
+        bench.AddPort(QString::fromStdString(changes.devicePath()));
+        bench.SetJob(BenchJob::DownloadUdb);
+        bench.SetInput(mine);
+
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench.Start());
+        QVERIFY(WaitForRun(bench));
+        QCOMPARE(Cell(bench, 0, CServiceBench::STATE), QString("Succeeded"));
+        QCOMPARE(Cell(bench, 1, CServiceBench::STATE), QString("Failed"));
+        const QString reason = Cell(bench, 1, CServiceBench::DETAILS);
+        QVERIFY2(reason.contains("The UDB Data transfer error!") && reason.contains("TV"),
+                 qPrintable(reason));
+        QVERIFY2(!reason.contains("successfully"), qPrintable(reason));
+        const QStringList summary = bench.Summary()->text().split('\n');
+        QCOMPARE(summary.size(), 2);
+        QCOMPARE(summary[0], QString("1 of 2 boxes succeeded"));
+        QCOMPARE(summary[1], QString::fromStdString(changes.devicePath()) + " (failed): " + reason);
+        // Both boxes were read back after the write.
+        const auto readBack = [](const SimProcess& box) {
+            const std::string log = box.readLog();
+            const size_t stored = log.rfind("stored downloaded.UDB");
+            return stored != std::string::npos &&
+                   log.find("send table 0", stored) != std::string::npos;
+        };
+        QVERIFY(readBack(keeps));
+        QVERIFY(readBack(changes));
+
+        verify->setChecked(false);
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench.Start());
+        QVERIFY(WaitForRun(bench));
+        QCOMPARE(bench.Summary()->text(), QString("2 of 2 boxes succeeded"));
+        QVERIFY(!readBack(keeps));
+    }
+
+    // Retry Failed writes again only after the question Start asks, about the job that ran
+    // (whatever the job box shows now) and the ports that run again.
+    void retryFailedAsksBeforeWritingAsStartDoes() {
+        QTemporaryDir folder;
+        const QString image = folder.filePath("main.hex");
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto bench = Bench({MISSING_PORT, "/dev/sovrek-bench-other"});
+        bench->SetJob(BenchJob::FlashMain);
+        bench->SetInput(image);
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench->Start());
+        QVERIFY(WaitForRun(*bench));
+        bench->SetJob(BenchJob::Connect);
+        m_Prompts.boxes.clear();
+        QSignalSpy finished(&bench->Runner(), &CBenchRunner::Finished);
+
+        m_Prompts.answers.push_back(Prompts::Answer::No);
+        bench->RetryButton()->click();
+        QCOMPARE(m_Prompts.boxes.size(), 1);
+        QCOMPARE(m_Prompts.boxes[0].text,
+                 QString("Do you really start \"Download s/w via Main\" on 2 boxes at once?"));
+        QCOMPARE(m_Prompts.boxes[0].buttons, Prompts::Buttons::YesNo);
+        QVERIFY(!bench->Runner().Running());
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(Cell(*bench, 0, CServiceBench::STATE), QString("Failed"));
+        QVERIFY(bench->RetryButton()->isEnabled());
+
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        bench->RetryButton()->click();
+        QCOMPARE(m_Prompts.boxes.size(), 2);
+        QVERIFY(WaitForRun(*bench));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(bench->Summary()->text().startsWith("0 of 2 boxes succeeded\n"));
+    }
+
+    void theBenchRunsAsManyAsTheBatchAtOnceUnlessToldOtherwise() {
+        auto bench = Bench({});
+        QCOMPARE(bench->Limit(), DEFAULT_BATCH_JOBS);
+        QCOMPARE(DEFAULT_BATCH_JOBS, 32);
     }
 };
 
