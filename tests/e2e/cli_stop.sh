@@ -86,4 +86,17 @@ for case in "${CASES[@]}"; do
   fi
   [ -e "$TMP/up.UDB" ] && fail "$name: the upload saved a file after the stop"
 done
+# A batch passes a Ctrl+C on to its ports: the one in its backup read writes nothing, and the
+# batch's summary says so.
+start_box --udb "$TMP/box.UDB" --baud 9600
+"$CLI" batch --port "$PORT" -- download --timing-scale 1 "$TMP/mine.UDB" >"$TMP/out.txt" 2>&1 &
+RUN_PID=$!
+await_log "recv V"
+kill -INT "$RUN_PID"
+wait "$RUN_PID"; rc=$?
+RUN_PID=""
+[ "$rc" -eq 1 ] || fail "batch: exit $rc: $(cat "$TMP/out.txt")"
+grep -q "cancelled.*Cancelled: nothing was written to the box\." "$TMP/out.txt" \
+  || fail "batch summary: $(cat "$TMP/out.txt")"
+grep -q "recv W" "$TMP/sim.log" && fail "batch: the box was written to: $(cat "$TMP/sim.log")"
 echo "cli stop: ok"

@@ -133,10 +133,12 @@ TEST_P(StopWaitTest, AStopEndsTheWaitAtOnce) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_FALSE(r.reported);
     EXPECT_EQ(r.dataSent, c.dataSent);
-    if (c.stored)
+    if (c.stored) {
         EXPECT_FALSE(std::filesystem::exists(box.outDir() + "/" + c.stored)) << box.readLog();
-    if (!c.dataSent && IsWriteOperation(c.operation))
+    }
+    if (!c.dataSent && IsWriteOperation(c.operation)) {
         EXPECT_EQ(box.readLog().find(" blocks "), std::string::npos) << box.readLog();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, StopWaitTest, ::testing::ValuesIn(kCases),
