@@ -150,17 +150,10 @@ bool LinkSession::Run(int operation, bool quiet) {
 }
 
 std::string LinkSession::CancelledLine(int operation, const LinkRunResult& r) const {
-    if (IsWriteOperation(operation) && r.dataSent) {
-        std::string line = InterruptedWriteText(operation);
-        if (!m_Backup.empty())
-            line += " " + Format(BACKUP_KEPT_TEXT, m_Backup.c_str());
-        return line;
-    }
-    if (m_Written)
-        return CANCELLED_AFTER_WRITE;
-    if (m_Writes || IsWriteOperation(operation))
-        return CANCELLED_NOTHING_WRITTEN;
-    return CANCELLED_TEXT;
+    std::string line = CancelledText(operation, r.dataSent, m_Writes, m_Written);
+    if (IsWriteOperation(operation) && r.dataSent && !m_Backup.empty())
+        line += " " + Format(BACKUP_KEPT_TEXT, m_Backup.c_str());
+    return line;
 }
 
 bool LinkSession::Connect() {

@@ -60,7 +60,7 @@ class LinkSession {
   private:
     CStopFlag m_Stop;
     CStopFlag* m_PreviousStop = nullptr;
-    struct sigaction m_PreviousAction[2] {};
+    struct sigaction m_PreviousAction[2]{};
     bool m_Writes = false;
     bool m_Written = false;    // a write step succeeded
     bool m_CancelSaid = false; // the stop's line was printed

@@ -159,8 +159,7 @@ void CLinkRun::EndLog() {
         result = m_pOperation->successText ? std::string("success: ") + m_pOperation->successText
                                            : std::string("success");
     else if (r.cancelled && !r.reported)
-        result = r.dataSent ? "cancelled during the write: the box holds part of it"
-                            : "cancelled";
+        result = r.dataSent ? "cancelled during the write: the box holds part of it" : "cancelled";
     else
         result = std::string("failure: ") + m_pOperation->failureText;
     m_Log.Close(result);
@@ -216,4 +215,14 @@ const char* InterruptedWriteText(int operation) {
         return "Cancelled during the write: the box may now hold only part of the database. "
                "Write it again.";
     }
+}
+
+const char* CancelledText(int operation, bool dataSent, bool jobWrites, bool jobWritten) {
+    if (IsWriteOperation(operation) && dataSent)
+        return InterruptedWriteText(operation);
+    if (jobWritten)
+        return CANCELLED_AFTER_WRITE;
+    if (jobWrites || IsWriteOperation(operation))
+        return CANCELLED_NOTHING_WRITTEN;
+    return CANCELLED_TEXT;
 }

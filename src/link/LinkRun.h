@@ -116,6 +116,9 @@ constexpr const char* CANCELLED_AFTER_WRITE =
 bool IsWriteOperation(int operation);
 // A stop during the write of `operation` (a write operation): the box may hold part of it.
 const char* InterruptedWriteText(int operation);
+// The line for a step of a job that a stop ended: `dataSent` the step had begun to write,
+// `jobWrites` the job writes to the box, `jobWritten` its write had already ended.
+const char* CancelledText(int operation, bool dataSent, bool jobWrites, bool jobWritten);
 // The sentence naming the backup of the box's database after an interrupted write (%s: its
 // path).
 constexpr const char* BACKUP_KEPT_TEXT = "The box's previous database is kept in %s.";

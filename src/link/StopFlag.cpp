@@ -50,7 +50,8 @@ bool CStopFlag::Wait(int milliseconds) const {
 }
 
 void CStopFlag::Acknowledge() const noexcept {
+    if (m_Fd < 0)
+        return;
     uint64_t value = 0;
-    if (m_Fd >= 0)
-        [[maybe_unused]] const ssize_t n = ::read(m_Fd, &value, sizeof value);
+    [[maybe_unused]] const ssize_t n = ::read(m_Fd, &value, sizeof value);
 }

@@ -31,8 +31,7 @@ class BenchCancelTest : public QObject {
         QTest::addColumn<QString>("said");       // in the row's reason
         QTest::addColumn<bool>("untouched");
         const QString none = QStringLiteral("Cancelled: nothing was written to the box.");
-        QTest::newRow("connect") << QStringList{"--fault", "delay:500"} << "recv P" << none
-                                 << true;
+        QTest::newRow("connect") << QStringList{"--fault", "delay:500"} << "recv P" << none << true;
         QTest::newRow("backup") << QStringList{"--baud", "9600"} << "recv V" << none << true;
         QTest::newRow("write") << QStringList{} << "recv table 0 blocks"
                                << "Cancelled during the write: the box may now hold only part "
@@ -72,8 +71,7 @@ class BenchCancelTest : public QObject {
 
         const CPortJob& job = bench.Runner().Jobs()[0];
         QCOMPARE(job.GetState(), CPortJob::Cancelled);
-        QVERIFY2(QString::fromStdString(job.Reason()).contains(said),
-                 job.Reason().c_str());
+        QVERIFY2(QString::fromStdString(job.Reason()).contains(said), job.Reason().c_str());
         const QString summary = bench.Summary()->text();
         QVERIFY2(summary.contains(QStringLiteral(" (cancelled): ")) && summary.contains(said),
                  qPrintable(summary));

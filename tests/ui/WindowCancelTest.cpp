@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,8 +89,8 @@ class WindowCancelTest : public QObject {
                     continue;
                 if (dialogs.isEmpty() || dialogs.last() != dlg->windowTitle())
                     dialogs << dlg->windowTitle();
-                if (cancels == 0 && box.readLog().find(cancelWhen.toStdString()) !=
-                                        std::string::npos) {
+                if (cancels == 0 &&
+                    box.readLog().find(cancelWhen.toStdString()) != std::string::npos) {
                     ++cancels;
                     QTest::mouseClick(dlg->findChild<QPushButton*>(), Qt::LeftButton);
                 }

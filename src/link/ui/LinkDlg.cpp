@@ -201,23 +201,15 @@ void CLinkDlg::ShowCancelled() {
     if (!op)
         return;
     const LinkRunResult r = m_Run.Result();
-    QString line;
-    if (IsWriteOperation(m_nOperation) && r.dataSent) {
-        line = TranslateMessage(QString::fromLatin1(InterruptedWriteText(m_nOperation)));
-        if (!m_Backup.isEmpty())
-            line += QLatin1Char(' ') +
-                    QCoreApplication::translate("LinkDlg", "The box's previous database is kept "
-                                                           "in %1.")
-                        .arg(m_Backup);
-    } else if (m_bJobWritten) {
-        line = TranslateMessage(QString::fromLatin1(CANCELLED_AFTER_WRITE));
-    } else if (m_bJobWrites || IsWriteOperation(m_nOperation)) {
-        line = TranslateMessage(QString::fromLatin1(CANCELLED_NOTHING_WRITTEN));
-    } else {
-        line = TranslateMessage(QString::fromLatin1(CANCELLED_TEXT));
-    }
+    QString line = TranslateMessage(
+        QString::fromLatin1(CancelledText(m_nOperation, r.dataSent, m_bJobWrites, m_bJobWritten)));
+    if (IsWriteOperation(m_nOperation) && r.dataSent && !m_Backup.isEmpty())
+        line += QLatin1Char(' ') +
+                QCoreApplication::translate("LinkDlg", "The box's previous database is kept in %1.")
+                    .arg(m_Backup);
     // The failure box as described, then what the stop means for the box.
-    QString text = TranslateMessage(QString::fromLatin1(op->failureText)) + QLatin1Char('\n') + line;
+    QString text =
+        TranslateMessage(QString::fromLatin1(op->failureText)) + QLatin1Char('\n') + line;
     const QString log = QString::fromStdString(m_Run.LogPath());
     if (!log.isEmpty())
         text += QCoreApplication::translate("LinkDlg", "\nThe transfer log is %1.").arg(log);

@@ -94,9 +94,9 @@ class CLinkDlg : public QDialog {
     LinkTiming m_Timing;
     QThread* m_Worker = nullptr;
     bool m_bWorkerDone = false;
-    bool m_bCancelled = false; // the user's cancel took effect (UI thread only)
+    bool m_bCancelled = false;   // the user's cancel took effect (UI thread only)
     bool m_bCancelShown = false; // the cancel won over any result: its box is due
-    bool m_bLoopDone = false;  // the modal loop has ended
+    bool m_bLoopDone = false;    // the modal loop has ended
     bool m_bQuiet = false;
     QLabel* m_Status;
     QLabel* m_Overall;
