@@ -87,6 +87,34 @@ class BenchCancelTest : public QObject {
             QVERIFY2(boxLog.find("recv W") == std::string::npos, boxLog.c_str());
         QVERIFY(!std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
     }
+
+    // A Cancel that comes after the write has reported its success (the command is in its
+    // closing pauses) changes nothing: the result came first, and the row, the summary and the
+    // log all say it succeeded.
+    void aCancelAfterTheResultLeavesTheSuccess() {
+        const QString mine = m_Tmp.filePath(QStringLiteral("Mine.UDB"));
+        QVERIFY(WriteSampleUdb(mine.toStdString(), SAMPLE_SMALL, 7));
+        SimProcess box;
+        QVERIFY(box.started());
+        ScriptedPrompts prompts;
+        CServiceBench bench(prompts);
+        bench.Runner().SetProgram(QStringLiteral(SOVREK_CLI));
+        bench.Runner().SetExtraWords({"--timing-scale", "1"});
+        bench.SetPortSource([] { return std::vector<SerialPortInfo>{}; });
+        bench.AddPort(QString::fromStdString(box.devicePath()));
+        bench.SetJob(BenchJob::DownloadUdb);
+        bench.SetInput(mine);
+        prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench.Start());
+        const CPortJob& job = bench.Runner().Jobs()[0];
+        QVERIFY(QTest::qWaitFor(
+            [&] { return job.ResultText() == "The UDB Data transfer successfully!"; }, 30000));
+        bench.CancelButton(0)->click();
+        QVERIFY(QTest::qWaitFor([&] { return !bench.Runner().Running(); }, 30000));
+        QCOMPARE(job.GetState(), CPortJob::Succeeded);
+        QCOMPARE(bench.Summary()->text(), QStringLiteral("1 of 1 boxes succeeded"));
+        QVERIFY(std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
+    }
 };
 
 QTEST_MAIN(BenchCancelTest)
