@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -33,6 +34,11 @@ struct StopCase {
     bool dataSent;                         // the stop comes after the write began
     const char* stored;                    // what the box stores on a complete write
 };
+
+// The case's name in test listings.
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void LongReads(LinkTiming& t) {
     t.ioTimeoutMs = kHour;
