@@ -50,9 +50,13 @@ LinkSession::LinkSession() {
 }
 
 LinkSession::~LinkSession() {
-    for (int k = 0; k < 2; ++k)
-        ::sigaction(kStopSignals[k], &m_PreviousAction[k], nullptr);
+    // A signal after the command's last step comes too late to stop anything: the handler
+    // stays and ignores it when no command runs, so that the command ends with its own exit
+    // status (a bench or batch that cancels a port as it finishes sees the result it had).
     g_CommandStop = m_PreviousStop;
+    if (m_PreviousStop)
+        for (int k = 0; k < 2; ++k)
+            ::sigaction(kStopSignals[k], &m_PreviousAction[k], nullptr);
 }
 
 bool LinkSession::Configure(const CliArgs& args) {

@@ -19,7 +19,8 @@ extern const std::vector<std::string> kLinkFlags;
 //
 // The stop belongs to the whole command: from construction to destruction SIGINT and SIGTERM
 // set one stop flag, which ends the step that runs at once (its waits wake up) and keeps every
-// later step from starting. A second signal ends the process at once.
+// later step from starting. A second signal ends the process at once; one that comes after
+// the command is ignored.
 class LinkSession {
   public:
     LinkSession();

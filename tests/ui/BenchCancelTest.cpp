@@ -107,11 +107,25 @@ class BenchCancelTest : public QObject {
         prompts.answers.push_back(Prompts::Answer::Yes);
         QVERIFY(bench.Start());
         const CPortJob& job = bench.Runner().Jobs()[0];
+        // The box has confirmed the write; the command's result (and the log of that step)
+        // reach the bench after its closing pauses, just before it ends.
         QVERIFY(QTest::qWaitFor(
-            [&] { return job.ResultText() == "The UDB Data transfer successfully!"; }, 30000));
+            [&] { return box.readLog().find("stored downloaded.UDB") != std::string::npos; },
+            30000));
+        const std::string backupLog = job.LogPath();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return job.LogPath() != backupLog &&
+                       job.ResultText() == "The UDB Data transfer successfully!";
+            },
+            30000));
         bench.CancelButton(0)->click();
         QVERIFY(QTest::qWaitFor([&] { return !bench.Runner().Running(); }, 30000));
-        QCOMPARE(job.GetState(), CPortJob::Succeeded);
+        QVERIFY2(job.GetState() == CPortJob::Succeeded,
+                 qPrintable(QStringLiteral("%1, exit %2: %3")
+                                .arg(job.StateText())
+                                .arg(job.ExitCode())
+                                .arg(QString::fromStdString(job.Reason()))));
         QCOMPARE(bench.Summary()->text(), QStringLiteral("1 of 1 boxes succeeded"));
         QVERIFY(std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
     }
