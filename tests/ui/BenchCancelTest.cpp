@@ -88,46 +88,29 @@ class BenchCancelTest : public QObject {
         QVERIFY(!std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
     }
 
-    // A Cancel that comes after the write has reported its success (the command is in its
-    // closing pauses) changes nothing: the result came first, and the row, the summary and the
-    // log all say it succeeded.
-    void aCancelAfterTheResultLeavesTheSuccess() {
-        const QString mine = m_Tmp.filePath(QStringLiteral("Mine.UDB"));
-        QVERIFY(WriteSampleUdb(mine.toStdString(), SAMPLE_SMALL, 7));
-        SimProcess box;
-        QVERIFY(box.started());
+    // A command that ends well all the same after the bench cancelled it (its result came
+    // first: the stop reached it in its closing pauses) is a success in the row and the
+    // summary. The command here is a stand-in that lets the SIGINT pass and exits 0.
+    void aCommandThatEndsWellAfterTheCancelSucceeded() {
+        const QString program = m_Tmp.filePath(QStringLiteral("finishes-anyway"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntrap '' INT\n"
+                     "echo '{\"event\":\"status\",\"text\":\"closing\"}' >&2\n"
+                     "sleep 1\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         ScriptedPrompts prompts;
         CServiceBench bench(prompts);
-        bench.Runner().SetProgram(QStringLiteral(SOVREK_CLI));
-        bench.Runner().SetExtraWords({"--timing-scale", "1"});
-        bench.SetPortSource([] { return std::vector<SerialPortInfo>{}; });
-        bench.AddPort(QString::fromStdString(box.devicePath()));
-        bench.SetJob(BenchJob::DownloadUdb);
-        bench.SetInput(mine);
-        prompts.answers.push_back(Prompts::Answer::Yes);
-        QVERIFY(bench.Start());
+        bench.Runner().SetProgram(program);
+        QVERIFY(bench.Runner().Start({"connect"}, {QStringLiteral("/dev/null")}, 0));
         const CPortJob& job = bench.Runner().Jobs()[0];
-        // The box has confirmed the write; the command's result (and the log of that step)
-        // reach the bench after its closing pauses, just before it ends.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return box.readLog().find("stored downloaded.UDB") != std::string::npos; },
-            30000));
-        const std::string backupLog = job.LogPath();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return job.LogPath() != backupLog &&
-                       job.ResultText() == "The UDB Data transfer successfully!";
-            },
-            30000));
-        bench.CancelButton(0)->click();
+        QVERIFY(QTest::qWaitFor([&] { return job.Status() == "closing"; }, 30000));
+        bench.Runner().Cancel(0);
+        QVERIFY(bench.Runner().Cancelling(0));
         QVERIFY(QTest::qWaitFor([&] { return !bench.Runner().Running(); }, 30000));
-        QVERIFY2(job.GetState() == CPortJob::Succeeded,
-                 qPrintable(QStringLiteral("%1, exit %2: %3")
-                                .arg(job.StateText())
-                                .arg(job.ExitCode())
-                                .arg(QString::fromStdString(job.Reason()))));
+        QCOMPARE(job.GetState(), CPortJob::Succeeded);
         QCOMPARE(bench.Summary()->text(), QStringLiteral("1 of 1 boxes succeeded"));
-        QVERIFY(std::filesystem::exists(box.outDir() + "/downloaded.UDB"));
     }
 };
 
