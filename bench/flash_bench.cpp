@@ -45,7 +45,7 @@ int main() {
     o.operation = LINK_MAIN_VIA_MAIN;
     o.port.device = sim.device;
     o.mainImage = HexImageReader(image);
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     const auto start = std::chrono::steady_clock::now();
     const LinkRunResult r = RunLinkOperation(o, stop);
     const double elapsed =

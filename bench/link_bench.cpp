@@ -29,7 +29,7 @@ double TimeOperation(int operation, const std::string& device) {
     LinkRunOptions o;
     o.operation = operation;
     o.port.device = device;
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     const auto start = std::chrono::steady_clock::now();
     const LinkRunResult r = RunLinkOperation(o, stop);
     const double seconds =

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <utility>
 
-ScriptedBox::ScriptedBox(const uint8_t* script, size_t size, std::atomic<int>& stop)
+ScriptedBox::ScriptedBox(const uint8_t* script, size_t size, CStopFlag& stop)
     : m_Script(script), m_Size(size), m_Stop(stop) {}
 
 void ScriptedBox::CountCall() {
     FUZZ_CHECK(++m_Calls <= MAX_CALLS);
-    if (m_Stop.load() != 0)
+    if (m_Stop.IsSet())
         FUZZ_CHECK(++m_CallsAfterStop <= CALLS_AFTER_STOP);
 }
 
@@ -39,7 +39,7 @@ int ScriptedBox::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
         return 1;
     if (!m_InArrival && !StartArrival()) {
         m_Reads.push_back({length, {}});
-        if (++m_SilentReads >= SILENT_READS_BEFORE_CANCEL && m_Stop.exchange(1) == 0)
+        if (++m_SilentReads >= SILENT_READS_BEFORE_CANCEL && m_Stop.Set())
             m_Cancelled = true;
         return 0;
     }
@@ -78,14 +78,14 @@ std::vector<uint8_t> ScriptedBox::Encode(const std::vector<std::vector<uint8_t>>
 
 ScriptedRun RunAgainstScript(LinkProcedure procedure, const uint8_t* script, size_t size,
                              const ScriptedRunOptions& options) {
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     ScriptedBox box(script, size, stop);
     ScriptedRun run;
     LinkReports reports;
     reports.result = [&](bool success) {
         run.results.push_back(success);
         if (!options.slowReceiver)
-            stop = 1;
+            stop.Set();
     };
     reports.close = [&] { ++run.closes; };
     LinkTiming timing;

@@ -20,7 +20,7 @@
 // last one is cut at the end of the script.
 class ScriptedBox : public CComm {
   public:
-    ScriptedBox(const uint8_t* script, size_t size, std::atomic<int>& stop);
+    ScriptedBox(const uint8_t* script, size_t size, CStopFlag& stop);
 
     int Read(uint8_t* buffer, uint32_t length, uint32_t& received) override;
     int Write(const uint8_t* buffer, uint32_t length, uint32_t& written) override;
@@ -56,7 +56,7 @@ class ScriptedBox : public CComm {
     size_t m_Pos = 0;
     size_t m_Left = 0;
     bool m_InArrival = false;
-    std::atomic<int>& m_Stop;
+    CStopFlag& m_Stop;
     int m_SilentReads = 0;
     bool m_Cancelled = false;
     uint64_t m_Calls = 0;

@@ -104,12 +104,12 @@ std::vector<uint8_t> Record(int index, int preset, const BoxSettings& settings) 
     BoxInput& box = settings.boot ? static_cast<BoxInput&>(loader) : protocol;
     Loopback port(box, line);
 
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     std::vector<bool> results;
     LinkReports reports;
     reports.result = [&](bool success) {
         results.push_back(success);
-        stop = 1;
+        stop.Set();
     };
     LinkTiming timing;
     for (int* ms : {&timing.connectPauseMs, &timing.reportPauseMs, &timing.finishPauseMs,

@@ -1373,6 +1373,10 @@ The transfer log is %1.</source>
         <source>Waiting Closing Connection...</source>
         <translation>연결을 닫는 중...</translation>
     </message>
+    <message>
+        <source>The box&apos;s previous database is kept in %1.</source>
+        <translation>셋톱박스의 이전 데이터베이스는 %1에 보관되어 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ListCtrlEx</name>
@@ -2428,6 +2432,42 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>brltty is running: it takes some USB-serial adapters (CH340, CP210x) for braille displays, and their port vanishes once plugged in. Without a braille display, remove it (&apos;sudo apt remove brltty&apos;).</source>
         <translation>brltty가 실행 중입니다. 일부 USB-시리얼 어댑터(CH340, CP210x)를 점자 디스플레이로 여겨 꽂자마자 포트가 사라집니다. 점자 디스플레이가 없으면 지우십시오 (&apos;sudo apt remove brltty&apos;).</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was written to the box.</source>
+        <translation>취소되었습니다: 셋톱박스에는 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Cancelled after the write had ended: the box holds what was written.</source>
+        <translation>쓰기가 끝난 뒤에 취소되었습니다: 셋톱박스에는 쓴 내용이 들어 있습니다.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the write: the box&apos;s software may now be incomplete. Write the image again, through the boot loader if the box no longer starts.</source>
+        <translation>쓰는 도중에 취소되었습니다: 셋톱박스의 소프트웨어가 불완전할 수 있습니다. 이미지를 다시 쓰십시오. 셋톱박스가 더 이상 시작되지 않으면 부트 로더를 통해 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the write: the box&apos;s software may now be incomplete. Write the image again through the boot loader.</source>
+        <translation>쓰는 도중에 취소되었습니다: 셋톱박스의 소프트웨어가 불완전할 수 있습니다. 부트 로더를 통해 이미지를 다시 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the write: the box may now hold only part of the CAS key. Write it again.</source>
+        <translation>쓰는 도중에 취소되었습니다: 셋톱박스에 CAS 키의 일부만 들어 있을 수 있습니다. 다시 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the write: the box may now hold only part of the Neotion image. Write it again.</source>
+        <translation>쓰는 도중에 취소되었습니다: 셋톱박스에 Neotion 이미지의 일부만 들어 있을 수 있습니다. 다시 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the write: the box may now hold only part of the background picture. Write it again.</source>
+        <translation>쓰는 도중에 취소되었습니다: 셋톱박스에 배경 그림의 일부만 들어 있을 수 있습니다. 다시 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the write: the box may now hold only part of the database. Write it again.</source>
+        <translation>쓰는 도중에 취소되었습니다: 셋톱박스에 데이터베이스의 일부만 들어 있을 수 있습니다. 다시 쓰십시오.</translation>
     </message>
 </context>
 <context>

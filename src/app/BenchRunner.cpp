@@ -197,7 +197,9 @@ void CBenchRunner::Ended(int row, int exitCode) {
     Child& child = m_Children[row];
     if (m_Jobs[row].Done())
         return;
-    m_Jobs[row].Finish(exitCode, child.cancelled, CPortJob::Clock::now());
+    // A command that ended well all the same had its result before the cancel: the result
+    // stands, and the row, the summary and the log all say the same.
+    m_Jobs[row].Finish(exitCode, child.cancelled && exitCode != 0, CPortJob::Clock::now());
     Release(child);
     emit RowChanged(row);
     StartMore();

@@ -95,6 +95,26 @@ const char* const kMessages[] = {
     QT_TRANSLATE_NOOP("Messages", "moved"),
     QT_TRANSLATE_NOOP("Messages", "only in A"),
     QT_TRANSLATE_NOOP("Messages", "only in B"),
+    // What a stop means for the box (link/LinkRun.h).
+    QT_TRANSLATE_NOOP("Messages", "Cancelled."),
+    QT_TRANSLATE_NOOP("Messages", "Cancelled: nothing was written to the box."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Cancelled after the write had ended: the box holds what was written."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Cancelled during the write: the box's software may now be incomplete. "
+                      "Write the image again, through the boot loader if the box no longer "
+                      "starts."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Cancelled during the write: the box's software may now be incomplete. "
+                      "Write the image again through the boot loader."),
+    QT_TRANSLATE_NOOP("Messages", "Cancelled during the write: the box may now hold only part of "
+                                  "the CAS key. Write it again."),
+    QT_TRANSLATE_NOOP("Messages", "Cancelled during the write: the box may now hold only part of "
+                                  "the Neotion image. Write it again."),
+    QT_TRANSLATE_NOOP("Messages", "Cancelled during the write: the box may now hold only part of "
+                                  "the background picture. Write it again."),
+    QT_TRANSLATE_NOOP("Messages", "Cancelled during the write: the box may now hold only part of "
+                                  "the database. Write it again."),
 };
 
 // The lists' column headings.

@@ -56,6 +56,8 @@ bool BackUpBox(LinkSession& session, CBoxWrite& write) {
     write.BeforeBackup();
     const bool uploaded = session.Run(LINK_UPLOAD_UDB, true);
     AdoptUploadedDatabase();
+    if (session.Cancelled())
+        return false; // the session has said that nothing was written
     std::string path, error;
     if (!write.AfterBackup(uploaded, g_StbInfo.identity, std::time(nullptr), path, error)) {
         std::fprintf(stderr,
@@ -64,6 +66,7 @@ bool BackUpBox(LinkSession& session, CBoxWrite& write) {
                      EscapeControlBytes(error).c_str());
         return false;
     }
+    session.NoteBackup(path);
     std::printf("Backup of the box's database: %s\n", EscapeControlBytes(path).c_str());
     std::fflush(stdout);
     return true;

@@ -19,11 +19,12 @@ namespace {
 const char* const kUsage = "usage: sovrek-cli batch --port DEV [--port DEV...] [--ports-from "
                            "FILE] [--jobs N] -- COMMAND ARGS...";
 
-std::atomic<int> g_BatchStop{0};
+std::atomic<CStopFlag*> g_BatchStop{nullptr};
 
 // Counts the signals: the first cancels the ports, a second ends them at once.
 extern "C" void OnBatchSignal(int) {
-    g_BatchStop.fetch_add(1);
+    if (CStopFlag* stop = g_BatchStop.load())
+        stop->Set();
 }
 
 bool OptionValue(const std::vector<std::string>& words, size_t& i, const std::string& name,
@@ -135,6 +136,8 @@ int RunBatch(const std::vector<std::string>& words) {
         jobs);
     CBatchDisplay display(stdout, ::isatty(STDOUT_FILENO) != 0);
 
+    CStopFlag stop;
+    g_BatchStop = &stop;
     struct sigaction action {};
     action.sa_handler = OnBatchSignal;
     sigemptyset(&action.sa_mask);
@@ -149,10 +152,10 @@ int RunBatch(const std::vector<std::string>& words) {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &previousPipe);
-    g_BatchStop = 0;
-    run.Run(g_BatchStop, [&] { display.Show(run.Jobs()); });
+    run.Run(stop, [&] { display.Show(run.Jobs()); });
     for (int k = 0; k < 3; ++k)
         ::sigaction(signals[k], &previous[k], nullptr);
+    g_BatchStop = nullptr;
 
     display.Summary(run.Jobs());
     ::sigaction(SIGPIPE, &previousPipe, nullptr);

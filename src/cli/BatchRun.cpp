@@ -125,17 +125,18 @@ void CBatchRun::Reap(size_t index) {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (child.killed && code < 0)
         m_Jobs[index].Take("Ended at once by a second Ctrl+C.");
-    m_Jobs[index].Finish(code, child.interrupted, CPortJob::Clock::now());
+    // A port that ended well all the same had its result before the Ctrl+C: it stands.
+    m_Jobs[index].Finish(code, child.interrupted && code != 0, CPortJob::Clock::now());
     child.pid = -1;
 }
 
-void CBatchRun::Run(std::atomic<int>& stop, const std::function<void()>& changed) {
+void CBatchRun::Run(const CStopFlag& stop, const std::function<void()>& changed) {
     size_t next = 0;
     int running = 0;
     bool stopping = false, killing = false;
     auto lastShown = CPortJob::Clock::now();
     for (;;) {
-        if (stop && !stopping) {
+        if (stop.IsSet() && !stopping) {
             stopping = true;
             for (size_t i = 0; i < m_Jobs.size(); ++i) {
                 if (m_Children[i].pid > 0 && !m_Children[i].interrupted) {
@@ -147,7 +148,7 @@ void CBatchRun::Run(std::atomic<int>& stop, const std::function<void()>& changed
             }
             changed();
         }
-        if (stop >= 2 && !killing) {
+        if (stop.Count() >= 2 && !killing) {
             // Asked twice: the ports still winding down end now.
             killing = true;
             for (size_t i = 0; i < m_Jobs.size(); ++i) {
@@ -176,10 +177,16 @@ void CBatchRun::Run(std::atomic<int>& stop, const std::function<void()>& changed
                 }
             }
         }
+        // The stop's wake-up last: a Ctrl+C ends the wait at once.
+        const size_t children = fds.size();
+        if (stop.WakeFd() >= 0)
+            fds.push_back({stop.WakeFd(), POLLIN, 0});
         const int ready = ::poll(fds.data(), fds.size(), 250);
         bool any = false;
         if (ready > 0) {
-            for (size_t k = 0; k < fds.size(); ++k) {
+            if (fds.size() > children && (fds[children].revents & POLLIN))
+                stop.Acknowledge();
+            for (size_t k = 0; k < children; ++k) {
                 if (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) {
                     ReadFrom(owners[k].first, owners[k].second);
                     any = true;

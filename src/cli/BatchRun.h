@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/PortJob.h"
+#include "link/StopFlag.h"
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +16,13 @@ class CBatchRun {
     CBatchRun(std::string program, std::vector<std::string> ports,
               std::function<std::vector<std::string>(const std::string&)> words, int jobs);
 
-    // Runs until every port is done. When `stop` becomes non-zero the ports not begun are
-    // cancelled and the running ones are sent SIGINT, which cancels a transfer the way the
-    // dialog's Cancel does; they are waited for. When it reaches 2 (a second Ctrl+C) the ones
-    // still running are killed. `changed` is called after every change of a port's state and
+    // Runs until every port is done. When `stop` is set the ports not begun are cancelled and
+    // the running ones are sent SIGINT at once (the wait for the children wakes on it), which
+    // cancels a transfer the way the dialog's Cancel does; they are waited for. When it is set
+    // a second time (a second Ctrl+C) the ones still running are killed. This run is the
+    // flag's only waiter. `changed` is called after every change of a port's state and
     // at least once a second while anything runs.
-    void Run(std::atomic<int>& stop, const std::function<void()>& changed);
+    void Run(const CStopFlag& stop, const std::function<void()>& changed);
 
     const std::vector<CPortJob>& Jobs() const { return m_Jobs; }
 

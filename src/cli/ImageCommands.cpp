@@ -113,6 +113,7 @@ int RunFlash(const std::vector<std::string>& words) {
     options.insert(options.end(), kBackupOptions.begin(), kBackupOptions.end());
     if (!ParseLinkCommand(words, options, 1, usage, args, session, kBackupFlags))
         return EXIT_USAGE;
+    session.SetWrites(true);
     BoxWriteOptions backup;
     if (!ParseBackupOptions(args, backup))
         return EXIT_USAGE;
@@ -170,6 +171,7 @@ int StartFileTransfer(const std::vector<std::string>& words, const char* usage, 
                       CliArgs& args, LinkSession& session, std::vector<uint8_t>& bytes) {
     if (!ParseLinkCommand(words, {}, 1, usage, args, session))
         return EXIT_USAGE;
+    session.SetWrites(true);
     if (!ReadFileForTransfer(args.positional[0], what, bytes))
         return EXIT_USAGE;
     if (!session.Connect())
@@ -224,6 +226,7 @@ int RunBackground(const std::vector<std::string>& words) {
     uint32_t bitRate = 0;
     if (!MpegBitRateOption(bitRateText ? &*bitRateText : nullptr, bitRate))
         return EXIT_USAGE;
+    session.SetWrites(true);
     if (!session.Connect())
         return EXIT_FAILED;
     if (!FeatureTagAllowsImages(g_StbInfo)) {

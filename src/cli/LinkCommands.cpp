@@ -96,6 +96,7 @@ int RunDownload(const std::vector<std::string>& words) {
     flags.insert(flags.end(), {"verify", "keep-config"});
     if (!ParseLinkCommand(words, kBackupOptions, 1, usage, args, session, flags))
         return EXIT_USAGE;
+    session.SetWrites(true);
     BoxWriteOptions options;
     if (!ParseBackupOptions(args, options))
         return EXIT_USAGE;
@@ -140,7 +141,9 @@ int RunDownload(const std::vector<std::string>& words) {
         const bool uploaded = session.Run(LINK_UPLOAD_UDB, true);
         AdoptUploadedDatabase();
         const TableDifference d = write.AfterVerify(uploaded);
-        if (d.same) {
+        if (session.Cancelled()) {
+            ok = false; // the session has said what the stop means
+        } else if (d.same) {
             std::printf("Verified: the box holds what was written.\n");
         } else {
             std::fprintf(stderr, "The UDB Data transfer error!\n%s\n",

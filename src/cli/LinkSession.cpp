@@ -1,10 +1,12 @@
 #include "cli/LinkSession.h"
 
 #include "cli/JsonText.h"
+#include "common/Format.h"
 #include "common/TerminalText.h"
 #include "common/Trace.h"
 #include "db/StbInfo.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,19 +17,47 @@ const std::vector<std::string> kLinkFlags = {"trace"};
 
 namespace {
 
-std::atomic<int>* g_RunningStop = nullptr;
-std::atomic<int> g_Cancelled{0};
+// The stop flag of the command that runs; read by the signal handler.
+std::atomic<CStopFlag*> g_CommandStop{nullptr};
+constexpr int kStopSignals[2] = {SIGINT, SIGTERM};
 
-extern "C" void OnInterrupt(int) {
-    std::atomic<int>* stop = g_RunningStop;
-    if (stop && stop->exchange(1) == 0) {
-        g_Cancelled = 1;
+extern "C" void OnStopSignal(int sig) {
+    CStopFlag* stop = g_CommandStop.load();
+    if (!stop)
+        return;
+    const int saved = errno;
+    if (stop->Set()) {
         static const char text[] = "\nWaiting Closing Connection...\n";
         [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, text, sizeof text - 1);
+        errno = saved;
+        return;
     }
+    // Asked again: end now, as the signal's own action would have.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    errno = saved;
 }
 
 } // namespace
+
+LinkSession::LinkSession() {
+    m_PreviousStop = g_CommandStop.exchange(&m_Stop);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int k = 0; k < 2; ++k)
+        ::sigaction(kStopSignals[k], &action, &m_PreviousAction[k]);
+}
+
+LinkSession::~LinkSession() {
+    // A signal after the command's last step comes too late to stop anything: the handler
+    // stays and ignores it when no command runs, so that the command ends with its own exit
+    // status (a bench or batch that cancels a port as it finishes sees the result it had).
+    g_CommandStop = m_PreviousStop;
+    if (m_PreviousStop)
+        for (int k = 0; k < 2; ++k)
+            ::sigaction(kStopSignals[k], &m_PreviousAction[k], nullptr);
+}
 
 bool LinkSession::Configure(const CliArgs& args) {
     const auto port = args.get("port");
@@ -72,22 +102,15 @@ bool LinkSession::Run(int operation, bool quiet) {
     CliProgress progress(m_Json);
     m_Options.operation = operation;
     m_Options.reports = progress.Reports();
-
-    std::atomic<int> stop{0};
-    g_Cancelled = 0;
-    g_RunningStop = &stop;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
-    ::sigaction(SIGINT, &action, &previous);
-    const LinkRunResult r = RunLinkOperation(m_Options, stop);
-    ::sigaction(SIGINT, &previous, nullptr);
-    g_RunningStop = nullptr;
+    const LinkRunResult r = RunLinkOperation(m_Options, m_Stop);
     progress.Done();
 
-    const bool success = r.opened && r.reported && r.success && !g_Cancelled;
-    if (m_Json) {
+    // The first result (or the stop) wins: a result claimed before the stop stands.
+    const bool success = r.opened && r.reported && r.success;
+    const bool cancelled = !success && m_Stop.IsSet();
+    if (success && IsWriteOperation(operation))
+        m_Written = true;
+    if (m_Json && (r.opened || !cancelled)) {
         ProgressEvent result;
         result.kind = ProgressEvent::Result;
         result.ok = success;
@@ -101,6 +124,19 @@ bool LinkSession::Run(int operation, bool quiet) {
             log.text = r.logPath;
             WriteProgressEvent(log);
         }
+    }
+    if (cancelled) {
+        if (m_CancelSaid)
+            return false;
+        m_CancelSaid = true;
+        // The step's own result text as a failure, then what the stop means for the box.
+        if (!quiet && r.opened)
+            std::fprintf(stderr, "%s\n", op->failureText);
+        std::fprintf(stderr, "%s\n", EscapeControlBytes(CancelledLine(operation, r)).c_str());
+        if (!r.logPath.empty())
+            std::fprintf(stderr, "The transfer log is %s.\n",
+                         EscapeControlBytes(r.logPath).c_str());
+        return false;
     }
     if (!r.opened)
         return false;
@@ -117,10 +153,17 @@ bool LinkSession::Run(int operation, bool quiet) {
     return success;
 }
 
+std::string LinkSession::CancelledLine(int operation, const LinkRunResult& r) const {
+    std::string line = CancelledText(operation, r.dataSent, m_Writes, m_Written);
+    if (IsWriteOperation(operation) && r.dataSent && !m_Backup.empty())
+        line += " " + Format(BACKUP_KEPT_TEXT, m_Backup.c_str());
+    return line;
+}
+
 bool LinkSession::Connect() {
     g_StbInfo.connected = 0;
-    Run(LINK_CONNECT);
-    if (!g_StbInfo.connected)
+    // A reply that came in just before a stop does not count: the stop wins.
+    if (!Run(LINK_CONNECT) || !g_StbInfo.connected)
         return false;
     if (m_Json) {
         ProgressEvent identity;

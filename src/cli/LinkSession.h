@@ -3,8 +3,9 @@
 #include "cli/CliArgs.h"
 #include "cli/CliProgress.h"
 #include "link/LinkRun.h"
+#include "link/StopFlag.h"
 
-#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,14 +16,34 @@ extern const std::vector<std::string> kLinkFlags;
 
 // One command's use of the link: the port and timing from the command line, Ctrl+C as
 // Cancel, progress on stderr, and the result texts the dialog would show.
+//
+// The stop belongs to the whole command: from construction to destruction SIGINT and SIGTERM
+// set one stop flag, which ends the step that runs at once (its waits wake up) and keeps every
+// later step from starting. A second signal ends the process at once; one that comes after
+// the command is ignored.
 class LinkSession {
   public:
+    LinkSession();
+    ~LinkSession();
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
+
     // False (after printing why) when the options are bad.
     bool Configure(const CliArgs& args);
 
     // Runs one operation and prints its result text (unless `quiet`: a step of a larger
-    // command, which says itself what came of it); true on reported success.
+    // command, which says itself what came of it); true on reported success. After a stop the
+    // result text (when the step shows one) is followed by a line saying what the stop means
+    // for the box, once per command; a step after a stop does not start.
     bool Run(int operation, bool quiet = false);
+
+    // The command writes to the box: a stop before the write says that nothing was written.
+    void SetWrites(bool writes) { m_Writes = writes; }
+    // The backup of the box's database made before the write, named when the write is
+    // interrupted.
+    void NoteBackup(const std::string& path) { m_Backup = path; }
+    // The command was stopped; the line saying so has been printed by the step it stopped.
+    bool Cancelled() const { return m_Stop.IsSet(); }
 
     // Connects afresh, as every transfer command does first, and prints the box's
     // identification; true when connected.
@@ -38,10 +59,19 @@ class LinkSession {
     void SetBootFlashWait(int ms) { m_Options.timing.bootFlashWaitMs = ms; }
 
   private:
+    CStopFlag m_Stop;
+    CStopFlag* m_PreviousStop = nullptr;
+    struct sigaction m_PreviousAction[2]{};
+    bool m_Writes = false;
+    bool m_Written = false;    // a write step succeeded
+    bool m_CancelSaid = false; // the stop's line was printed
+    std::string m_Backup;
     LinkRunOptions m_Options;
     std::string m_LastPortError;
     std::FILE* m_IdentityTo = stdout;
     bool m_Json = false; // --progress json: progress, identity, result and log as events
+
+    std::string CancelledLine(int operation, const LinkRunResult& r) const;
 };
 
 // The connected box's identification (g_StbInfo) as a JSON object.

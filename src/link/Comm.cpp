@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Trace.h"
+#include "link/StopFlag.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -239,6 +240,18 @@ int CComm::Close() {
     return 1;
 }
 
+bool CComm::StopSet() const {
+    return m_pStop && m_pStop->IsSet();
+}
+
+int CComm::PollPort(short events, int milliseconds, short& revents) const {
+    pollfd pfd[2] = {{m_hComm, events, 0}, {m_pStop ? m_pStop->WakeFd() : -1, POLLIN, 0}};
+    const nfds_t count = pfd[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(pfd, count, milliseconds);
+    revents = pfd[0].revents;
+    return ready > 0 && pfd[0].revents ? 1 : 0;
+}
+
 int CComm::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
     received = 0;
     if (length == 0)
@@ -265,12 +278,12 @@ int CComm::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
         }
         const bool endOfFile = n == 0;
         const int wait = MillisecondsUntil(deadline);
-        if (wait == 0)
+        if (wait == 0 || StopSet())
             return 0;
-        pollfd pfd{m_hComm, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, wait);
-        const bool hungUp = pfd.revents & (POLLHUP | POLLERR);
-        if (ready > 0 && hungUp && (endOfFile || !(pfd.revents & POLLIN))) {
+        short revents = 0;
+        const int ready = PollPort(POLLIN, wait, revents);
+        const bool hungUp = revents & (POLLHUP | POLLERR);
+        if (ready > 0 && hungUp && (endOfFile || !(revents & POLLIN))) {
             // The other end is gone (adapter pulled out): say so once and stop waiting.
             IoFailed(EIO);
             return 0;
@@ -295,9 +308,10 @@ int CComm::Write(const uint8_t* buffer, uint32_t length, uint32_t& written) {
             return 0;
         }
         const int wait = MillisecondsUntil(deadline);
-        pollfd pfd{m_hComm, POLLOUT, 0};
-        if (wait == 0 || (::poll(&pfd, 1, wait) > 0 && (pfd.revents & (POLLHUP | POLLERR)) &&
-                          !(pfd.revents & POLLOUT))) {
+        short revents = 0;
+        if (wait == 0 || StopSet() ||
+            (PollPort(POLLOUT, wait, revents) > 0 && (revents & (POLLHUP | POLLERR)) &&
+             !(revents & POLLOUT))) {
             // Drop what the driver still holds of this frame, so the next call starts on a
             // clean line instead of behind a half-sent one.
             ::tcflush(m_hComm, TCOFLUSH);

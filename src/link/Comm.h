@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class CStopFlag;
+
 constexpr const char* PORT_ERROR_CAPTION = "Serial Communication Device Error";
 
 // Mode string every transfer gives to BuildDcb.
@@ -58,6 +60,9 @@ class CComm {
     void ShowLastError();
 
     void SetErrorSink(ErrorSink sink) { m_ErrorSink = std::move(sink); }
+    // The job's stop: a read or write waiting on the line ends as soon as it is set, with
+    // what has arrived (or gone) so far. Without one they wait out their time-out.
+    void SetStopFlag(const CStopFlag* stop) { m_pStop = stop; }
     // Reads wait in whole steps of this length: m_nIoTimeout / step of them.
     void SetPollStep(uint32_t milliseconds) { m_nPollStep = milliseconds; }
     bool IsOpen() const { return m_bOpen != 0; }
@@ -86,4 +91,10 @@ class CComm {
     int m_bLineLost = 0;
     int m_nLastError = 0;
     ErrorSink m_ErrorSink;
+    const CStopFlag* m_pStop = nullptr;
+
+    // Waits for `events` on the port or for the stop flag, up to `milliseconds`; the poll
+    // result for the port (0 on a time-out or a stop), `revents` its events.
+    int PollPort(short events, int milliseconds, short& revents) const;
+    bool StopSet() const;
 };

@@ -36,6 +36,9 @@ void SendImage(LinkContext& ctx, const ImageSend& how, const uint8_t* bytes, uin
     Packet reply{};
     if (!ctx.AwaitReply(REPLY_READY, ctx.timing().readyLimit, reply))
         return;
+    if (ctx.StopCheck())
+        return;
+    ctx.DataSending();
     for (uint32_t k = 0; k < blocks; ++k) {
         if (ctx.StopCheck())
             return;

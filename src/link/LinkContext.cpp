@@ -1,12 +1,13 @@
 #include "link/LinkContext.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
-LinkContext::LinkContext(CComm& comm, std::atomic<int>& stop, const LinkTiming& timing,
-                         LinkReports reports)
-    : m_Comm(comm), m_Stop(stop), m_Timing(timing), m_Reports(std::move(reports)) {}
+LinkContext::LinkContext(CComm& comm, const CStopFlag& stop, const LinkTiming& timing,
+                         LinkReports reports, const std::atomic<int>* claimed)
+    : m_Comm(comm), m_Stop(stop), m_pClaimed(claimed), m_Timing(timing),
+      m_Reports(std::move(reports)) {
+    m_Comm.SetStopFlag(&m_Stop);
+}
 
 bool LinkContext::StopCheck() {
     if (!Stopped())
@@ -44,8 +45,7 @@ void LinkContext::Position(int position) {
 }
 
 void LinkContext::Sleep(int milliseconds) {
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    m_Stop.Wait(milliseconds);
 }
 
 bool LinkContext::AwaitReply(uint8_t code, int limit, Packet& reply) {

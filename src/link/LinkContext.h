@@ -3,6 +3,7 @@
 #include "link/Comm.h"
 #include "link/LinkTiming.h"
 #include "link/Packet.h"
+#include "link/StopFlag.h"
 #include "link/TransferEstimate.h"
 
 #include <atomic>
@@ -33,11 +34,15 @@ struct LinkReports {
     std::function<void(const TransferFigures& figures)> overall;
 };
 
-// What a transfer procedure works with: the open port, the stop flag shared with the
-// dialog, the timing, the reports, and the data some operations send.
+// What a transfer procedure works with: the open port, the job's stop flag, the timing, the
+// reports, and the data some operations send. The procedure ends at its next stop check once
+// the job is stopped or its result has been claimed (`claimed`, set by the receiver of a
+// report); the job's stop also ends every wait at once (the port's reads and the pauses),
+// while a claimed result leaves the pauses as they are.
 class LinkContext {
   public:
-    LinkContext(CComm& comm, std::atomic<int>& stop, const LinkTiming& timing, LinkReports reports);
+    LinkContext(CComm& comm, const CStopFlag& stop, const LinkTiming& timing, LinkReports reports,
+                const std::atomic<int>* claimed = nullptr);
 
     CComm& comm() { return m_Comm; }
     const LinkTiming& timing() const { return m_Timing; }
@@ -47,7 +52,11 @@ class LinkContext {
     MainImageReader mainImage;
     const uint32_t* size = nullptr;
 
-    bool Stopped() const { return m_Stop.load() != 0; }
+    bool Stopped() const { return m_Stop.IsSet() || (m_pClaimed && m_pClaimed->load() != 0); }
+    // The procedure is about to send the first bytes that change what the box holds (a data
+    // block, an image chunk); a stop before this left the box as it was.
+    void DataSending() { m_DataSent.store(true); }
+    bool DataSent() const { return m_DataSent.load(); }
 
     // True when the stop flag is set; the procedure has then finished and must return.
     bool StopCheck();
@@ -60,6 +69,7 @@ class LinkContext {
     void Status(const std::string& text);
     void Range(int low, int high);
     void Position(int position);
+    // A pause of the procedure; a stop of the job ends it at once.
     void Sleep(int milliseconds);
 
     // Waits for a valid reply packet with `code`, one port read per attempt; from attempt
@@ -83,7 +93,9 @@ class LinkContext {
 
   private:
     CComm& m_Comm;
-    std::atomic<int>& m_Stop;
+    const CStopFlag& m_Stop;
+    const std::atomic<int>* m_pClaimed;
+    std::atomic<bool> m_DataSent{false};
     LinkTiming m_Timing;
     LinkReports m_Reports;
     ImageKind m_ImageKind = ImageKind::Main;

@@ -31,7 +31,7 @@ const char* LogWord(int operation) {
 
 } // namespace
 
-CLinkRun::CLinkRun(std::atomic<int>& stop) : m_Stop(stop) {}
+CLinkRun::CLinkRun(CStopFlag& stop) : m_Stop(stop) {}
 
 CLinkRun::~CLinkRun() {
     EndLog();
@@ -42,6 +42,14 @@ bool CLinkRun::Open(const LinkRunOptions& options) {
     m_pOperation = FindLinkOperation(options.operation);
     if (!m_pOperation || !m_pOperation->procedure)
         return false;
+    if (m_Stop.IsSet()) {
+        // The job was stopped before this step: it does not begin, and nothing goes to the
+        // box.
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Claimed = 1;
+        m_Result.cancelled = true;
+        return false;
+    }
     m_Comm.SetPort(options.port.number, LINK_QUEUE_SIZE, LINK_QUEUE_SIZE);
     m_Comm.SetDevice(options.port.device);
     const std::string device = m_Comm.DeviceName();
@@ -61,18 +69,18 @@ bool CLinkRun::Open(const LinkRunOptions& options) {
         Trace("%s\n", text.c_str());
         if (options.portError)
             options.portError(text, PORT_ERROR_CAPTION);
-        m_Stop = 1;
+        m_Claimed = 1;
         return false;
     }
+    m_Comm.SetStopFlag(&m_Stop);
     if (!OpenLinkPort(m_Comm, options.port, options.timing)) {
-        m_Stop = 1;
+        m_Claimed = 1;
         return false;
     }
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Result.opened = true;
     }
-    m_Stop = 0;
     return true;
 }
 
@@ -85,7 +93,7 @@ void CLinkRun::Execute() {
         if (m_Options.portError)
             m_Options.portError(text, caption);
     });
-    LinkContext ctx(m_Comm, m_Stop, m_Options.timing, m_Options.reports);
+    LinkContext ctx(m_Comm, m_Stop, m_Options.timing, m_Options.reports, &m_Claimed);
     ctx.mainImage = m_Options.mainImage;
     ctx.size = m_Options.size;
     {
@@ -93,18 +101,30 @@ void CLinkRun::Execute() {
         m_pOperation->procedure(ctx);
     }
     std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Result.dataSent = ctx.DataSent();
     m_bExecuted = true;
 }
 
 bool CLinkRun::Claim(bool success) {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_Stop.exchange(1) != 0) {
+    if (m_Claimed.exchange(1) != 0)
+        return false;
+    if (m_Stop.IsSet()) {
         if (!m_Result.reported)
             m_Result.cancelled = true;
         return false;
     }
     m_Result.reported = true;
     m_Result.success = success;
+    return true;
+}
+
+bool CLinkRun::Cancel() {
+    m_Stop.Set();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Claimed.exchange(1) != 0)
+        return false;
+    m_Result.cancelled = true;
     return true;
 }
 
@@ -139,13 +159,13 @@ void CLinkRun::EndLog() {
         result = m_pOperation->successText ? std::string("success: ") + m_pOperation->successText
                                            : std::string("success");
     else if (r.cancelled && !r.reported)
-        result = "cancelled";
+        result = r.dataSent ? "cancelled during the write: the box holds part of it" : "cancelled";
     else
         result = std::string("failure: ") + m_pOperation->failureText;
     m_Log.Close(result);
 }
 
-LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop) {
+LinkRunResult RunLinkOperation(const LinkRunOptions& options, CStopFlag& stop) {
     CLinkRun run(stop);
     LinkRunOptions claimHere = options;
     claimHere.reports.result = [&run, show = options.reports.result](bool success) {
@@ -158,4 +178,51 @@ LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& 
     run.Close();
     result.logPath = run.LogPath();
     return result;
+}
+
+bool IsWriteOperation(int operation) {
+    switch (operation) {
+    case LINK_MAIN_VIA_MAIN:
+    case LINK_MAIN_VIA_BOOT:
+    case LINK_DOWNLOAD_UDB:
+    case LINK_CAS_KEY:
+    case LINK_NEOTION:
+    case LINK_BACKGROUND:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* InterruptedWriteText(int operation) {
+    switch (operation) {
+    case LINK_MAIN_VIA_MAIN:
+        return "Cancelled during the write: the box's software may now be incomplete. Write the "
+               "image again, through the boot loader if the box no longer starts.";
+    case LINK_MAIN_VIA_BOOT:
+        return "Cancelled during the write: the box's software may now be incomplete. Write the "
+               "image again through the boot loader.";
+    case LINK_CAS_KEY:
+        return "Cancelled during the write: the box may now hold only part of the CAS key. "
+               "Write it again.";
+    case LINK_NEOTION:
+        return "Cancelled during the write: the box may now hold only part of the Neotion "
+               "image. Write it again.";
+    case LINK_BACKGROUND:
+        return "Cancelled during the write: the box may now hold only part of the background "
+               "picture. Write it again.";
+    default:
+        return "Cancelled during the write: the box may now hold only part of the database. "
+               "Write it again.";
+    }
+}
+
+const char* CancelledText(int operation, bool dataSent, bool jobWrites, bool jobWritten) {
+    if (IsWriteOperation(operation) && dataSent)
+        return InterruptedWriteText(operation);
+    if (jobWritten)
+        return CANCELLED_AFTER_WRITE;
+    if (jobWrites || IsWriteOperation(operation))
+        return CANCELLED_NOTHING_WRITTEN;
+    return CANCELLED_TEXT;
 }

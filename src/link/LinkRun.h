@@ -5,6 +5,7 @@
 #include "link/LinkContext.h"
 #include "link/LinkOperation.h"
 #include "link/LinkTiming.h"
+#include "link/StopFlag.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,8 @@ struct LinkRunResult {
     bool opened = false;    // the port was opened and the procedure may run
     bool reported = false;  // a result was claimed before any cancel
     bool success = false;   // that result
-    bool cancelled = false; // the stop flag was set from outside first, or nothing was claimed
+    bool cancelled = false; // the job was stopped first, or nothing was claimed
+    bool dataSent = false;  // the procedure began sending what changes the box's data
     std::string logPath;    // the run's transfer log, empty when none was written
 };
 
@@ -38,11 +40,16 @@ struct LinkRunOptions {
 // opened on the caller's thread, the procedure run on a worker, a failing port reported once,
 // and the rule that the first result (or a cancel) wins. Each run writes a transfer log (see
 // TransferLog.h) with the trace lines of the threads that open and run it.
+//
+// Two things end the procedure: its result claimed (this run's own flag, set by Claim; the
+// pauses after a report stay as they are) and the job's stop (`stop`, shared by every run of
+// one command; it ends the waits at once). A run of a job that is already stopped does not
+// start.
 class CLinkRun {
   public:
-    // `stop` is the flag the procedure checks. The owner may set it from another thread or a
-    // signal handler to cancel; a result claimed after that shows nothing.
-    explicit CLinkRun(std::atomic<int>& stop);
+    // `stop` is the job's stop. The owner may set it from another thread or a signal handler
+    // to cancel; a result claimed after that shows nothing.
+    explicit CLinkRun(CStopFlag& stop);
     ~CLinkRun();
     CLinkRun(const CLinkRun&) = delete;
     CLinkRun& operator=(const CLinkRun&) = delete;
@@ -52,8 +59,8 @@ class CLinkRun {
     // user cannot open is refused before any open of the transfer's own, with the system's
     // error and, on a line after it, the reason and remedy CheckPortAccess finds. False when
     // the operation is unknown or the port cannot be used; after a port failure the stop flag
-    // is set. Nothing may run then. After a successful open the stop flag is cleared for the
-    // run.
+    // is set. Nothing may run then. A job already stopped opens nothing (the result is
+    // cancelled).
     bool Open(const LinkRunOptions& options);
 
     // Worker thread, after a successful Open: runs the procedure to its end. Reports go to
@@ -61,9 +68,14 @@ class CLinkRun {
     // would otherwise fail every read of every attempt the same way.
     void Execute();
 
-    // Any thread. The first result (or a cancel: the stop flag already set) wins and sets the
-    // stop flag; true when this one won and should be shown.
+    // Any thread. The first result (or a cancel: the job's stop already set) wins and ends the
+    // procedure; true when this one won and should be shown.
     bool Claim(bool success);
+    // Any thread: the user's cancel. Stops the job and ends the procedure; true when no result
+    // was claimed before it (the cancel is the run's outcome and should be shown).
+    bool Cancel();
+    // The procedure has been told to end (a claimed result, a cancel, a failed open).
+    bool Stopped() const { return m_Claimed.load() != 0 || m_Stop.IsSet(); }
 
     LinkRunResult Result() const;
 
@@ -74,7 +86,8 @@ class CLinkRun {
     std::string LogPath() const { return m_Log.Path(); }
 
   private:
-    std::atomic<int>& m_Stop;
+    CStopFlag& m_Stop;
+    std::atomic<int> m_Claimed{0}; // this run's result was claimed (or it cannot run)
     LinkRunOptions m_Options;
     const LinkOperationInfo* m_pOperation = nullptr;
     CComm m_Comm;
@@ -90,4 +103,22 @@ class CLinkRun {
 // One run without a window: opens the port, runs the procedure on the calling thread and
 // claims its results there. The caller may set `stop` from another thread or a signal handler
 // to cancel; a cancel counts as failure.
-LinkRunResult RunLinkOperation(const LinkRunOptions& options, std::atomic<int>& stop);
+LinkRunResult RunLinkOperation(const LinkRunOptions& options, CStopFlag& stop);
+
+// The line that follows the result text of a job that was stopped (a Ctrl+C, a signal, the
+// Cancel of the window or the bench): what the stop means for the box.
+constexpr const char* CANCELLED_TEXT = "Cancelled.";
+constexpr const char* CANCELLED_NOTHING_WRITTEN = "Cancelled: nothing was written to the box.";
+constexpr const char* CANCELLED_AFTER_WRITE =
+    "Cancelled after the write had ended: the box holds what was written.";
+// The operations that change what the box holds (the database download, both main image
+// operations, the CAS key, the Neotion image and the background picture).
+bool IsWriteOperation(int operation);
+// A stop during the write of `operation` (a write operation): the box may hold part of it.
+const char* InterruptedWriteText(int operation);
+// The line for a step of a job that a stop ended: `dataSent` the step had begun to write,
+// `jobWrites` the job writes to the box, `jobWritten` its write had already ended.
+const char* CancelledText(int operation, bool dataSent, bool jobWrites, bool jobWritten);
+// The sentence naming the backup of the box's database after an interrupted write (%s: its
+// path).
+constexpr const char* BACKUP_KEPT_TEXT = "The box's previous database is kept in %s.";

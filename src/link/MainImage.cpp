@@ -77,7 +77,9 @@ void MainViaMainThread(LinkContext& ctx) {
             return;
     }
     ctx.Sleep(ctx.timing().mainCrcPauseMs);
-
+    if (ctx.StopCheck())
+        return;
+    ctx.DataSending();
     for (uint32_t k = 0; k < blocks; ++k) {
         if (ctx.StopCheck())
             return;
@@ -134,6 +136,9 @@ void MainViaBootThread(LinkContext& ctx) {
         if (ctx.Report(false))
             return;
     }
+    if (ctx.StopCheck())
+        return;
+    ctx.DataSending();
     WriteAll(ctx, aside, 4);
 
     for (bool commandPhase = true; commandPhase;) {

@@ -89,8 +89,9 @@ std::string CPortJob::Reason() const {
         return {};
     std::string reason;
     for (const std::string& m : m_Messages) {
-        // The command's closing notes ("Nothing was saved.", the log's name) say nothing new.
-        if (m.rfind("The transfer log is ", 0) == 0)
+        // The command's closing notes ("Nothing was saved.", the log's name) and the note
+        // that a stop is under way say nothing new.
+        if (m.rfind("The transfer log is ", 0) == 0 || m == "Waiting Closing Connection...")
             continue;
         reason += (reason.empty() ? "" : " ") + m;
     }

@@ -140,6 +140,9 @@ void DownloadUdbThread(LinkContext& ctx) {
         const auto wireTable = static_cast<uint8_t>(image);
         const uint32_t blocks = BlockCount(size);
         ctx.StartImage(Info(image).kind, size);
+        if (ctx.StopCheck())
+            return;
+        ctx.DataSending();
         for (uint32_t k = 0; k < blocks; ++k) {
             if (ctx.StopCheck())
                 return;

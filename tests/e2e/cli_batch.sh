@@ -297,8 +297,9 @@ cancel() {
   children=$(pgrep -P "$BATCH_PID")
   [ "$(wc -w <<<"$children")" -eq 3 ] || fail "$1: children before the signal: $children"
   kill -"$1" "$BATCH_PID"
-  # (Two signals sent at once may arrive as one.)
-  [ -n "${2:-}" ] && sleep 0.3 && kill -"$2" "$BATCH_PID"
+  # (Two signals sent at once may arrive as one; the first may already have ended the batch,
+  # since a stop ends every port's wait at once.)
+  [ -n "${2:-}" ] && sleep 0.3 && { kill -"$2" "$BATCH_PID" 2>/dev/null || true; }
   for _ in $(seq 600); do kill -0 "$BATCH_PID" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$BATCH_PID" 2>/dev/null && fail "$1: the batch did not end: $(cat "$OUT/cancel")"
   wait "$BATCH_PID"
@@ -309,10 +310,14 @@ cancel() {
   for b in c1 c2 c3; do
     check_row cancel "${PORT[$b]}" "STB-$b/A" cancelled
     [ -e "$TMP/cancelled-$(basename "${PORT[$b]}").UDB" ] && fail "$1: box $b left a database"
-    # Ended at once only when asked twice.
-    reason cancel "${PORT[$b]}" | grep -q 'Ended at once by a second Ctrl+C.'
-    [ "$?" -eq "$([ -n "${2:-}" ] && echo 0 || echo 1)" ] \
-      || fail "$* : the reason of box $b: $(reason cancel "${PORT[$b]}")"
+    # Killed only when asked twice; once, the port's stop ends its wait at once and its run
+    # says so itself.
+    if [ -z "${2:-}" ]; then
+      reason cancel "${PORT[$b]}" | grep -q 'Ended at once by a second Ctrl+C.' \
+        && fail "$* : the reason of box $b: $(reason cancel "${PORT[$b]}")"
+      reason cancel "${PORT[$b]}" | grep -q 'Cancelled\.' \
+        || fail "$* : the reason of box $b: $(reason cancel "${PORT[$b]}")"
+    fi
   done
   # The waiting port never began: no box, no time, no log.
   check_row cancel "${PORT[c4]}" - cancelled

@@ -111,10 +111,10 @@ TEST_F(ConnectTest, APortThatCannotBeOpenedRunsNothing) {
 TEST_F(ConnectTest, ACancelEndsTheWaitAsAFailure) {
     SimProcess silent({"--fault", "silence"});
     LinkRunRecorder rec;
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        stop = 1;
+        stop.Set();
     });
     const LinkRunResult r = rec.Run(LINK_CONNECT, silent.devicePath(), 1, &stop);
     canceller.join();

@@ -78,7 +78,7 @@ TEST_P(FlashWaitTest, ABoundedWaitGivesUpAfterItsTime) {
     o.timing.bootFlashWaitMs = 1500;
     o.mainImage = HexImageReader(file.get());
     o.reports.status = [&](const std::string& t) { statuses.push_back(t); };
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     TraceCapture trace;
     const Clock::time_point start = Clock::now();
     const LinkRunResult r = RunLinkOperation(o, stop);

@@ -23,7 +23,7 @@ class ImageTransferTest : public ::testing::Test {
         o.timing = LinkTiming{}.Scaled(scale);
         o.size = size;
         o.reports.status = [this](const std::string& t) { m_Statuses.push_back(t); };
-        std::atomic<int> stop{0};
+        CStopFlag stop;
         return RunLinkOperation(o, stop);
     }
 

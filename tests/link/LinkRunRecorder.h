@@ -17,7 +17,7 @@ struct LinkRunRecorder {
     std::mutex mutex;
 
     LinkRunResult Run(int operation, const std::string& device, double timingScale,
-                      std::atomic<int>* stop = nullptr) {
+                      CStopFlag* stop = nullptr) {
         LinkRunOptions o;
         o.operation = operation;
         o.port.device = device;
@@ -35,7 +35,7 @@ struct LinkRunRecorder {
             std::lock_guard<std::mutex> lock(mutex);
             portErrors.push_back(text);
         };
-        std::atomic<int> ownStop{0};
+        CStopFlag ownStop;
         return RunLinkOperation(o, stop ? *stop : ownStop);
     }
 

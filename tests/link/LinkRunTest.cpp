@@ -26,7 +26,7 @@ class LinkRunClaimTest : public ::testing::TestWithParam<ClaimCase> {};
 
 TEST_P(LinkRunClaimTest, TheFirstResultOrCancelWins) {
     const ClaimCase& c = GetParam();
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     CLinkRun run(stop);
     std::vector<bool> wins;
     for (const Event e : c.events) {
@@ -44,12 +44,12 @@ TEST_P(LinkRunClaimTest, TheFirstResultOrCancelWins) {
             break;
         }
         case Event::Stop:
-            stop = 1;
+            stop.Set();
             break;
         }
     }
     EXPECT_EQ(wins, c.wins);
-    EXPECT_EQ(stop.load(), 1);
+    EXPECT_TRUE(run.Stopped());
     const LinkRunResult r = run.Result();
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(r.reported, c.reported);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Claims, LinkRunClaimTest, ::testing::ValuesIn(kClaimCas
 
 TEST(LinkRunTest, ExactlyOneOfManyRacingResultsWins) {
     for (int round = 0; round < 20; ++round) {
-        std::atomic<int> stop{0};
+        CStopFlag stop;
         CLinkRun run(stop);
         std::atomic<int> winners{0};
         std::atomic<int> winner{-1};
@@ -112,7 +112,7 @@ TEST(LinkRunTest, ExactlyOneOfManyRacingResultsWins) {
 }
 
 TEST(LinkRunTest, AFailedOpenSetsTheStopFlagAndRunsNothing) {
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     CLinkRun run(stop);
     std::vector<std::string> portErrors;
     int reports = 0;
@@ -124,7 +124,7 @@ TEST(LinkRunTest, AFailedOpenSetsTheStopFlagAndRunsNothing) {
     o.reports.result = [&](bool) { ++reports; };
     o.reports.close = [&] { ++reports; };
     EXPECT_FALSE(run.Open(o));
-    EXPECT_EQ(stop.load(), 1);
+    EXPECT_TRUE(run.Stopped());
     // Opening reports the error on the caller's thread, once: a port that cannot be opened is
     // refused before the transfer's own opens.
     EXPECT_EQ(portErrors.size(), 1u);
@@ -137,7 +137,7 @@ TEST(LinkRunTest, AFailedOpenSetsTheStopFlagAndRunsNothing) {
 }
 
 TEST(LinkRunTest, AnUnknownOperationDoesNotOpen) {
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     CLinkRun run(stop);
     LinkRunOptions o;
     o.operation = '?';

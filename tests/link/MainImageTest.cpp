@@ -25,7 +25,7 @@ class MainImageTest : public ::testing::Test {
     }
 
     LinkRunResult Flash(int operation, SimProcess& box, std::FILE* file, double scale,
-                        std::atomic<int>* stop = nullptr) {
+                        CStopFlag* stop = nullptr) {
         LinkRunOptions o;
         o.operation = operation;
         o.port.device = box.devicePath();
@@ -33,7 +33,7 @@ class MainImageTest : public ::testing::Test {
         o.mainImage = HexImageReader(file);
         o.reports.status = [this](const std::string& t) { m_Statuses.push_back(t); };
         o.reports.position = [this](int p) { m_Positions.push_back(p); };
-        std::atomic<int> own{0};
+        CStopFlag own;
         return RunLinkOperation(o, stop ? *stop : own);
     }
 
@@ -159,11 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainImageTest, OnlyACancelEndsTheFlashWait) {
     SimProcess box({"--boot", "--fault", "boot-no-flash"});
     FilePtr file = ImageFile(3000);
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     std::thread canceller([&] {
         ASSERT_TRUE(box.waitForLog("boot recv data"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        stop = 1;
+        stop.Set();
     });
     const LinkRunResult r = Flash(LINK_MAIN_VIA_BOOT, box, file.get(), 100, &stop);
     canceller.join();

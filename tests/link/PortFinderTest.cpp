@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PortFinderTest, ATransferToAHeldPortIsRefusedWithTheReason) {
     TestPty pty;
     HeldPort held(pty.slavePath());
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     CLinkRun run(stop);
     std::vector<std::string> errors;
     LinkRunOptions o;
@@ -404,7 +404,7 @@ TEST(PortFinderTest, ATransferToAHeldPortIsRefusedWithTheReason) {
         errors.push_back(caption + "|" + text);
     };
     EXPECT_FALSE(run.Open(o));
-    EXPECT_EQ(stop.load(), 1);
+    EXPECT_TRUE(run.Stopped());
     const std::string holder = OwnCommandName() + " (pid " + std::to_string(held.pid()) + ")";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Serial Communication Device Error|Device or resource busy (" +

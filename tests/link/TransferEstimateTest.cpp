@@ -131,7 +131,7 @@ TEST(TransferFiguresText, SaysWhatIsKnown) {
 // empty ones included) and a single image that announces nothing beforehand.
 TEST(LinkContextOverall, ImagesAddUpToTheWholeTransfer) {
     CComm comm;
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     std::vector<TransferFigures> seen;
     LinkReports reports;
     reports.overall = [&seen](const TransferFigures& f) { seen.push_back(f); };
@@ -192,7 +192,7 @@ class OverallOfEveryTransfer : public DatabaseTest {
             std::lock_guard<std::mutex> lock(m_Seen.mutex);
             m_Seen.figures.push_back(f);
         };
-        std::atomic<int> stop{0};
+        CStopFlag stop;
         return RunLinkOperation(o, stop);
     }
     void ExpectWholeTransfer(uint64_t total) {

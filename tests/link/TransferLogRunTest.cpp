@@ -107,10 +107,10 @@ TEST_F(TransferLogRunTest, APortThatCannotBeOpenedIsLoggedWithItsError) {
 
 TEST_F(TransferLogRunTest, ACancelFromOutsideIsLoggedAsCancelled) {
     SimProcess box({"--fault", "silence"});
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stop = 1;
+        stop.Set();
     });
     LinkRunRecorder rec;
     EXPECT_FALSE(rec.Run(LINK_CONNECT, box.devicePath(), 1, &stop).success);
@@ -122,7 +122,7 @@ TEST_F(TransferLogRunTest, ACancelFromOutsideIsLoggedAsCancelled) {
 // the result. The worker's lines reach the log, the tail comes with Close.
 TEST_F(TransferLogRunTest, TheWorkersLinesReachTheLogAndCloseEndsIt) {
     SimProcess box;
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     CLinkRun run(stop);
     LinkRunOptions o;
     o.operation = LINK_UPLOAD_UDB;

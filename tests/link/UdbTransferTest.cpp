@@ -200,12 +200,12 @@ TEST_F(UdbTransferTest, ACancelledUploadKeepsWhatArrived) {
     SimProcess box({"--udb", m_Tmp.path("box.UDB"), "--baud", "115200"});
     LoadOther();
     LinkRunRecorder rec;
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     std::thread canceller([&] {
         // Cancel once the transponder table is complete (the TV table is then on its way).
         for (int i = 0; i < 400 && !rec.SawStatus("TP Image Transfer Success!"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        stop = 1;
+        stop.Set();
     });
     const LinkRunResult r = rec.Run(LINK_UPLOAD_UDB, box.devicePath(), 1, &stop);
     canceller.join();

@@ -299,14 +299,14 @@ TEST_P(FaultMatrixTest, EndsAsTheUserMustSeeIt) {
     guard.SetChild(box.pid());
 
     RunRecord rec;
-    std::atomic<int> stop{0};
+    CStopFlag stop;
     auto cancel = [&] {
         // Called with rec.mutex held.
         if (rec.cancelSet)
             return;
         rec.cancelSet = true;
         rec.cancelled = Clock::now();
-        stop = 1;
+        stop.Set();
     };
     LinkRunOptions o;
     o.operation = OperationOf(row.transfer);

@@ -252,7 +252,8 @@ class LinkDlgFaultTest : public QObject {
 
         QVERIFY(!dlg.isVisible());
         QCOMPARE(cancelled, cancelBy != NoCancel);
-        QVERIFY(dlg.Reported());
+        // A cancel is the outcome unless a result came first.
+        QVERIFY(dlg.Reported() || (cancelled && dlg.Cancelled()));
         QCOMPARE(dlg.Succeeded(), success);
         if (cancelled)
             QCOMPARE(dlg.StatusText(), QString("Waiting Closing Connection..."));

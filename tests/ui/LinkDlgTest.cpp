@@ -91,11 +91,16 @@ class LinkDlgTest : public QObject {
             dlg.close(); // and a second request changes nothing
         });
         QVERIFY(Run(dlg, box.devicePath(), LINK_DOWNLOAD_UDB, 1));
-        QVERIFY(dlg.Reported());
+        QVERIFY(!dlg.Reported());
+        QVERIFY(dlg.Cancelled());
         QVERIFY(!dlg.Succeeded());
         QCOMPARE(m_Prompts.boxes.size(), 1);
+        // The failure box as described, then what the cancel means for the box.
         QCOMPARE(m_Prompts.boxes[0].text.section('\n', 0, 0),
                  QString("The UDB Data transfer error!"));
+        QCOMPARE(m_Prompts.boxes[0].text.section('\n', 1, 1),
+                 QString("Cancelled during the write: the box may now hold only part of the "
+                         "database. Write it again."));
     }
 
     // Under the status line: all five tables together, with the rate and the time left once

@@ -16,6 +16,7 @@
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "link/ui/LinkDlg.h"
 #include "prep/ui/LinkCommands.h"
 
 #include <QAction>
@@ -205,14 +206,17 @@ class NothingLostTest : public QObject {
         m_Prompts->answers = {Prompts::Answer::Ok};
         QTimer cancel;
         if (fault.isEmpty()) {
+            // Once the first table has arrived (the dialog shows the second), which is all
+            // the box gets to send: the cancel ends the read at once.
             connect(&cancel, &QTimer::timeout, this, [&cancel] {
-                auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!dlg || dlg->windowTitle() != QString("Upload User Database"))
+                auto* dlg = qobject_cast<CLinkDlg*>(QApplication::activeModalWidget());
+                if (!dlg || dlg->windowTitle() != QString("Upload User Database") ||
+                    !dlg->StatusText().startsWith("TP Image Size"))
                     return;
                 cancel.stop();
-                QTimer::singleShot(300, dlg, [dlg] { dlg->reject(); });
+                static_cast<QDialog*>(dlg)->reject();
             });
-            cancel.start(20);
+            cancel.start(5);
         }
         m_App->Frame()->Action(ID_UPLOAD_UDB)->trigger();
         QVERIFY(!m_Prompts->boxes.isEmpty());

@@ -11,7 +11,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Prompts(prompts) {
+CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent, CStopFlag* jobStop)
+    : QDialog(parent), m_Prompts(prompts), m_Run(jobStop ? *jobStop : m_OwnStop) {
     setWindowTitle(QCoreApplication::translate("LinkDlg", "Link Dialog"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
@@ -73,7 +74,8 @@ CLinkDlg::CLinkDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_Promp
 
 CLinkDlg::~CLinkDlg() {
     // The dialog only ends after the worker has finished; this is a guard for early exits.
-    m_bStop = 1;
+    if (m_Worker && m_Worker->isRunning())
+        m_Run.Cancel();
     if (m_Worker) {
         m_Worker->wait();
         delete m_Worker;
@@ -137,18 +139,24 @@ bool CLinkDlg::DoModal() {
 
     m_Worker = QThread::create([this] { m_Run.Execute(); });
     connect(m_Worker, &QThread::finished, this, [this] {
+        if (m_bLoopDone)
+            return;
         m_bWorkerDone = true;
+        if (m_bCancelShown)
+            ShowCancelled();
         done(QDialog::Rejected);
     });
     m_Worker->start(QThread::LowestPriority);
     if (m_nOperation == LINK_CONNECT)
         m_Progress->setValue(50);
     exec();
+    m_bLoopDone = true;
     // The loop also ends when the application quits under the dialog (a stop signal ends every
-    // event loop). A worker still running is cancelled then as by Cancel, or the window would
-    // wait for the whole transfer, and for ever in the boot loader's flash wait.
+    // event loop). A worker still running is cancelled then as by Cancel (the whole command
+    // with it), or the window would wait for the whole transfer, and for ever in the boot
+    // loader's flash wait.
     if (!m_bWorkerDone && m_Worker->isRunning())
-        m_bStop = 1;
+        m_Run.Cancel();
     m_Worker->wait();
     m_Run.Close();
     return true;
@@ -177,12 +185,36 @@ void CLinkDlg::OnLinkResult(bool success) {
 }
 
 void CLinkDlg::OnCancel() {
-    if (m_bStop.load() != 0)
+    // Stops the whole command at once, also after a report (the command's later steps do not
+    // start); the box is due only when no result came first.
+    const bool won = m_Run.Cancel();
+    if (m_bCancelled)
         return;
     m_bCancelled = true;
     m_Status->setText(QCoreApplication::translate("LinkDlg", "Waiting Closing Connection..."));
-    QMetaObject::invokeMethod(
-        this, [this] { OnLinkResult(false); }, Qt::QueuedConnection);
+    m_bCancelShown = won;
+}
+
+void CLinkDlg::ShowCancelled() {
+    m_bCancelShown = false;
+    const LinkOperationInfo* op = FindLinkOperation(m_nOperation);
+    if (!op)
+        return;
+    const LinkRunResult r = m_Run.Result();
+    QString line = TranslateMessage(
+        QString::fromLatin1(CancelledText(m_nOperation, r.dataSent, m_bJobWrites, m_bJobWritten)));
+    if (IsWriteOperation(m_nOperation) && r.dataSent && !m_Backup.isEmpty())
+        line += QLatin1Char(' ') +
+                QCoreApplication::translate("LinkDlg", "The box's previous database is kept in %1.")
+                    .arg(m_Backup);
+    // The failure box as described, then what the stop means for the box.
+    QString text =
+        TranslateMessage(QString::fromLatin1(op->failureText)) + QLatin1Char('\n') + line;
+    const QString log = QString::fromStdString(m_Run.LogPath());
+    if (!log.isEmpty())
+        text += QCoreApplication::translate("LinkDlg", "\nThe transfer log is %1.").arg(log);
+    m_Prompts.Message(text, QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
+                      Prompts::Icon::Error);
 }
 
 void CLinkDlg::reject() {

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <atomic>
 #include <cstdio>
 
 class Prompts;
@@ -19,10 +18,15 @@ class QThread;
 // once the worker has finished. Cancel, Escape and any close request of the window manager act
 // as Cancel; an application that quits while the dialog runs (a stop signal) cancels the run
 // the same way before waiting for the worker.
+//
+// The stop belongs to the command the dialog is a step of (`jobStop`, shared by its dialogs;
+// the dialog's own when none is given): Cancel stops the whole command, wakes the worker's
+// wait at once, and shows the operation's failure box followed by a line saying what the stop
+// means for the box, once the worker has ended.
 class CLinkDlg : public QDialog {
     Q_OBJECT
   public:
-    explicit CLinkDlg(Prompts& prompts, QWidget* parent = nullptr);
+    explicit CLinkDlg(Prompts& prompts, QWidget* parent = nullptr, CStopFlag* jobStop = nullptr);
     ~CLinkDlg() override;
 
     void SetMainImage(MainImageReader reader) { m_MainImage = std::move(reader); }
@@ -31,6 +35,14 @@ class CLinkDlg : public QDialog {
     // A step of a larger command (the backup read before a write, the read-back after it):
     // no result box; the command says what came of it.
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+    // What a cancel means for the box, for the line after the failure box: the command writes
+    // to the box (a stop before its write: nothing written), its write has already ended, and
+    // the backup made before it (named after an interrupted write).
+    void SetCancelContext(bool writes, bool written, const QString& backup) {
+        m_bJobWrites = writes;
+        m_bJobWritten = written;
+        m_Backup = backup;
+    }
 
     // Runs the dialog to its end; false when the port could not be opened (nothing ran).
     bool DoModal();
@@ -38,6 +50,8 @@ class CLinkDlg : public QDialog {
     // What the procedure reported, for callers and tests.
     bool Reported() const { return m_Run.Result().reported; }
     bool Succeeded() const { return m_Run.Result().success; }
+    // The run ended by a stop (Cancel, or the application quitting) before any result.
+    bool Cancelled() const { return m_Run.Result().cancelled; }
     QString StatusText() const;
     // The line under the status line: the whole transfer's progress, rate and time left.
     QString OverallText() const;
@@ -65,10 +79,14 @@ class CLinkDlg : public QDialog {
     void OnCancel();
     void OnLinkResult(bool success);
     void ShowPortError(const QString& text, const QString& caption);
+    void ShowCancelled();
 
     Prompts& m_Prompts;
-    std::atomic<int> m_bStop{0};
-    CLinkRun m_Run{m_bStop};
+    CStopFlag m_OwnStop;
+    CLinkRun m_Run;
+    bool m_bJobWrites = false;
+    bool m_bJobWritten = false;
+    QString m_Backup;
     MainImageReader m_MainImage;
     LinkPort m_Port;
     int m_nOperation = LINK_CONNECT;
@@ -76,7 +94,9 @@ class CLinkDlg : public QDialog {
     LinkTiming m_Timing;
     QThread* m_Worker = nullptr;
     bool m_bWorkerDone = false;
-    bool m_bCancelled = false; // the user's cancel took effect (UI thread only)
+    bool m_bCancelled = false;   // the user's cancel took effect (UI thread only)
+    bool m_bCancelShown = false; // the cancel won over any result: its box is due
+    bool m_bLoopDone = false;    // the modal loop has ended
     bool m_bQuiet = false;
     QLabel* m_Status;
     QLabel* m_Overall;

@@ -2,6 +2,7 @@
 
 #include "db/BoxWrite.h"
 #include "link/LinkOperation.h"
+#include "link/StopFlag.h"
 
 #include <QString>
 
@@ -75,6 +76,30 @@ class CLinkCommands {
     void OnDownloadPicture(uint32_t bitRate);
 
   private:
+    // One menu command's use of the box: its stop (Cancel in any of its dialogs stops the whole
+    // command: no later step starts) and what a cancel means for the box.
+    struct Job {
+        CStopFlag stop;
+        bool writes = false;  // the command writes to the box
+        bool written = false; // its write has ended successfully
+        QString backup;       // the backup made before the write
+    };
+    // Begins the command's job (or joins the one that runs) for the holder's lifetime.
+    class JobScope {
+      public:
+        JobScope(CLinkCommands& commands, bool writes);
+        ~JobScope();
+        JobScope(const JobScope&) = delete;
+        JobScope& operator=(const JobScope&) = delete;
+
+      private:
+        CLinkCommands& m_Commands;
+        std::unique_ptr<Job> m_Own;
+    };
+    // The command was stopped (its dialog said so).
+    bool Stopped() const { return m_pJob && m_pJob->stop.IsSet(); }
+
+    Job* m_pJob = nullptr;
     Prompts& m_Prompts;
     CMainFrame& m_Frame;
     PortSource m_ReadPort;
