@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
         // read-back); a log that cannot be written is said once.
         CTransferJobScope job(c.name, std::string("sovrek-cli ") + c.name,
                               [](const std::string& problem) {
-                                  std::fprintf(stderr, "%s\n",
-                                               EscapeControlBytes(problem).c_str());
+                                  std::fprintf(stderr, "%s\n", EscapeControlBytes(problem).c_str());
                               });
         const int status = c.run(words);
         job.Job().End(status == EXIT_OK, "failure: exit status " + std::to_string(status));

@@ -15,8 +15,8 @@ class CTransferJob {
     // `operation` names the log's file, `title` goes into its head. `problem` is told once when
     // the log cannot be made or written. Without `steps` (a job of one transfer) the log has no
     // lines naming the steps.
-    CTransferJob(std::string operation, std::string title,
-                 CTransferLog::ProblemSink problem = {}, bool steps = true);
+    CTransferJob(std::string operation, std::string title, CTransferLog::ProblemSink problem = {},
+                 bool steps = true);
     // Ends the log with the last step's result, unless End came first.
     ~CTransferJob();
     CTransferJob(const CTransferJob&) = delete;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,8 +90,7 @@ std::string TransferLogFolder() {
 std::string TransferLogName(std::time_t time, const std::string& operation,
                             const std::string& port) {
     const std::string part = PortNamePart(port);
-    return TimeText("%Y%m%d-%H%M%S-", time) + operation + (part.empty() ? "" : "@" + part) +
-           ".log";
+    return TimeText("%Y%m%d-%H%M%S-", time) + operation + (part.empty() ? "" : "@" + part) + ".log";
 }
 
 std::string TransferLogPort(const std::string& path) {
@@ -181,8 +180,8 @@ bool CTransferLog::Open(const std::string& folder, const std::string& operation,
                     "XDG_CACHE_HOME nor HOME is set).");
     std::string reason;
     if (!MakePrivateFolder(folder, reason))
-        return fail("No transfer log is written: the folder '" + folder + "' cannot be made: " +
-                    reason + ".");
+        return fail("No transfer log is written: the folder '" + folder +
+                    "' cannot be made: " + reason + ".");
     const std::time_t now = std::time(nullptr);
     const std::string name = TransferLogName(now, operation, port);
     const std::string stem = name.substr(0, name.size() - 4);
@@ -196,8 +195,8 @@ bool CTransferLog::Open(const std::string& folder, const std::string& operation,
         err = errno;
     }
     if (!m_File)
-        return fail("No transfer log is written: a file in '" + folder + "' cannot be made: " +
-                    std::strerror(err) + ".");
+        return fail("No transfer log is written: a file in '" + folder +
+                    "' cannot be made: " + std::strerror(err) + ".");
     m_Start = std::chrono::steady_clock::now();
     std::fprintf(m_File, "Sovrek transfer log\n");
     std::fprintf(m_File, "Time:      %s\n", TimeText("%Y-%m-%d %H:%M:%S", now).c_str());

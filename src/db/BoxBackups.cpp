@@ -36,8 +36,7 @@ bool IsNameByte(char c) {
 
 // The box part (and the station part after '@', when there is one) and the time of a
 // "<box>[@<station>]-YYYYMMDD-HHMMSS" stem.
-bool ParseStem(const std::string& stem, std::string& box, std::string& station,
-               std::time_t& when) {
+bool ParseStem(const std::string& stem, std::string& box, std::string& station, std::time_t& when) {
     if (stem.size() < kStampLength + 1)
         return false;
     const std::string stamp = stem.substr(stem.size() - kStampLength);
@@ -65,8 +64,8 @@ bool ParseStem(const std::string& stem, std::string& box, std::string& station,
 
 // The parts and the time of a backup's name; false for another name. A "-2" after the stamp
 // marks a second backup in the same second (`sequence` 2; 1 without).
-bool ParseName(const std::string& name, std::string& box, std::string& station,
-               std::time_t& when, int& sequence) {
+bool ParseName(const std::string& name, std::string& box, std::string& station, std::time_t& when,
+               int& sequence) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, kSuffix) != 0)
         return false;
     const std::string stem = name.substr(0, name.size() - 4);
@@ -312,9 +311,8 @@ std::string NewBackupRunId() {
     return text;
 }
 
-bool StoreBackup(const std::string& folder, std::string_view identity,
-                 const BackupStation& station, const std::string& run, std::time_t when,
-                 std::string& path, std::string& error) {
+bool StoreBackup(const std::string& folder, std::string_view identity, const BackupStation& station,
+                 const std::string& run, std::time_t when, std::string& path, std::string& error) {
     std::string reason;
     if (!MakePrivateFolder(folder, reason)) {
         error = "The backup folder '" + folder + "' cannot be made: " + reason + ".";
@@ -323,8 +321,9 @@ bool StoreBackup(const std::string& folder, std::string_view identity,
     const std::string name = BackupFileName(identity, station, when);
     const std::vector<uint8_t> image = BuildUdbImage();
     for (int n = 1; n < 100; ++n) {
-        path = folder + "/" +
-               (n == 1 ? name : name.substr(0, name.size() - 4) + "-" + std::to_string(n) + kSuffix);
+        path =
+            folder + "/" +
+            (n == 1 ? name : name.substr(0, name.size() - 4) + "-" + std::to_string(n) + kSuffix);
         // The metadata first: a backup is never seen without it.
         const std::vector<uint8_t> meta = MetaText(identity, station, run);
         if (!CreatePrivateFile(path + kMetaSuffix, meta)) {
@@ -363,10 +362,10 @@ std::vector<BackupEntry> ListBackups(const std::string& folder, std::string_view
             entry.stationKey = "name:" + station;
         }
         if (!identity.empty()) {
-            const bool mine = entry.identity.empty()
-                                  ? entry.box == (station.empty() ? BackupBoxName(raw)
-                                                                  : BackupBoxPart(raw))
-                                  : entry.identity == raw;
+            const bool mine =
+                entry.identity.empty()
+                    ? entry.box == (station.empty() ? BackupBoxName(raw) : BackupBoxPart(raw))
+                    : entry.identity == raw;
             if (!mine)
                 continue;
         }
@@ -393,9 +392,8 @@ std::vector<BackupEntry> ListBackups(const std::string& folder, std::string_view
     return entries;
 }
 
-int PruneBackups(const std::string& folder, std::string_view identity,
-                 const BackupStation& station, int keep, const std::string& run,
-                 const std::vector<std::string>& spared) {
+int PruneBackups(const std::string& folder, std::string_view identity, const BackupStation& station,
+                 int keep, const std::string& run, const std::vector<std::string>& spared) {
     const std::string key = station.Key();
     if (key.empty())
         return 0;

@@ -63,9 +63,8 @@ std::string NewBackupRunId();
 // `run`, into `folder` (made when missing, for this user alone), with its metadata beside it;
 // the files are readable by this user alone. `path` receives the file. A name already taken
 // (two backups in one second) gets "-2", ...
-bool StoreBackup(const std::string& folder, std::string_view identity,
-                 const BackupStation& station, const std::string& run, std::time_t when,
-                 std::string& path, std::string& error);
+bool StoreBackup(const std::string& folder, std::string_view identity, const BackupStation& station,
+                 const std::string& run, std::time_t when, std::string& path, std::string& error);
 
 struct BackupEntry {
     std::string path;
@@ -95,6 +94,5 @@ std::vector<BackupEntry> ListBackups(const std::string& folder, std::string_view
 // Deletes the oldest backups of the box `identity` on `station` beyond `keep`, never one made
 // in the run `run`, one of `spared` (a backup being restored) or one whose station is not
 // recorded; the number deleted.
-int PruneBackups(const std::string& folder, std::string_view identity,
-                 const BackupStation& station, int keep, const std::string& run,
-                 const std::vector<std::string>& spared = {});
+int PruneBackups(const std::string& folder, std::string_view identity, const BackupStation& station,
+                 int keep, const std::string& run, const std::vector<std::string>& spared = {});

@@ -198,7 +198,6 @@ BackupStation StationOfPort(const std::string& device, const SystemRoots& roots)
 }
 
 BackupStation StationOfPort(const LinkPort& port, const SystemRoots& roots) {
-    return StationOfPort(port.device.empty() ? "/dev/ttyS" + std::to_string(port.number - 1)
-                                             : port.device,
-                         roots);
+    return StationOfPort(
+        port.device.empty() ? "/dev/ttyS" + std::to_string(port.number - 1) : port.device, roots);
 }

@@ -53,10 +53,9 @@ TEST_F(BoxBackupsTest, NamesCarryTheBoxTheStationAndTheTimeAndNothingAFileNameCa
     for (const auto& c : cases) {
         EXPECT_EQ(BackupBoxName(c.identity), c.box) << c.identity;
         // Cleaned up, a name carries a hash of the identity as the box reported it.
-        EXPECT_TRUE(std::regex_match(BackupBoxPart(c.identity),
-                                     std::regex(std::regex_replace(c.box, std::regex("\\."),
-                                                                   "\\.") +
-                                                "~[0-9a-f]{8}")))
+        EXPECT_TRUE(std::regex_match(
+            BackupBoxPart(c.identity),
+            std::regex(std::regex_replace(c.box, std::regex("\\."), "\\.") + "~[0-9a-f]{8}")))
             << BackupBoxPart(c.identity);
     }
     // A clean identity is its own name.
@@ -112,14 +111,14 @@ TEST_F(BoxBackupsTest, StoredBackupsAreListedNewestFirstWithTheirCountsAndPruned
                                 At(2026, 1, 1 + i, 12, 0, 0), path, error))
             << error;
     // Two in the same second do not replace each other.
-    ASSERT_TRUE(StoreBackup(folder, "BOX A", kPort1, "run 5", At(2026, 1, 5, 12, 0, 0), path,
-                            error));
+    ASSERT_TRUE(
+        StoreBackup(folder, "BOX A", kPort1, "run 5", At(2026, 1, 5, 12, 0, 0), path, error));
     const std::string second = path;
     EXPECT_TRUE(std::regex_match(std::filesystem::path(path).filename().string(),
                                  std::regex(R"(BOX_A~[0-9a-f]{8}@ttyUSB1-20260105-120000-2\.UDB)")))
         << path;
-    ASSERT_TRUE(StoreBackup(folder, "Other", kPort1, "run 6", At(2026, 2, 1, 0, 0, 0), path,
-                            error));
+    ASSERT_TRUE(
+        StoreBackup(folder, "Other", kPort1, "run 6", At(2026, 2, 1, 0, 0, 0), path, error));
     WriteBytes(folder + "/notes-20260101-000000.UDB", {1, 2, 3}); // not a database
     WriteBytes(folder + "/readme.txt", {1});
 
@@ -149,7 +148,7 @@ TEST_F(BoxBackupsTest, StoredBackupsAreListedNewestFirstWithTheirCountsAndPruned
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[1].time, At(2026, 1, 5, 12, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(a.back().path + ".meta")); // gone with its backup
-    EXPECT_EQ(ListBackups(folder, "Other").size(), 1u); // another box's are not touched
+    EXPECT_EQ(ListBackups(folder, "Other").size(), 1u);             // another box's are not touched
 }
 
 // Boxes of one model share an identity: each station keeps its own backups, and identities that
@@ -182,8 +181,8 @@ TEST_F(BoxBackupsTest, EachStationKeepsItsOwnBackups) {
     // "a/b" and " a b " clean up alike; their backups stay apart all the same.
     for (const char* identity : {"a/b", " a b "}) {
         for (int day = 1; day <= 2; ++day)
-            ASSERT_TRUE(StoreBackup(folder, identity, kPort1, "r", At(2026, 4, day, 0, 0, 0),
-                                    path, error));
+            ASSERT_TRUE(
+                StoreBackup(folder, identity, kPort1, "r", At(2026, 4, day, 0, 0, 0), path, error));
     }
     EXPECT_EQ(PruneBackups(folder, "a/b", kPort1, 1, "now"), 1);
     EXPECT_EQ(ListBackups(folder, "a/b", kPort1).size(), 1u);
@@ -194,8 +193,8 @@ TEST_F(BoxBackupsTest, NeitherARestoredBackupNorOneOfTheRunNorAnOldOneIsPruned) 
     const std::string folder = m_Dir.path("backups");
     MakeSampleDatabase(SAMPLE_SMALL);
     std::string oldest, path, error;
-    ASSERT_TRUE(StoreBackup(folder, "STB", kPort1, "yesterday", At(2026, 5, 1, 0, 0, 0), oldest,
-                            error));
+    ASSERT_TRUE(
+        StoreBackup(folder, "STB", kPort1, "yesterday", At(2026, 5, 1, 0, 0, 0), oldest, error));
     ASSERT_TRUE(StoreBackup(folder, "STB", kPort1, "batch", At(2026, 5, 2, 0, 0, 0), path, error));
     const std::string ofTheBatch = path;
     ASSERT_TRUE(StoreBackup(folder, "STB", kPort1, "batch", At(2026, 5, 3, 0, 0, 0), path, error));
@@ -331,8 +330,8 @@ TEST_F(BoxBackupsTest, TheBackupBeingRestoredIsNotPrunedByTheWritesOwnBackup) {
     MakeSampleDatabase(SAMPLE_SMALL);
     const std::string folder = m_Dir.path("backups");
     std::string restoring, path, error;
-    ASSERT_TRUE(StoreBackup(folder, "BOX", kPort1, "earlier", At(2026, 3, 1, 8, 0, 0), restoring,
-                            error));
+    ASSERT_TRUE(
+        StoreBackup(folder, "BOX", kPort1, "earlier", At(2026, 3, 1, 8, 0, 0), restoring, error));
     for (const bool restore : {true, false}) {
         BoxWriteOptions options;
         options.folder = folder;
@@ -345,8 +344,8 @@ TEST_F(BoxBackupsTest, TheBackupBeingRestoredIsNotPrunedByTheWritesOwnBackup) {
         write.Begin();
         write.BeforeBackup();
         MakeSampleDatabase(SAMPLE_SMALL, 2);
-        ASSERT_TRUE(write.AfterBackup(true, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0), path,
-                                      error))
+        ASSERT_TRUE(
+            write.AfterBackup(true, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0), path, error))
             << error;
         write.End();
         EXPECT_EQ(std::filesystem::exists(restoring), restore);

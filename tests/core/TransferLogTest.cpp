@@ -1,17 +1,17 @@
 #include "common/TransferLog.h"
 #include "common/Format.h"
-#include "common/TransferJob.h"
 #include "common/Trace.h"
+#include "common/TransferJob.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <csignal>
 #include <regex>
 #include <sstream>
 #include <sys/resource.h>
@@ -317,13 +317,13 @@ TEST(TransferJobTest, TheRunsOfAJobWriteOneLog) {
     EXPECT_EQ(lines[3], "Operation: sovrek-cli download (download)");
     for (std::string& line : lines)
         line = std::regex_replace(line, std::regex(R"(^\d\d:\d\d:\d\d\.\d{3} )"), "");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 14),
-              (std::vector<std::string>{
-                  "=== Connecting STB on /dev/ttyUSB3", "inside connect",
-                  "=== Connecting STB: success", "=== Upload User Database on /dev/ttyUSB3",
-                  "inside upload", "=== Upload User Database: success: read",
-                  "=== Download User Database on /dev/ttyUSB3", "inside download",
-                  "=== Download User Database: success: written"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 5, lines.begin() + 14),
+        (std::vector<std::string>{
+            "=== Connecting STB on /dev/ttyUSB3", "inside connect", "=== Connecting STB: success",
+            "=== Upload User Database on /dev/ttyUSB3", "inside upload",
+            "=== Upload User Database: success: read", "=== Download User Database on /dev/ttyUSB3",
+            "inside download", "=== Download User Database: success: written"}));
     // The steps all succeeded, the job did not (a refusal, a read-back that differs).
     EXPECT_EQ(lines[15], "Result:    failure: exit status 1");
 

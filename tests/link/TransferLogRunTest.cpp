@@ -155,7 +155,8 @@ TEST_F(TransferLogRunTest, ARunKeepsTheNewestTwentyLogsOfItsPort) {
     LinkRunRecorder rec;
     ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 4).success);
     std::vector<std::string> mine = Logs();
-    std::erase_if(mine, [&](const std::string& log) { return TransferLogPort(log) != box.devicePath(); });
+    std::erase_if(mine,
+                  [&](const std::string& log) { return TransferLogPort(log) != box.devicePath(); });
     ASSERT_EQ(mine.size(), TRANSFER_LOGS_KEPT);
     EXPECT_EQ(fs::path(mine.front()).filename(), "20000101-000006-connect.log");
     EXPECT_EQ(ReadText(mine.back()).rfind("Sovrek transfer log\n", 0), 0u);

@@ -7,9 +7,9 @@
 #include "common/TransferJob.h"
 #include "common/TransferLog.h"
 #include "db/SampleDatabase.h"
-#include "prep/ui/LinkCommands.h"
 #include "db/StbInfo.h"
 #include "link/ui/LinkDlg.h"
+#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -160,8 +160,8 @@ class TransferLogWindowTest : public QObject {
         const std::vector<std::string> logs = TransferLogs(Folder().toStdString());
         QCOMPARE(logs.size(), size_t(1));
         const QString log = QString::fromStdString(logs[0]);
-        QVERIFY2(QFileInfo(log).fileName().contains(QRegularExpression(
-                     "^\\d{8}-\\d{6}-download@pts_\\d+\\.log$")),
+        QVERIFY2(QFileInfo(log).fileName().contains(
+                     QRegularExpression("^\\d{8}-\\d{6}-download@pts_\\d+\\.log$")),
                  qPrintable(log));
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
