@@ -92,18 +92,19 @@ out=$("$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --no-backup --timin
 grep -q "Verified: the box holds what was written." <<<"$out" || fail "verify text: $out"
 # ... and fails naming the table and record on a box that keeps a table changed.
 start_box --udb "$TMP/box.UDB" --fault store-flip:2
-"$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --timing-scale 8 >/dev/null 2>"$TMP/err"; rc=$?
+"$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --timing-scale 8 >"$TMP/out" 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "verify mismatch exit $rc"
 grep -q "^The UDB Data transfer error!$" "$TMP/err" || fail "mismatch text: $(cat "$TMP/err")"
 grep -q "^The box holds another TV channel [0-9]* (\".*\") than was written.$" "$TMP/err" \
   || fail "mismatch record: $(cat "$TMP/err")"
-# A restore that fails keeps the backup it was restoring, the oldest of this box's with one kept.
-restoring=("$BACKUPS"/SOVREK-STB-01@"$(station "$PORT")"-*.UDB)
-[ "${#restoring[@]}" -eq 1 ] || fail "backups of the flipping box: ${restoring[*]}"
-"$CLI" download --port "$PORT" "${restoring[0]}" --verify --keep-backups 1 --timing-scale 8 \
+# A restore that fails keeps the backup it was restoring, with one kept. (The pty may be one an
+# earlier box had: the same port, the same station.)
+restoring=$(sed -n "s/^Backup of the box's database: //p" "$TMP/out")
+[ -f "$restoring" ] || fail "no backup of the flipping box: $(cat "$TMP/out")"
+"$CLI" download --port "$PORT" "$restoring" --verify --keep-backups 1 --timing-scale 8 \
   >/dev/null 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "failed restore exit $rc: $(cat "$TMP/err")"
-[ -f "${restoring[0]}" ] || fail "a failed restore lost its restore point: $(ls "$BACKUPS")"
+[ -f "$restoring" ] || fail "a failed restore lost its restore point: $(ls "$BACKUPS")"
 
 # --keep-config sends the box's own configuration block instead of the file's.
 start_box --udb "$TMP/box.UDB"
