@@ -1257,8 +1257,8 @@ Write to the box all the same, without a backup of what it holds?</source>
         <translation>검증 완료: 셋톱박스에 쓴 내용이 그대로 있습니다.</translation>
     </message>
     <message>
-        <source>There is no backup of this box (%1) in %2.</source>
-        <translation>%2에 이 셋톱박스(%1)의 백업이 없습니다.</translation>
+        <source>There is no backup of this box (%1) on %2 in %3.</source>
+        <translation>%3에 %2에 연결된 이 셋톱박스(%1)의 백업이 없습니다.</translation>
     </message>
     <message>
         <source>Restore Box Backup</source>
@@ -1273,8 +1273,12 @@ Write to the box all the same, without a backup of what it holds?</source>
         <translation>없음</translation>
     </message>
     <message>
-        <source>Backups of %1, newest first. The chosen one is written to the box:</source>
-        <translation>%1의 백업 (최신순). 선택한 백업을 셋톱박스에 씁니다:</translation>
+        <source>Backups of %1 on %2, newest first. The chosen one is written to the box:</source>
+        <translation>%2에 연결된 %1의 백업 (최신순). 선택한 백업을 셋톱박스에 씁니다:</translation>
+    </message>
+    <message>
+        <source>   (port not recorded)</source>
+        <translation>   (포트 기록 없음)</translation>
     </message>
     <message>
         <source>The backup is damaged.</source>

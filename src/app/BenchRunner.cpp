@@ -1,5 +1,6 @@
 #include "app/BenchRunner.h"
 
+#include "db/BoxBackups.h"
 #include "link/BatchPlan.h"
 #include "link/BenchJobs.h"
 #include "prep/MpegEncoderProcess.h"
@@ -64,6 +65,7 @@ bool CBenchRunner::Start(const std::vector<std::string>& command, const QStringL
         Release(child);
     m_Command = command;
     m_Limit = limit;
+    m_RunId = QString::fromStdString(NewBackupRunId()); // a retry belongs to the same run
     m_Jobs.clear();
     m_Children.clear();
     for (const QString& port : ports)
@@ -135,6 +137,11 @@ void CBenchRunner::Launch(int row) {
     process->setProgram(m_Program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
+    // The ports of one start (and its retries) are one run: no backup one of them makes is
+    // pruned by another.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SOVREK_RUN_ID"), m_RunId);
+    process->setProcessEnvironment(environment);
     // The progress stream and the command's messages are on stderr; stdout holds what it
     // prints for a person, which the table already says.
     process->setStandardOutputFile(QProcess::nullDevice());

@@ -77,6 +77,7 @@ class CBenchRunner : public QObject {
     QString m_Program = FindCli();
     std::vector<std::string> m_Command, m_Extra;
     int m_Limit = 0;
+    QString m_RunId;
     int m_CancelGrace = 20000;
     std::vector<CPortJob> m_Jobs;
     std::vector<Child> m_Children;

@@ -213,6 +213,8 @@ bool CSovrekApp::InitInstance(const QString& file) {
             m_Settings.value(QStringLiteral("Transfers/Backups Kept"), DEFAULT_BACKUPS_KEPT)
                 .toInt();
         options.keep = keep > 0 ? keep : DEFAULT_BACKUPS_KEPT;
+        // Each write of the window is a run of its own: the rotation spares only its backup.
+        options.run = NewBackupRunId();
         return options;
     });
     connect(m_Frame->Action(ID_RESTORE_BACKUP), &QAction::triggered, this,

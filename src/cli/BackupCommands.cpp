@@ -7,6 +7,7 @@
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "link/LinkOperation.h"
+#include "link/PortFinder.h"
 #include "link/UdbTransfer.h"
 
 #include <cstdio>
@@ -39,6 +40,11 @@ bool ParseBackupOptions(const CliArgs& args, BoxWriteOptions& options) {
         }
         options.keep = static_cast<int>(n);
     }
+    if (const auto port = args.get("port"))
+        options.station = StationOfPort(*port);
+    // A file the command writes to the box (a backup being restored) is never pruned by the
+    // backup this command makes first.
+    options.spared = args.positional;
     return true;
 }
 
@@ -81,8 +87,9 @@ int RunBackups(const std::vector<std::string>& words) {
         return EXIT_USAGE;
     }
     std::string identity;
+    BackupStation station;
     if (args.has("port")) {
-        // The backups of the box on that port: its identity says which they are.
+        // The backups of the box on that port: its identity and the station say which.
         LinkSession session;
         if (!session.Configure(args))
             return EXIT_USAGE;
@@ -91,16 +98,20 @@ int RunBackups(const std::vector<std::string>& words) {
         if (!session.Connect())
             return EXIT_FAILED;
         identity = g_StbInfo.identity;
+        station = StationOfPort(*args.get("port"));
     }
     const std::string folder = BackupFolder();
-    const std::vector<BackupEntry> entries = ListBackups(folder, identity);
+    const std::vector<BackupEntry> entries =
+        args.has("port") ? ListBackups(folder, identity, station) : ListBackups(folder);
     if (args.has("json")) {
         std::printf("[");
         for (size_t i = 0; i < entries.size(); ++i) {
             const BackupEntry& e = entries[i];
-            std::printf("%s\n  {\"path\": %s, \"box\": %s, \"time\": %s, \"satellites\": %d, "
-                        "\"transponders\": %d, \"tv\": %d, \"radio\": %d, \"dataVersion\": %s}",
+            std::printf("%s\n  {\"path\": %s, \"box\": %s, \"port\": %s, \"station\": %s, "
+                        "\"time\": %s, \"satellites\": %d, \"transponders\": %d, \"tv\": %d, "
+                        "\"radio\": %d, \"dataVersion\": %s}",
                         i ? "," : "", JsonString(e.path).c_str(), JsonString(e.box).c_str(),
+                        JsonString(e.port).c_str(), JsonString(e.stationKey).c_str(),
                         JsonString(TimeText(e.time)).c_str(), e.satellites, e.transponders,
                         e.tvChannels, e.radioChannels, JsonString(e.dataVersion).c_str());
         }
@@ -108,15 +119,24 @@ int RunBackups(const std::vector<std::string>& words) {
         return EXIT_OK;
     }
     if (entries.empty()) {
-        std::printf("No backups in %s.\n", EscapeControlBytes(folder).c_str());
+        if (args.has("port"))
+            std::printf("No backups of this box on %s in %s.\n",
+                        EscapeControlBytes(station.Text()).c_str(),
+                        EscapeControlBytes(folder).c_str());
+        else
+            std::printf("No backups in %s.\n", EscapeControlBytes(folder).c_str());
         return EXIT_OK;
     }
-    for (const BackupEntry& e : entries)
-        std::printf("%s  %s  %d satellites, %d transponders, %d TV, %d radio, data version "
+    for (const BackupEntry& e : entries) {
+        // Backups made before the port was recorded may be of any station.
+        const std::string port = e.port.empty() ? "port not recorded" : "on " + e.port;
+        std::printf("%s  %s  %s  %d satellites, %d transponders, %d TV, %d radio, data version "
                     "%s\n  %s\n",
-                    TimeText(e.time).c_str(), EscapeControlBytes(e.box).c_str(), e.satellites,
-                    e.transponders, e.tvChannels, e.radioChannels,
+                    TimeText(e.time).c_str(), EscapeControlBytes(e.box).c_str(),
+                    EscapeControlBytes(port).c_str(), e.satellites, e.transponders, e.tvChannels,
+                    e.radioChannels,
                     e.dataVersion.empty() ? "none" : EscapeControlBytes(e.dataVersion).c_str(),
                     EscapeControlBytes(e.path).c_str());
+    }
     return EXIT_OK;
 }

@@ -3,6 +3,7 @@
 #include "cli/BatchDisplay.h"
 #include "cli/BatchRun.h"
 #include "cli/CliArgs.h"
+#include "db/BoxBackups.h"
 #include "link/BatchPlan.h"
 
 #include <algorithm>
@@ -100,6 +101,8 @@ int RunBatch(const std::vector<std::string>& words) {
         return EXIT_USAGE;
     }
     DropSamePorts(ports);
+    // The commands of the batch are one run: no backup one of them makes is pruned by another.
+    ::setenv("SOVREK_RUN_ID", BackupRunId().c_str(), 0);
     if (ports.empty()) {
         CliError("no ports: give them with --port DEV or --ports-from FILE");
         std::fprintf(stderr, "%s\n", kUsage);

@@ -2,6 +2,8 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CommandTable.h"
+#include "common/TerminalText.h"
+#include "common/TransferJob.h"
 #include "common/Version.h"
 
 #include <cstdio>
@@ -24,8 +26,19 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> words(argv + 2, argv + argc);
     for (const CliCommand& c : CliCommands()) {
-        if (name == c.name)
+        if (name != c.name)
+            continue;
+        if (!c.link)
             return c.run(words);
+        // One log for the command's transfers (a write's connect, backup, write and
+        // read-back); a log that cannot be written is said once.
+        CTransferJobScope job(c.name, std::string("sovrek-cli ") + c.name,
+                              [](const std::string& problem) {
+                                  std::fprintf(stderr, "%s\n", EscapeControlBytes(problem).c_str());
+                              });
+        const int status = c.run(words);
+        job.Job().End(status == EXIT_OK, "failure: exit status " + std::to_string(status));
+        return status;
     }
     CliError("unknown command '" + name + "'");
     PrintUsage(stderr);

@@ -1,12 +1,16 @@
 #include "common/TransferLog.h"
 
 #include "common/Format.h"
+#include "common/PrivateFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,13 +43,30 @@ std::string LineTime() {
 }
 
 const std::regex& LogNamePattern() {
-    static const std::regex pattern(R"(\d{8}-\d{6}-[A-Za-z0-9-]+\.log)");
+    // "-2" and more after a name taken in the same second; "@PORT" since logs carry the port.
+    static const std::regex pattern(R"(\d{8}-\d{6}-[A-Za-z0-9-]+(@[A-Za-z0-9._-]+)?\.log)");
     return pattern;
 }
 
-// Creates `path` only when it does not exist yet; the file is for this transfer alone.
+// The port's part of a log's name: its path without "/dev/", cleaned for a file name, its end
+// when it is long (the device's own name).
+std::string PortNamePart(std::string port) {
+    constexpr size_t kLongest = 64;
+    if (port.rfind("/dev/", 0) == 0)
+        port.erase(0, 5);
+    if (port.size() > kLongest)
+        port.erase(0, port.size() - kLongest);
+    for (char& c : port) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+            c = '_';
+    }
+    return port;
+}
+
+// Creates `path` only when it does not exist yet; the file is for this transfer and this user
+// alone.
 std::FILE* CreateNew(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "w");
@@ -66,8 +87,21 @@ std::string TransferLogFolder() {
     return {};
 }
 
-std::string TransferLogName(std::time_t time, const std::string& operation) {
-    return TimeText("%Y%m%d-%H%M%S-", time) + operation + ".log";
+std::string TransferLogName(std::time_t time, const std::string& operation,
+                            const std::string& port) {
+    const std::string part = PortNamePart(port);
+    return TimeText("%Y%m%d-%H%M%S-", time) + operation + (part.empty() ? "" : "@" + part) + ".log";
+}
+
+std::string TransferLogPort(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    // The head: the title, the time, the port.
+    for (int i = 0; i < 3 && std::getline(in, line); ++i) {
+        if (line.rfind("Port:      ", 0) == 0)
+            return line.substr(11);
+    }
+    return {};
 }
 
 std::vector<std::string> TransferLogs(const std::string& folder) {
@@ -107,9 +141,15 @@ std::string LastTransferLog(const std::string& folder) {
     return logs.empty() ? std::string() : logs.back();
 }
 
-void PruneTransferLogs(const std::string& folder, size_t keep) {
-    const std::vector<std::string> logs = TransferLogs(folder);
+void PruneTransferLogs(const std::string& folder, size_t keep, const std::string& port,
+                       const std::string& spared) {
+    std::vector<std::string> logs = TransferLogs(folder);
+    // Only the port's own logs count: jobs on other ports (a batch's, the bench's) have theirs.
+    if (!port.empty())
+        std::erase_if(logs, [&](const std::string& log) { return TransferLogPort(log) != port; });
     for (size_t i = 0; i + keep < logs.size(); ++i) {
+        if (logs[i] == spared)
+            continue;
         std::error_code ec; // another Sovrek may have deleted it first
         fs::remove(logs[i], ec);
     }
@@ -122,56 +162,104 @@ CTransferLog::~CTransferLog() {
 }
 
 bool CTransferLog::Open(const std::string& folder, const std::string& operation,
-                        const std::string& title, const std::string& port) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_File || folder.empty())
+                        const std::string& title, const std::string& port, ProblemSink problem) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (m_File)
         return false;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    m_ProblemSink = std::move(problem);
+    const auto fail = [&](const std::string& text) {
+        Fail(text);
+        const ProblemSink sink = m_ProblemSink;
+        lock.unlock();
+        if (sink)
+            sink(text);
+        return false;
+    };
+    if (folder.empty())
+        return fail("No transfer log is written: there is no cache folder (neither "
+                    "XDG_CACHE_HOME nor HOME is set).");
+    std::string reason;
+    if (!MakePrivateFolder(folder, reason))
+        return fail("No transfer log is written: the folder '" + folder +
+                    "' cannot be made: " + reason + ".");
     const std::time_t now = std::time(nullptr);
-    const std::string name = TransferLogName(now, operation);
+    const std::string name = TransferLogName(now, operation, port);
     const std::string stem = name.substr(0, name.size() - 4);
-    for (int n = 1; n <= 100 && !m_File; ++n) {
+    int err = EEXIST;
+    for (int n = 1; n <= 100 && !m_File && err == EEXIST; ++n) {
         const std::string path =
             (fs::path(folder) / (n == 1 ? name : Format("%s-%d.log", stem.c_str(), n))).string();
         m_File = CreateNew(path);
         if (m_File)
             m_Path = path;
-        else if (errno != EEXIST)
-            return false;
+        err = errno;
     }
     if (!m_File)
-        return false;
+        return fail("No transfer log is written: a file in '" + folder +
+                    "' cannot be made: " + std::strerror(err) + ".");
     m_Start = std::chrono::steady_clock::now();
     std::fprintf(m_File, "Sovrek transfer log\n");
     std::fprintf(m_File, "Time:      %s\n", TimeText("%Y-%m-%d %H:%M:%S", now).c_str());
     std::fprintf(m_File, "Port:      %s\n", port.c_str());
     std::fprintf(m_File, "Operation: %s (%s)\n\n", title.c_str(), operation.c_str());
-    std::fflush(m_File);
+    CheckWritten(std::fflush(m_File) == 0);
+    const std::string said = m_Problem;
+    const ProblemSink sink = m_ProblemSink;
+    lock.unlock();
+    if (!said.empty() && sink)
+        sink(said);
     return true;
 }
 
+void CTransferLog::Fail(const std::string& text) {
+    if (m_Problem.empty())
+        m_Problem = text;
+}
+
+void CTransferLog::CheckWritten(bool written) {
+    if (written || !m_Problem.empty())
+        return;
+    m_Problem = "The transfer log '" + m_Path + "' cannot be written: " + std::strerror(errno) +
+                "; what follows is missing from it.";
+}
+
 void CTransferLog::Line(std::string_view text) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::unique_lock<std::mutex> lock(m_Mutex);
     if (!m_File)
         return;
+    const bool hadProblem = !m_Problem.empty();
     // Written through at once: the lines before a crash or a kill are the ones that matter.
     std::fprintf(m_File, "%s %.*s\n", LineTime().c_str(), static_cast<int>(text.size()),
                  text.data());
-    std::fflush(m_File);
+    CheckWritten(std::fflush(m_File) == 0);
+    if (hadProblem || m_Problem.empty())
+        return;
+    const std::string said = m_Problem;
+    const ProblemSink sink = m_ProblemSink;
+    lock.unlock();
+    if (sink)
+        sink(said);
 }
 
 void CTransferLog::Close(const std::string& result) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::unique_lock<std::mutex> lock(m_Mutex);
     if (!m_File)
         return;
+    const bool hadProblem = !m_Problem.empty();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
     std::fprintf(m_File, "\nResult:    %s\n", result.c_str());
     std::fprintf(m_File, "Ended:     %s (%.1f s)\n",
                  TimeText("%Y-%m-%d %H:%M:%S", std::time(nullptr)).c_str(), seconds);
-    std::fclose(m_File);
+    CheckWritten(std::fclose(m_File) == 0);
     m_File = nullptr;
+    if (hadProblem || m_Problem.empty())
+        return;
+    const std::string said = m_Problem;
+    const ProblemSink sink = m_ProblemSink;
+    lock.unlock();
+    if (sink)
+        sink(said);
 }
 
 std::string CTransferLog::Path() const {
@@ -182,4 +270,9 @@ std::string CTransferLog::Path() const {
 bool CTransferLog::IsOpen() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_File != nullptr;
+}
+
+std::string CTransferLog::Problem() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Problem;
 }

@@ -31,9 +31,11 @@ bool CBoxWrite::AfterBackup(bool uploaded, std::string_view identity, std::time_
     bool kept = false;
     if (!uploaded) {
         error = "The box's database could not be read, so no backup was made.";
-    } else if (StoreBackup(m_Options.folder, identity, now, path, error)) {
+    } else if (StoreBackup(m_Options.folder, identity, m_Options.station, m_Options.run, now, path,
+                           error)) {
         kept = true;
-        PruneBackups(m_Options.folder, identity, m_Options.keep);
+        PruneBackups(m_Options.folder, identity, m_Options.station, m_Options.keep, m_Options.run,
+                     m_Options.spared);
     }
     // The box's own block, as it arrived, goes out instead of the file's.
     uint8_t boxConfig[SYS_CONFIG_SIZE];

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A database written to the box with the steps that make the write safe around it: the box's
 // own database read and kept as a backup first, the box's system configuration block sent
@@ -22,6 +23,13 @@ struct BoxWriteOptions {
     bool keepConfig = false; // send the box's own configuration block (needs the backup read)
     std::string folder = BackupFolder();
     int keep = DEFAULT_BACKUPS_KEPT;
+    // The station the box is on: its backups are kept and counted apart from other stations'.
+    BackupStation station;
+    // Files the rotation must not delete: the backup being written back to the box.
+    std::vector<std::string> spared;
+    // The run the backup belongs to (a command, a batch, a start of the bench): the rotation
+    // never deletes a backup of its own run.
+    std::string run = BackupRunId();
 };
 
 // About how many seconds reading a database of these counts from the box takes at the line's
@@ -41,7 +49,8 @@ class CBoxWrite {
     // Before the box's database is read for the backup: the tables are emptied for it.
     void BeforeBackup();
     // After that read (`uploaded`: every table arrived): keeps what arrived as a backup of the
-    // box `identity` (older ones beyond the kept number go), then leaves the database to write
+    // box `identity` on the station (older ones of that station beyond the kept number go,
+    // never a spared one or one of this run), then leaves the database to write
     // in memory, with the box's configuration block when asked. False with `error` when no
     // backup was made; the database to write is in memory all the same.
     bool AfterBackup(bool uploaded, std::string_view identity, std::time_t now, std::string& path,

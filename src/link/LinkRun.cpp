@@ -53,9 +53,7 @@ bool CLinkRun::Open(const LinkRunOptions& options) {
     m_Comm.SetPort(options.port.number, LINK_QUEUE_SIZE, LINK_QUEUE_SIZE);
     m_Comm.SetDevice(options.port.device);
     const std::string device = m_Comm.DeviceName();
-    const std::string folder = TransferLogFolder();
-    if (m_Log.Open(folder, LogWord(options.operation), m_pOperation->title, device))
-        PruneTransferLogs(folder, TRANSFER_LOGS_KEPT);
+    m_Log.Open(LogWord(options.operation), m_pOperation->title, device);
     CTraceTap tap([this](std::string_view line) { m_Log.Line(line); });
     m_Comm.SetErrorSink(options.portError);
     // One look before the transfer's own opens: a port this user may not open gets one

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TransferLog.h"
+#include "common/TransferJob.h"
 #include "link/Comm.h"
 #include "link/LinkContext.h"
 #include "link/LinkOperation.h"
@@ -38,8 +38,8 @@ struct LinkRunOptions {
 
 // One run of a transfer, shared by the progress dialog and the command line tool: the port
 // opened on the caller's thread, the procedure run on a worker, a failing port reported once,
-// and the rule that the first result (or a cancel) wins. Each run writes a transfer log (see
-// TransferLog.h) with the trace lines of the threads that open and run it.
+// and the rule that the first result (or a cancel) wins. Each run writes the trace lines of the
+// threads that open and run it to a transfer log: its job's (see TransferJob.h), or its own.
 //
 // Two things end the procedure: its result claimed (this run's own flag, set by Claim; the
 // pauses after a report stay as they are) and the job's stop (`stop`, shared by every run of
@@ -95,7 +95,7 @@ class CLinkRun {
     mutable std::mutex m_Mutex;
     LinkRunResult m_Result;   // guarded by m_Mutex
     bool m_bExecuted = false; // guarded by m_Mutex
-    CTransferLog m_Log;
+    CRunLog m_Log;
 
     void EndLog();
 };

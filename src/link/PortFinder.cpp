@@ -182,3 +182,22 @@ std::vector<std::string> NewPorts(const std::vector<std::string>& before,
     }
     return added;
 }
+
+BackupStation StationOfPort(const std::string& device, const SystemRoots& roots) {
+    BackupStation station;
+    station.port = device;
+    std::error_code ec;
+    const fs::path real = fs::canonical(device, ec);
+    station.device = ec ? device : real.string();
+    if (!ec && !IsPtySlave(station.device)) {
+        SerialPortInfo info;
+        DescribeFromTree(info, real.filename().string(), roots);
+        station.serial = info.serialNumber;
+    }
+    return station;
+}
+
+BackupStation StationOfPort(const LinkPort& port, const SystemRoots& roots) {
+    return StationOfPort(
+        port.device.empty() ? "/dev/ttyS" + std::to_string(port.number - 1) : port.device, roots);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/BoxBackups.h"
+#include "link/LinkOperation.h"
 #include "link/PortAccess.h"
 
 #include <string>
@@ -35,3 +37,10 @@ SerialPortInfo DescribePort(const std::string& device, const SystemRoots& roots 
 // The devices of `after` that are not in `before`, in the order of `after`.
 std::vector<std::string> NewPorts(const std::vector<std::string>& before,
                                   const std::vector<std::string>& after);
+
+// The station a port makes (what keeps its backups apart from another port's): the USB serial
+// number of the adapter behind it when it has one, which stays the same when the adapter comes
+// back under another name, else the device the port's path leads to.
+BackupStation StationOfPort(const std::string& device, const SystemRoots& roots = {});
+// The same for a port of the link: its device, or COMn's (/dev/ttyS{n-1}).
+BackupStation StationOfPort(const LinkPort& port, const SystemRoots& roots = {});

@@ -9,10 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Format.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
 
 namespace {
+
+const BackupStation kPort1{"/dev/ttyUSB1", "/dev/ttyUSB1", ""};
+const BackupStation kPort2{"/dev/ttyUSB2", "/dev/ttyUSB2", ""};
+const BackupStation kUsb{"/dev/ttyUSB0", "/dev/ttyUSB0", "A50285BI"};
 
 class BoxBackupsTest : public DatabaseTest {
   protected:
@@ -31,7 +39,7 @@ class BoxBackupsTest : public DatabaseTest {
     }
 };
 
-TEST_F(BoxBackupsTest, NamesCarryTheBoxAndTheTimeAndNothingAFileNameCannotHold) {
+TEST_F(BoxBackupsTest, NamesCarryTheBoxTheStationAndTheTimeAndNothingAFileNameCannotHold) {
     const struct {
         const char* identity;
         const char* box;
@@ -42,9 +50,34 @@ TEST_F(BoxBackupsTest, NamesCarryTheBoxAndTheTimeAndNothingAFileNameCannotHold) 
         {"   ", "box"},
         {"", "box"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(BackupBoxName(c.identity), c.box) << c.identity;
-    EXPECT_EQ(BackupFileName("STB-9000", At(2026, 12, 13, 9, 5, 7)),
+        // Cleaned up, a name carries a hash of the identity as the box reported it.
+        EXPECT_TRUE(std::regex_match(
+            BackupBoxPart(c.identity),
+            std::regex(std::regex_replace(c.box, std::regex("\\."), "\\.") + "~[0-9a-f]{8}")))
+            << BackupBoxPart(c.identity);
+    }
+    // A clean identity is its own name.
+    EXPECT_EQ(BackupBoxPart("SOVREK-STB-01"), "SOVREK-STB-01");
+    EXPECT_EQ(BackupBoxPart(std::string("SOVREK-STB-01\0\0\0", 16)), "SOVREK-STB-01");
+    // Identities that clean up alike keep names of their own, and none is a clean one's.
+    const char* alike[] = {"a/b", " a b ", "a b", "a_b", "", " ", "\x01", "\x7f\xff"};
+    std::set<std::string> parts;
+    for (const char* identity : alike)
+        EXPECT_TRUE(parts.insert(BackupBoxPart(identity)).second) << identity;
+
+    BackupStation usb{"/dev/ttyUSB0", "/dev/ttyUSB0", "A50285BI"};
+    BackupStation pty{"/dev/pts/3", "/dev/pts/3", ""};
+    EXPECT_EQ(usb.Key(), "usb:A50285BI");
+    EXPECT_EQ(pty.Key(), "port:/dev/pts/3");
+    EXPECT_EQ(usb.Text(), "/dev/ttyUSB0 (adapter A50285BI)");
+    EXPECT_EQ(pty.Text(), "/dev/pts/3");
+    EXPECT_EQ(BackupFileName("STB-9000", usb, At(2026, 12, 13, 9, 5, 7)),
+              "STB-9000@usb-A50285BI-20261213-090507.UDB");
+    EXPECT_EQ(BackupFileName("STB-9000", pty, At(2026, 12, 13, 9, 5, 7)),
+              "STB-9000@pts_3-20261213-090507.UDB");
+    EXPECT_EQ(BackupFileName("STB-9000", BackupStation{}, At(2026, 12, 13, 9, 5, 7)),
               "STB-9000-20261213-090507.UDB");
 }
 
@@ -74,35 +107,146 @@ TEST_F(BoxBackupsTest, StoredBackupsAreListedNewestFirstWithTheirCountsAndPruned
     MakeSampleDatabase(SAMPLE_SMALL);
     std::string path, error;
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(StoreBackup(folder, "BOX A", At(2026, 1, 1 + i, 12, 0, 0), path, error))
+        ASSERT_TRUE(StoreBackup(folder, "BOX A", kPort1, Format("run %d", i),
+                                At(2026, 1, 1 + i, 12, 0, 0), path, error))
             << error;
     // Two in the same second do not replace each other.
-    ASSERT_TRUE(StoreBackup(folder, "BOX A", At(2026, 1, 5, 12, 0, 0), path, error));
-    EXPECT_EQ(std::filesystem::path(path).filename(), "BOX_A-20260105-120000-2.UDB");
-    ASSERT_TRUE(StoreBackup(folder, "Other", At(2026, 2, 1, 0, 0, 0), path, error));
+    ASSERT_TRUE(
+        StoreBackup(folder, "BOX A", kPort1, "run 5", At(2026, 1, 5, 12, 0, 0), path, error));
+    const std::string second = path;
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(path).filename().string(),
+                                 std::regex(R"(BOX_A~[0-9a-f]{8}@ttyUSB1-20260105-120000-2\.UDB)")))
+        << path;
+    ASSERT_TRUE(
+        StoreBackup(folder, "Other", kPort1, "run 6", At(2026, 2, 1, 0, 0, 0), path, error));
     WriteBytes(folder + "/notes-20260101-000000.UDB", {1, 2, 3}); // not a database
     WriteBytes(folder + "/readme.txt", {1});
 
     const std::vector<BackupEntry> a = ListBackups(folder, "BOX A");
     ASSERT_EQ(a.size(), 6u);
     EXPECT_EQ(a[0].time, At(2026, 1, 5, 12, 0, 0));
+    EXPECT_EQ(a[0].path, second); // the second of one second is the newer
+    EXPECT_EQ(a[1].time, At(2026, 1, 5, 12, 0, 0));
     EXPECT_EQ(a.back().time, At(2026, 1, 1, 12, 0, 0));
     EXPECT_EQ(a[0].satellites, 6);
     EXPECT_EQ(a[0].transponders, 48);
     EXPECT_EQ(a[0].tvChannels, 120);
     EXPECT_EQ(a[0].radioChannels, 30);
     EXPECT_EQ(a[0].dataVersion, SAMPLE_DATA_VERSION);
+    EXPECT_EQ(a[0].identity, "BOX A");
+    EXPECT_EQ(a[0].stationKey, "port:/dev/ttyUSB1");
+    EXPECT_EQ(a[0].port, "/dev/ttyUSB1");
+    EXPECT_EQ(a[0].run, "run 5");
     EXPECT_EQ(ListBackups(folder).size(), 7u);
 
     // A backup is the database byte for byte.
     const std::vector<uint8_t> image = BuildUdbImage();
     EXPECT_EQ(ReadBytes(a[0].path), image);
 
-    EXPECT_EQ(PruneBackups(folder, "BOX A", 2), 4);
+    EXPECT_EQ(PruneBackups(folder, "BOX A", kPort1, 2, "now"), 4);
     const std::vector<BackupEntry> left = ListBackups(folder, "BOX A");
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[1].time, At(2026, 1, 5, 12, 0, 0));
-    EXPECT_EQ(ListBackups(folder, "Other").size(), 1u); // another box's are not touched
+    EXPECT_FALSE(std::filesystem::exists(a.back().path + ".meta")); // gone with its backup
+    EXPECT_EQ(ListBackups(folder, "Other").size(), 1u);             // another box's are not touched
+}
+
+// Boxes of one model share an identity: each station keeps its own backups, and identities that
+// clean up to one name are told apart by what the backup records.
+TEST_F(BoxBackupsTest, EachStationKeepsItsOwnBackups) {
+    const std::string folder = m_Dir.path("backups");
+    MakeSampleDatabase(SAMPLE_SMALL);
+    std::string path, error;
+    const BackupStation stations[] = {kPort1, kPort2, kUsb};
+    for (int day = 1; day <= 3; ++day) {
+        for (const BackupStation& s : stations) {
+            ASSERT_TRUE(StoreBackup(folder, "STB", s, Format("run %d", day),
+                                    At(2026, 3, day, 10, 0, 0), path, error))
+                << error;
+            PruneBackups(folder, "STB", s, 2, Format("run %d", day));
+        }
+    }
+    for (const BackupStation& s : stations) {
+        const std::vector<BackupEntry> kept = ListBackups(folder, "STB", s);
+        ASSERT_EQ(kept.size(), 2u) << s.Key();
+        EXPECT_EQ(kept[0].time, At(2026, 3, 3, 10, 0, 0));
+        EXPECT_EQ(kept[1].time, At(2026, 3, 2, 10, 0, 0));
+        for (const BackupEntry& e : kept)
+            EXPECT_EQ(e.stationKey, s.Key());
+    }
+    // The USB adapter is the station wherever it is plugged in.
+    const BackupStation moved{"/dev/ttyUSB7", "/dev/ttyUSB7", "A50285BI"};
+    EXPECT_EQ(ListBackups(folder, "STB", moved).size(), 2u);
+
+    // "a/b" and " a b " clean up alike; their backups stay apart all the same.
+    for (const char* identity : {"a/b", " a b "}) {
+        for (int day = 1; day <= 2; ++day)
+            ASSERT_TRUE(
+                StoreBackup(folder, identity, kPort1, "r", At(2026, 4, day, 0, 0, 0), path, error));
+    }
+    EXPECT_EQ(PruneBackups(folder, "a/b", kPort1, 1, "now"), 1);
+    EXPECT_EQ(ListBackups(folder, "a/b", kPort1).size(), 1u);
+    EXPECT_EQ(ListBackups(folder, " a b ", kPort1).size(), 2u);
+}
+
+TEST_F(BoxBackupsTest, NeitherARestoredBackupNorOneOfTheRunNorAnOldOneIsPruned) {
+    const std::string folder = m_Dir.path("backups");
+    MakeSampleDatabase(SAMPLE_SMALL);
+    std::string oldest, path, error;
+    ASSERT_TRUE(
+        StoreBackup(folder, "STB", kPort1, "yesterday", At(2026, 5, 1, 0, 0, 0), oldest, error));
+    ASSERT_TRUE(StoreBackup(folder, "STB", kPort1, "batch", At(2026, 5, 2, 0, 0, 0), path, error));
+    const std::string ofTheBatch = path;
+    ASSERT_TRUE(StoreBackup(folder, "STB", kPort1, "batch", At(2026, 5, 3, 0, 0, 0), path, error));
+    // Named the older way, with no record of its station: it may be any station's.
+    const std::string legacy = folder + "/STB-20260101-000000.UDB";
+    WriteBytes(legacy, BuildUdbImage());
+
+    // Written back to the box, the oldest is spared; so is what the batch made.
+    EXPECT_EQ(PruneBackups(folder, "STB", kPort1, 1, "batch", {oldest}), 0);
+    EXPECT_EQ(ListBackups(folder, "STB").size(), 4u);
+    // Through another name of the same file too.
+    const std::string link = m_Dir.path("chosen.UDB");
+    std::filesystem::create_symlink(oldest, link);
+    EXPECT_EQ(PruneBackups(folder, "STB", kPort1, 1, "later", {link}), 1);
+    EXPECT_TRUE(std::filesystem::exists(oldest));
+    EXPECT_FALSE(std::filesystem::exists(ofTheBatch));
+    EXPECT_TRUE(std::filesystem::exists(legacy));
+
+    // The old backup is listed (for the box on any port) with nothing known of its station.
+    const std::vector<BackupEntry> listed = ListBackups(folder, "STB", kPort2);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].path, legacy);
+    EXPECT_EQ(listed[0].stationKey, "");
+    EXPECT_EQ(ListBackups(folder, "STB", kPort1).size(), 3u);
+}
+
+TEST_F(BoxBackupsTest, BackupsAreForTheirUserAloneAndTheirRecordSurvivesAnyIdentity) {
+    const std::string folder = m_Dir.path("data/sovrek/backups");
+    MakeSampleDatabase(SAMPLE_SMALL);
+    std::string path, error;
+    const std::string odd("line\nbreak %41 \xff\x01=", 18);
+    ASSERT_TRUE(StoreBackup(folder, odd, kUsb, "r=1", At(2026, 6, 1, 0, 0, 0), path, error));
+    const auto mode = [](const std::string& p) {
+        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    EXPECT_EQ(mode(path), perms::owner_read | perms::owner_write);
+    EXPECT_EQ(mode(path + ".meta"), perms::owner_read | perms::owner_write);
+    for (const char* f : {"data", "data/sovrek", "data/sovrek/backups"})
+        EXPECT_EQ(mode(m_Dir.path(f)), perms::owner_all) << f;
+    const std::vector<BackupEntry> listed = ListBackups(folder, odd);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].identity, odd);
+    EXPECT_EQ(listed[0].run, "r=1");
+    EXPECT_EQ(listed[0].stationKey, "usb:A50285BI");
+
+    // A folder an older version made open to others is closed.
+    const std::string open = m_Dir.path("open");
+    std::filesystem::create_directory(open);
+    std::filesystem::permissions(open, perms::owner_all | perms::group_read | perms::others_read);
+    ASSERT_TRUE(StoreBackup(open, "STB", kUsb, "r", At(2026, 6, 1, 0, 0, 0), path, error));
+    EXPECT_EQ(mode(open), perms::owner_all);
 }
 
 TEST_F(BoxBackupsTest, AComparisonNamesTheFirstDifferingTableAndRecord) {
@@ -178,6 +322,36 @@ TEST_F(BoxBackupsTest, AWriteLendsTheDatabaseAndGivesItBack) {
 
     write.End();
     EXPECT_EQ(BuildUdbImage(), mine);
+}
+
+// Restoring the oldest backup with one kept: the backup the write makes first must not prune
+// the one being written back (a failed restore would leave no restore point).
+TEST_F(BoxBackupsTest, TheBackupBeingRestoredIsNotPrunedByTheWritesOwnBackup) {
+    MakeSampleDatabase(SAMPLE_SMALL);
+    const std::string folder = m_Dir.path("backups");
+    std::string restoring, path, error;
+    ASSERT_TRUE(
+        StoreBackup(folder, "BOX", kPort1, "earlier", At(2026, 3, 1, 8, 0, 0), restoring, error));
+    for (const bool restore : {true, false}) {
+        BoxWriteOptions options;
+        options.folder = folder;
+        options.keep = 1;
+        options.station = kPort1;
+        options.run = restore ? "restore" : "later";
+        if (restore)
+            options.spared = {restoring};
+        CBoxWrite write(options);
+        write.Begin();
+        write.BeforeBackup();
+        MakeSampleDatabase(SAMPLE_SMALL, 2);
+        ASSERT_TRUE(
+            write.AfterBackup(true, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0), path, error))
+            << error;
+        write.End();
+        EXPECT_EQ(std::filesystem::exists(restoring), restore);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_EQ(ListBackups(folder, "BOX", kPort1).size(), 1u);
 }
 
 TEST_F(BoxBackupsTest, AFailedReadMakesNoBackupButLeavesTheDatabaseToWrite) {

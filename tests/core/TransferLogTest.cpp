@@ -1,17 +1,20 @@
 #include "common/TransferLog.h"
 #include "common/Format.h"
 #include "common/Trace.h"
+#include "common/TransferJob.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <regex>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -66,9 +69,14 @@ std::vector<std::string> Lines(const std::string& text) {
 
 using TransferLogNameTest = UtcTest;
 
-TEST_F(TransferLogNameTest, TheNameIsTheStartTimeAndTheOperation) {
+TEST_F(TransferLogNameTest, TheNameIsTheStartTimeTheOperationAndThePort) {
     EXPECT_EQ(TransferLogName(1797159301, "download"), "20261213-105501-download.log");
     EXPECT_EQ(TransferLogName(0, "flash-main"), "19700101-000000-flash-main.log");
+    EXPECT_EQ(TransferLogName(0, "download", "/dev/ttyUSB0"),
+              "19700101-000000-download@ttyUSB0.log");
+    EXPECT_EQ(TransferLogName(0, "connect", "/dev/pts/3"), "19700101-000000-connect@pts_3.log");
+    EXPECT_EQ(TransferLogName(0, "connect", "/tmp/my port"),
+              "19700101-000000-connect@_tmp_my_port.log");
 }
 
 TEST(TransferLogFolderTest, TheFolderIsInTheUsersCacheFolder) {
@@ -95,6 +103,7 @@ TEST(TransferLogsTest, OnlyLogsCountOldestFirst) {
     // Within one second the one written to last is the newer, whatever the name says.
     Touch(dir.dir() / "20261213-105501-connect.log", 40);
     Touch(dir.dir() / "20261213-105501-connect-2.log", 30);
+    Touch(dir.dir() / "20261213-105501-upload@ttyUSB0-2.log", 20);
     Touch(dir.dir() / "notes.txt");
     Touch(dir.dir() / "20261213-105501-download.txt");
     Touch(dir.dir() / "2026121-105501-x.log");
@@ -102,9 +111,10 @@ TEST(TransferLogsTest, OnlyLogsCountOldestFirst) {
     EXPECT_EQ(
         Names(TransferLogs(dir.dir().string())),
         (std::vector<std::string>{"20261212-090000-connect.log", "20261213-105501-download.log",
-                                  "20261213-105501-connect.log", "20261213-105501-connect-2.log"}));
+                                  "20261213-105501-connect.log", "20261213-105501-connect-2.log",
+                                  "20261213-105501-upload@ttyUSB0-2.log"}));
     EXPECT_EQ(fs::path(LastTransferLog(dir.dir().string())).filename(),
-              "20261213-105501-connect-2.log");
+              "20261213-105501-upload@ttyUSB0-2.log");
     EXPECT_EQ(LastTransferLog(dir.path("missing")), "");
     EXPECT_TRUE(TransferLogs(dir.path("missing")).empty());
 }
@@ -124,6 +134,31 @@ TEST(TransferLogsTest, PruningKeepsTheNewestAndLeavesOtherFiles) {
     EXPECT_EQ(TransferLogs(dir.dir().string()).size(), 20u);
 }
 
+// Jobs on other ports (a batch's, the bench's) keep their own logs: the newest-20 rule counts
+// the logs of one port, as their heads name it.
+TEST(TransferLogsTest, PruningCountsTheLogsOfOnePort) {
+    TempDir dir;
+    const auto log = [&](int second, const std::string& port) {
+        const fs::path path = dir.dir() / Format("20261213-1000%02d-upload.log", second);
+        std::ofstream(path) << "Sovrek transfer log\nTime:      x\nPort:      " << port << "\n";
+    };
+    for (int i = 0; i < 25; ++i)
+        log(i, "/dev/ttyUSB0");
+    for (int i = 30; i < 35; ++i)
+        log(i, "/dev/ttyUSB1");
+    EXPECT_EQ(TransferLogPort((dir.dir() / "20261213-100030-upload.log").string()), "/dev/ttyUSB1");
+    PruneTransferLogs(dir.dir().string(), 20, "/dev/ttyUSB1");
+    EXPECT_EQ(TransferLogs(dir.dir().string()).size(), 30u);
+    PruneTransferLogs(dir.dir().string(), 3, "/dev/ttyUSB1");
+    PruneTransferLogs(dir.dir().string(), 20, "/dev/ttyUSB0",
+                      (dir.dir() / "20261213-100000-upload.log").string());
+    const std::vector<std::string> left = Names(TransferLogs(dir.dir().string()));
+    ASSERT_EQ(left.size(), 24u);
+    EXPECT_EQ(left[0], "20261213-100000-upload.log"); // spared
+    EXPECT_EQ(left[1], "20261213-100005-upload.log");
+    EXPECT_EQ(left[21], "20261213-100032-upload.log");
+}
+
 TEST(TransferLogTest, HeadLinesAndTail) {
     TempDir dir;
     const std::string folder = dir.path("cache/sovrek/logs");
@@ -132,7 +167,13 @@ TEST(TransferLogTest, HeadLinesAndTail) {
     EXPECT_TRUE(log.IsOpen());
     EXPECT_EQ(fs::path(log.Path()).parent_path(), fs::path(folder));
     EXPECT_TRUE(std::regex_match(fs::path(log.Path()).filename().string(),
-                                 std::regex(R"(\d{8}-\d{6}-download\.log)")));
+                                 std::regex(R"(\d{8}-\d{6}-download@ttyUSB0\.log)")));
+    // The box's data: for the user alone.
+    EXPECT_EQ(fs::status(log.Path()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir.path("cache/sovrek")).permissions() & fs::perms::all,
+              fs::perms::owner_all);
     log.Line("COM1 Write.");
     log.Line("a line with a % sign");
     log.Close("failure: The UDB Data transfer error!");
@@ -173,15 +214,47 @@ TEST(TransferLogTest, TwoLogsOfOneSecondGetNamesOfTheirOwn) {
     EXPECT_NE(a.Path(), c.Path());
 }
 
-TEST(TransferLogTest, AFolderThatCannotBeMadeGivesNoLog) {
+TEST(TransferLogTest, AFolderThatCannotBeMadeGivesNoLogAndSaysSoOnce) {
     TempDir dir;
     Touch(dir.dir() / "file");
+    std::vector<std::string> said;
     CTransferLog log;
-    EXPECT_FALSE(log.Open(dir.path("file/logs"), "connect", "Connecting STB", "/dev/ttyS0"));
-    EXPECT_FALSE(log.Open("", "connect", "Connecting STB", "/dev/ttyS0"));
+    EXPECT_FALSE(log.Open(dir.path("file/logs"), "connect", "Connecting STB", "/dev/ttyS0",
+                          [&](const std::string& text) { said.push_back(text); }));
     EXPECT_EQ(log.Path(), "");
     log.Line("goes nowhere");
     log.Close("success");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "No transfer log is written: the folder '" + dir.path("file/logs") +
+                           "' cannot be made: Not a directory.");
+    EXPECT_EQ(log.Problem(), said[0]);
+    CTransferLog none;
+    EXPECT_FALSE(none.Open("", "connect", "Connecting STB", "/dev/ttyS0"));
+    EXPECT_NE(none.Problem().find("there is no cache folder"), std::string::npos);
+}
+
+// A disk that fills up in the middle of a transfer: said once, the transfer goes on.
+TEST(TransferLogTest, ALogThatCannotBeWrittenOnIsSaidOnce) {
+    TempDir dir;
+    std::vector<std::string> said;
+    CTransferLog log;
+    ASSERT_TRUE(log.Open(dir.path("logs"), "upload", "Upload User Database", "/dev/ttyS0",
+                         [&](const std::string& text) { said.push_back(text); }));
+    // A file size limit stands in for the full disk (the signal it sends is ignored here).
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 0; i < 200; ++i)
+        log.Line(Format("line %d of a long trace that fills the disk", i));
+    log.Close("success");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "The transfer log '" + log.Path() +
+                           "' cannot be written: File too large; what follows is missing from it.");
 }
 
 TEST(TransferLogTest, LinesOfSeveralThreadsArriveWhole) {
@@ -202,6 +275,103 @@ TEST(TransferLogTest, LinesOfSeveralThreadsArriveWhole) {
     for (const std::string& l : Lines(ReadText(log.Path())))
         traced += std::regex_match(l, line) ? 1 : 0;
     EXPECT_EQ(traced, 800);
+}
+
+// A job's transfers (a write's connect, backup, write and read-back) share one log; a run
+// outside any job has its own.
+TEST(TransferJobTest, TheRunsOfAJobWriteOneLog) {
+    TempDir dir;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = cache ? cache : "";
+    setenv("XDG_CACHE_HOME", dir.path("cache").c_str(), 1);
+    const std::string folder = dir.path("cache/sovrek/logs");
+    std::string path;
+    {
+        CTransferJobScope job("download", "sovrek-cli download");
+        EXPECT_EQ(CurrentTransferJob().get(), &job.Job());
+        const struct {
+            const char* word;
+            const char* title;
+            const char* result;
+        } steps[] = {{"connect", "Connecting STB", "success"},
+                     {"upload", "Upload User Database", "success: read"},
+                     {"download", "Download User Database", "success: written"}};
+        for (const auto& step : steps) {
+            CRunLog run;
+            run.Open(step.word, step.title, "/dev/ttyUSB3");
+            run.Line(std::string("inside ") + step.word);
+            EXPECT_TRUE(run.IsOpen());
+            run.Close(step.result);
+            EXPECT_FALSE(run.IsOpen());
+            path = run.Path();
+        }
+        job.Job().End(false, "failure: exit status 1");
+    }
+    EXPECT_EQ(CurrentTransferJob(), nullptr);
+    ASSERT_EQ(TransferLogs(folder), std::vector<std::string>{path});
+    EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
+                                 std::regex(R"(\d{8}-\d{6}-download@ttyUSB3\.log)")));
+    std::vector<std::string> lines = Lines(ReadText(path));
+    ASSERT_EQ(lines.size(), 17u) << ReadText(path);
+    EXPECT_EQ(lines[2], "Port:      /dev/ttyUSB3");
+    EXPECT_EQ(lines[3], "Operation: sovrek-cli download (download)");
+    for (std::string& line : lines)
+        line = std::regex_replace(line, std::regex(R"(^\d\d:\d\d:\d\d\.\d{3} )"), "");
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 5, lines.begin() + 14),
+        (std::vector<std::string>{
+            "=== Connecting STB on /dev/ttyUSB3", "inside connect", "=== Connecting STB: success",
+            "=== Upload User Database on /dev/ttyUSB3", "inside upload",
+            "=== Upload User Database: success: read", "=== Download User Database on /dev/ttyUSB3",
+            "inside download", "=== Download User Database: success: written"}));
+    // The steps all succeeded, the job did not (a refusal, a read-back that differs).
+    EXPECT_EQ(lines[15], "Result:    failure: exit status 1");
+
+    // Without a job a run writes a log of its own, with no step lines.
+    CRunLog alone;
+    alone.Open("connect", "Connecting STB", "/dev/ttyUSB3");
+    alone.Close("success");
+    EXPECT_NE(alone.Path(), path);
+    const std::string text = ReadText(alone.Path());
+    EXPECT_EQ(text.find("==="), std::string::npos) << text;
+    EXPECT_NE(text.find("\nOperation: Connecting STB (connect)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nResult:    success\n"), std::string::npos) << text;
+    setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+}
+
+// The window says a log problem in the job's first result box: once.
+TEST(TransferJobTest, ALogProblemIsTakenOnce) {
+    TempDir dir;
+    Touch(dir.dir() / "file");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = cache ? cache : "";
+    setenv("XDG_CACHE_HOME", dir.path("file").c_str(), 1);
+    {
+        CTransferJobScope job("download", "Download UDB Data");
+        for (int i = 0; i < 2; ++i) {
+            CRunLog run;
+            EXPECT_FALSE(run.Open("connect", "Connecting STB", "/dev/ttyS0"));
+            run.Close("success");
+        }
+        EXPECT_EQ(TakeTransferLogProblem(), "No transfer log is written: the folder '" +
+                                                dir.path("file/sovrek/logs") +
+                                                "' cannot be made: Not a directory.");
+        EXPECT_EQ(TakeTransferLogProblem(), "");
+    }
+    // A terminal is told at once, once.
+    std::vector<std::string> said;
+    {
+        CTransferJobScope job("download", "sovrek-cli download",
+                              [&](const std::string& text) { said.push_back(text); });
+        for (int i = 0; i < 3; ++i) {
+            CRunLog run;
+            run.Open("connect", "Connecting STB", "/dev/ttyS0");
+            run.Close("success");
+        }
+        EXPECT_EQ(TakeTransferLogProblem(), "");
+    }
+    EXPECT_EQ(said.size(), 1u);
+    setenv("XDG_CACHE_HOME", kept.c_str(), 1);
 }
 
 // The trace keeps going to its sink; a tap gets the lines of its own thread besides.

@@ -28,9 +28,16 @@ start_box() {
 }
 # The tables of a .UDB file without its mark and data version.
 tables() { tail -c +29 "$1"; }
+# The station's part of a backup's name for a port: its path without /dev/, cleaned.
+station() { sed 's|^/dev/||; s|[^A-Za-z0-9._-]|_|g' <<<"$1"; }
+count_backups() { find "$BACKUPS" -name '*.UDB' | wc -l; }
 
 "$CLI" make-sample "$TMP/box.UDB" >/dev/null || fail "make-sample"
 "$CLI" make-sample --full "$TMP/mine.UDB" >/dev/null || fail "make-sample --full"
+# A backup named the way older versions named them (no station): listed, restorable, kept.
+mkdir -p "$BACKUPS"
+LEGACY="$BACKUPS/SOVREK-STB-01-20200101-000000.UDB"
+cp "$TMP/box.UDB" "$LEGACY"
 # The box's database, as the box gives it (its data version in the header).
 start_box --udb "$TMP/box.UDB"
 "$CLI" upload --port "$PORT" -o "$TMP/held.UDB" --timing-scale 8 >/dev/null 2>&1 || fail "upload"
@@ -42,24 +49,42 @@ grep -q "Reading the box's database for a backup first (about [0-9]* s)" "$TMP/e
   || fail "backup note: $(cat "$TMP/err")"
 backup=$(sed -n "s/^Backup of the box's database: //p" <<<"$out")
 [ -f "$backup" ] || fail "no backup file: $out"
-case "$backup" in "$BACKUPS"/SOVREK-STB-01-2[0-9][0-9][0-9][01][0-9][0-3][0-9]-[0-2][0-9][0-5][0-9][0-5][0-9].UDB) ;;
+case "$backup" in "$BACKUPS"/SOVREK-STB-01@"$(station "$PORT")"-2[0-9][0-9][0-9][01][0-9][0-3][0-9]-[0-2][0-9][0-5][0-9][0-5][0-9].UDB) ;;
   *) fail "backup name: $backup" ;; esac
+# The box's data, for this user alone (the folder made above with the usual 755 is closed);
+# what it was read from beside it.
+[ "$(stat -c %a "$backup" "$backup.meta" "$BACKUPS" | tr '\n' ' ')" = "600 600 700 " ] \
+  || fail "modes: $(stat -c '%a %n' "$backup" "$backup.meta" "$BACKUPS")"
+grep -qx "port=$PORT" "$backup.meta" || fail "metadata: $(cat "$backup.meta")"
+grep -qx "station=port:$PORT" "$backup.meta" || fail "metadata: $(cat "$backup.meta")"
 cmp -s "$backup" "$TMP/held.UDB" || fail "the backup differs from what the box held"
 cmp -s <(tables "$TMP/mine.UDB") <(tables "$TMP/downloaded.UDB") || fail "the box did not get mine"
 
-# The backups are listed; a download of one puts the box's database back.
+# The backups are listed (the old one too); a download of one puts the box's database back.
 list=$("$CLI" backups) || fail "backups exit $?"
-grep -q "SOVREK-STB-01  6 satellites, 48 transponders, 120 TV, 30 radio" <<<"$list" \
+grep -qF "SOVREK-STB-01  on $PORT  6 satellites, 48 transponders, 120 TV, 30 radio" <<<"$list" \
   || fail "backups list: $list"
+grep -qF "SOVREK-STB-01  port not recorded  6 satellites" <<<"$list" || fail "old backup: $list"
 json=$("$CLI" backups --port "$PORT" --timing-scale 8 --json 2>/dev/null) || fail "backups --json"
-grep -q "\"box\": \"SOVREK-STB-01\", " <<<"$json" || fail "backups json: $json"
+grep -q "\"box\": \"SOVREK-STB-01\", \"port\": \"$PORT\", " <<<"$json" || fail "backups json: $json"
+grep -qF "\"path\": \"$LEGACY\"" <<<"$json" || fail "backups --port without the old one: $json"
 "$CLI" download --port "$PORT" "$backup" --timing-scale 8 >/dev/null 2>"$TMP/err" \
   || fail "restore exit $?: $(cat "$TMP/err")"
 cmp -s <(tables "$backup") <(tables "$TMP/downloaded.UDB") || fail "restore"
-[ "$(ls "$BACKUPS" | wc -l)" -eq 2 ] || fail "the restore made no backup of its own"
+[ "$(count_backups)" -eq 3 ] || fail "the restore made no backup of its own"
+# Restoring the oldest of this box's backups with one kept: the backup the restore makes first
+# does not prune it.
+"$CLI" download --port "$PORT" "$backup" --keep-backups 1 --timing-scale 8 >/dev/null 2>"$TMP/err" \
+  || fail "restore with --keep-backups 1: $(cat "$TMP/err")"
+[ -f "$backup" ] || fail "the backup being restored was pruned: $(ls "$BACKUPS")"
 "$CLI" download --port "$PORT" "$TMP/box.UDB" --keep-backups 1 --timing-scale 8 >/dev/null 2>&1 \
   || fail "download with --keep-backups"
-[ "$(ls "$BACKUPS" | wc -l)" -eq 1 ] || fail "--keep-backups 1 left $(ls "$BACKUPS")"
+[ "$(count_backups)" -eq 2 ] || fail "--keep-backups 1 left $(ls "$BACKUPS")"
+[ -f "$LEGACY" ] || fail "the rotation deleted a backup of unknown station"
+# The old backup is restorable.
+"$CLI" download --port "$PORT" "$LEGACY" --timing-scale 8 >/dev/null 2>"$TMP/err" \
+  || fail "old backup restore: $(cat "$TMP/err")"
+cmp -s <(tables "$LEGACY") <(tables "$TMP/downloaded.UDB") || fail "old backup restore"
 
 # --verify passes on a faithful box ...
 out=$("$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --no-backup --timing-scale 8 2>"$TMP/err") \
@@ -67,11 +92,19 @@ out=$("$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --no-backup --timin
 grep -q "Verified: the box holds what was written." <<<"$out" || fail "verify text: $out"
 # ... and fails naming the table and record on a box that keeps a table changed.
 start_box --udb "$TMP/box.UDB" --fault store-flip:2
-"$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --timing-scale 8 >/dev/null 2>"$TMP/err"; rc=$?
+"$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --timing-scale 8 >"$TMP/out" 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "verify mismatch exit $rc"
 grep -q "^The UDB Data transfer error!$" "$TMP/err" || fail "mismatch text: $(cat "$TMP/err")"
 grep -q "^The box holds another TV channel [0-9]* (\".*\") than was written.$" "$TMP/err" \
   || fail "mismatch record: $(cat "$TMP/err")"
+# A restore that fails keeps the backup it was restoring, with one kept. (The pty may be one an
+# earlier box had: the same port, the same station.)
+restoring=$(sed -n "s/^Backup of the box's database: //p" "$TMP/out")
+[ -f "$restoring" ] || fail "no backup of the flipping box: $(cat "$TMP/out")"
+"$CLI" download --port "$PORT" "$restoring" --verify --keep-backups 1 --timing-scale 8 \
+  >/dev/null 2>"$TMP/err"; rc=$?
+[ "$rc" -eq 1 ] || fail "failed restore exit $rc: $(cat "$TMP/err")"
+[ -f "$restoring" ] || fail "a failed restore lost its restore point: $(ls "$BACKUPS")"
 
 # --keep-config sends the box's own configuration block instead of the file's.
 start_box --udb "$TMP/box.UDB"

@@ -79,6 +79,14 @@ reason() { grep "^$2: " "$OUT/$1" | tail -n1; }
 
 for b in 1 2 3; do start_box "$b"; done
 
+# Newer logs of another port, as a bench beside this one leaves them: they do not push this
+# batch's logs out (the newest 20 are kept per port).
+mkdir -p "$XDG_CACHE_HOME/sovrek/logs"
+for i in $(seq -w 10 34); do
+  printf 'Sovrek transfer log\nTime:      x\nPort:      /dev/ttyUSB99\n' \
+    >"$XDG_CACHE_HOME/sovrek/logs/20991231-0000$i-connect@ttyUSB99.log"
+done
+
 # --- connect on three boxes ---------------------------------------------------------------
 batch connect --port "${PORT[1]}" --port "${PORT[2]}" --port "${PORT[3]}" -- connect "${FAST[@]}"
 [ "$RC" -eq 0 ] || fail "connect exit $RC: $(cat "$OUT/connect" "$OUT/connect.err")"
@@ -153,6 +161,26 @@ for b in 1 2 3; do
   # The file's head (its time stamp) is the PC's own; the tables are what the box keeps.
   cmp -s <(tail -c +29 "$TMP/sample.UDB") <(tail -c +29 "$TMP/$b/downloaded.UDB") \
     || fail "download: box $b stored other tables than were sent"
+done
+
+# --- backups: boxes of one model (one identity) keep each their own -------------------------
+"$CLI" make-sample --full "$TMP/full.UDB" >/dev/null || fail "make-sample --full"
+declare -A held=([k1]="$TMP/sample.UDB" [k2]="$TMP/full.UDB" [k3]="$TMP/sample.UDB")
+for b in k1 k2 k3; do start_box "$b" --identity SVKA7BC1STSP05 --udb "${held[$b]}"; done
+batch keep --port "${PORT[k1]}" --port "${PORT[k2]}" --port "${PORT[k3]}" -- download "${FAST[@]}" \
+  --keep-backups 1 "$TMP/sample.UDB"
+[ "$RC" -eq 0 ] || fail "keep exit $RC: $(cat "$OUT/keep" "$OUT/keep.err")"
+for b in k1 k2 k3; do
+  part=$(sed 's|^/dev/||; s|[^A-Za-z0-9._-]|_|g' <<<"${PORT[$b]}")
+  backups=("$XDG_DATA_HOME"/sovrek/backups/SVKA7BC1STSP05@"$part"-*.UDB)
+  [ "${#backups[@]}" -eq 1 ] && [ -f "${backups[0]}" ] \
+    || fail "keep: box $b's backups: ${backups[*]} in $(ls "$XDG_DATA_HOME/sovrek/backups")"
+  cmp -s <(tail -c +29 "${held[$b]}") <(tail -c +29 "${backups[0]}") \
+    || fail "keep: box $b's backup is not the database it held"
+  # That station's backups, and no other's.
+  json=$("$CLI" backups --port "${PORT[$b]}" "${FAST[@]}" --json 2>/dev/null) || fail "backups --port $b"
+  [ "$(grep -c '"path"' <<<"$json")" -eq 1 ] && grep -qF "\"port\": \"${PORT[$b]}\"" <<<"$json" \
+    || fail "keep: backups --port of box $b: $json"
 done
 
 # --- flash through the main software: every box stores the image ---------------------------

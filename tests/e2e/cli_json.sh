@@ -101,7 +101,7 @@ cp "$TMP/sample.UDB" "$XDG_DATA_HOME/sovrek/backups/SOVREK-STB-01-20260102-03040
 cp "$TMP/sample.UDB" "$XDG_DATA_HOME/sovrek/backups/OTHER-BOX-20260102-030405.UDB"
 json 0 backups '#2' -- backups --json
 # The box's identification goes to stderr: stdout is only the list of its backups.
-json 0 backups '#1' 0.box='"SOVREK-STB-01"' 0.satellites=6 0.tv=120 0.radio=30 \
+json 0 backups '#1' 0.box='"SOVREK-STB-01"' 0.port='""' 0.station='""' 0.satellites=6 0.tv=120 0.radio=30 \
   0.dataVersion='"UDB-2006-12-21.1"' 0.time~2026-01-02 -- backups --json --port "$PORT" --timing-scale 4
 grep -q '^STB Info: *SOVREK-STB-01$' "$TMP/err" || fail "backups --json --port: $(cat "$TMP/err")"
 

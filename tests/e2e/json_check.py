@@ -30,8 +30,8 @@ PORT = {
     "heldBy": list_of({"pid": INT, "program": STR}), "hints": list_of(STR),
 }
 BACKUP = {
-    "path": STR, "box": STR, "time": STR, "satellites": INT, "transponders": INT, "tv": INT,
-    "radio": INT, "dataVersion": STR,
+    "path": STR, "box": STR, "port": STR, "station": STR, "time": STR, "satellites": INT,
+    "transponders": INT, "tv": INT, "radio": INT, "dataVersion": STR,
 }
 TABLE_DIFF = {
     "same": INT, "changed": INT, "moved": INT, "onlyA": INT, "onlyB": INT,

@@ -222,6 +222,31 @@ TEST(PortFinderTest, APortAskedForByALinkIsDescribedAsTheDeviceItLeadsTo) {
     EXPECT_TRUE(port.access.exists);
 }
 
+// What keeps two stations' backups apart: the adapter's serial number wherever it is plugged
+// in and by whichever name, else the device the port leads to.
+TEST(PortFinderTest, AStationIsTheAdaptersSerialNumberElseThePortsDevice) {
+    FakeSystem system;
+    const struct {
+        std::string port;
+        std::string key;
+    } cases[] = {
+        {system.dev("ttyUSB0"), "usb:A50285BI"},
+        {system.dev("serial/by-id/usb-FTDI_A50285BI"), "usb:A50285BI"},
+        {system.dev("ttyUSB2"), "port:" + fs::canonical(system.dev("ttyUSB2")).string()},
+        // No serial number.
+        {system.dev("ttyACM0"), "port:" + fs::canonical(system.dev("ttyACM0")).string()},
+        {system.dev("ttyUSB9"), "port:" + system.dev("ttyUSB9")}, // missing: the path
+    };
+    for (const auto& c : cases) {
+        const BackupStation station = StationOfPort(c.port, system.roots());
+        EXPECT_EQ(station.Key(), c.key) << c.port;
+        EXPECT_EQ(station.port, c.port);
+    }
+    TestPty pty;
+    EXPECT_EQ(StationOfPort(LinkPort{1, pty.slavePath()}).Key(), "port:" + pty.slavePath());
+    EXPECT_EQ(StationOfPort(LinkPort{2, ""}).port, "/dev/ttyS1");
+}
+
 TEST(PortFinderTest, AMissingPortNamesThePortsThereAre) {
     FakeSystem system;
     const SerialPortInfo port = DescribePort(system.dev("ttyUSB9"), system.roots());

@@ -69,7 +69,8 @@ TEST_F(TransferLogRunTest, AConnectLeavesItsHeadTraceAndResult) {
     const std::vector<std::string> logs = Logs();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(std::regex_match(fs::path(logs[0]).filename().string(),
-                                 std::regex(R"(\d{8}-\d{6}-connect\.log)")));
+                                 std::regex(R"(\d{8}-\d{6}-connect@pts_\d+\.log)")))
+        << logs[0];
     const std::string log = ReadText(logs[0]);
     EXPECT_EQ(log.rfind("Sovrek transfer log\n", 0), 0u) << log;
     EXPECT_NE(log.find("\nPort:      " + box.devicePath() + "\n"), std::string::npos) << log;
@@ -141,17 +142,52 @@ TEST_F(TransferLogRunTest, TheWorkersLinesReachTheLogAndCloseEndsIt) {
     EXPECT_TRUE(Has(log, R"(\nResult:    success: The UDB Data transfer successfully!\n)")) << log;
 }
 
-TEST_F(TransferLogRunTest, ARunKeepsTheNewestTwentyLogs) {
-    fs::create_directories(Folder());
-    for (int i = 0; i < 25; ++i)
-        std::ofstream(Folder() + Format("/20000101-0000%02d-connect.log", i)) << "old\n";
+TEST_F(TransferLogRunTest, ARunKeepsTheNewestTwentyLogsOfItsPort) {
     SimProcess box;
+    fs::create_directories(Folder());
+    // Older logs of this port, and newer ones of another port that do not count.
+    for (int i = 0; i < 25; ++i)
+        std::ofstream(Folder() + Format("/20000101-0000%02d-connect.log", i))
+            << "Sovrek transfer log\nTime:      x\nPort:      " << box.devicePath() << "\n";
+    for (int i = 0; i < 25; ++i)
+        std::ofstream(Folder() + Format("/20990101-0000%02d-connect.log", i))
+            << "Sovrek transfer log\nTime:      x\nPort:      /dev/ttyUSB9\n";
     LinkRunRecorder rec;
     ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 4).success);
-    const std::vector<std::string> logs = Logs();
-    ASSERT_EQ(logs.size(), TRANSFER_LOGS_KEPT);
-    EXPECT_EQ(fs::path(logs.front()).filename(), "20000101-000006-connect.log");
-    EXPECT_EQ(ReadText(logs.back()).rfind("Sovrek transfer log\n", 0), 0u);
+    std::vector<std::string> mine = Logs();
+    std::erase_if(mine,
+                  [&](const std::string& log) { return TransferLogPort(log) != box.devicePath(); });
+    ASSERT_EQ(mine.size(), TRANSFER_LOGS_KEPT);
+    EXPECT_EQ(fs::path(mine.front()).filename(), "20000101-000006-connect.log");
+    EXPECT_EQ(ReadText(mine.back()).rfind("Sovrek transfer log\n", 0), 0u);
+    EXPECT_EQ(Logs().size(), TRANSFER_LOGS_KEPT + 25);
+}
+
+// A command's transfers (its connect, then the upload) write one log, each step in it.
+TEST_F(TransferLogRunTest, TheRunsOfAJobShareItsLog) {
+    SimProcess box;
+    {
+        CTransferJobScope job("upload", "sovrek-cli upload");
+        LinkRunRecorder rec;
+        ASSERT_TRUE(rec.Run(LINK_CONNECT, box.devicePath(), 4).success);
+        LinkRunRecorder second;
+        const LinkRunResult r = second.Run(LINK_UPLOAD_UDB, box.devicePath(), 10);
+        ASSERT_TRUE(r.success);
+        EXPECT_EQ(r.logPath, job.Job().LogPath());
+    }
+    const std::string log = OnlyLog();
+    EXPECT_NE(log.find("\nOperation: sovrek-cli upload (upload)\n"), std::string::npos) << log;
+    // The steps in their order, each between its line and its result, the job's result last.
+    size_t at = 0;
+    for (const std::string& part :
+         {" === Connecting STB on " + box.devicePath() + "\n", std::string(" COM1 Read.\n"),
+          std::string(" === Connecting STB: success\n"),
+          " === Upload User Database on " + box.devicePath() + "\n", std::string(" COM1 Read.\n"),
+          std::string(" === Upload User Database: success: The UDB Data transfer successfully!\n"),
+          std::string("\nResult:    success: The UDB Data transfer successfully!\n")}) {
+        at = log.find(part, at);
+        ASSERT_NE(at, std::string::npos) << part << log;
+    }
 }
 
 } // namespace

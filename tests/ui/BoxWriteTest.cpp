@@ -163,12 +163,37 @@ class BoxWriteTest : public QObject {
         QCOMPARE(Held(box), Tables(mine));
         m_Prompts->numbers = {0};
         Trigger(ID_RESTORE_BACKUP);
-        QVERIFY(
-            m_Prompts->questions.last().startsWith("item|Backups of SOVREK-STB-01, newest first."));
+        // The backups of this box on this port.
+        QVERIFY2(m_Prompts->questions.last().startsWith(
+                     QStringLiteral("item|Backups of SOVREK-STB-01 on %1, newest first.")
+                         .arg(QString::fromStdString(box.devicePath()))),
+                 qPrintable(m_Prompts->questions.last()));
         QCOMPARE(Held(box), Tables(ReadBytes(m_BoxFile.toStdString())));
         QCOMPARE(BuildUdbImage(), mine);
         // The restore was a write like any: the database it replaced was kept too.
         QCOMPARE(ListBackups(m_Folder).size(), size_t(2));
+    }
+
+    // With one backup kept, the one being restored is the oldest: the restore's own backup
+    // must not prune it, also when the restore then fails (here its read-back differs).
+    void aRestoreKeepsTheBackupItWritesEvenWhenItFails() {
+        SimProcess box({"--udb", m_BoxFile.toStdString(), "--fault", "store-flip:3"});
+        m_Settings->setValue("Transfers/Backups Kept", 1);
+        StartApp(box.devicePath());
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        Trigger(ID_DOWNLOAD_UDB); // keeps the box's database; the read-back then fails
+        const std::vector<BackupEntry> before = ListBackups(m_Folder);
+        QCOMPARE(before.size(), size_t(1));
+        m_Prompts->numbers = {0};
+        Trigger(ID_RESTORE_BACKUP);
+        QVERIFY2(m_Prompts->boxes.last().text.startsWith("The UDB Data transfer error!"),
+                 qPrintable(m_Prompts->boxes.last().text));
+        QVERIFY2(std::filesystem::exists(before[0].path), before[0].path.c_str());
+        QCOMPARE(ListBackups(m_Folder).size(), size_t(2));
+        // Another write to the box prunes as before: the oldest goes.
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        Trigger(ID_DOWNLOAD_UDB);
+        QVERIFY(!std::filesystem::exists(before[0].path));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/BenchRunner.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "common/TransferLog.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
@@ -662,6 +663,47 @@ class ServiceBenchTest : public QObject {
         auto bench = Bench({});
         QCOMPARE(bench->Limit(), DEFAULT_BATCH_JOBS);
         QCOMPARE(DEFAULT_BATCH_JOBS, 32);
+    // Each row's log is its own port's and holds the whole job (a download's connect, backup
+    // read and write), named after the port; newer logs of another port (another bench's) push
+    // none of them out.
+    void eachRowsLogIsItsPortsWholeJob() {
+        QTemporaryDir cache;
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        const QString logs = cache.filePath(QStringLiteral("sovrek/logs"));
+        QVERIFY(QDir().mkpath(logs));
+        for (int i = 10; i < 35; ++i) {
+            QFile other(logs + QStringLiteral("/20991231-0000%1-connect@ttyUSB99.log").arg(i));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("Sovrek transfer log\nTime:      x\nPort:      /dev/ttyUSB99\n");
+        }
+        Boxes boxes({false, false});
+        QTemporaryDir folder;
+        const QString mine = folder.filePath("Mine.UDB");
+        QVERIFY(WriteSampleUdb(mine.toStdString(), SAMPLE_SMALL, 7));
+        auto bench = Bench({boxes.Device(0), boxes.Device(1)});
+        bench->SetJob(BenchJob::DownloadUdb);
+        bench->SetInput(mine);
+        m_Prompts.answers.push_back(Prompts::Answer::Yes);
+        QVERIFY(bench->Start());
+        const bool ended = WaitForRun(*bench);
+        qputenv("XDG_CACHE_HOME", oldCache);
+        QVERIFY(ended);
+        QCOMPARE(bench->Summary()->text(), QString("2 of 2 boxes succeeded"));
+        for (size_t row = 0; row < 2; ++row) {
+            const std::string log = bench->Runner().Jobs()[row].LogPath();
+            QVERIFY2(QFileInfo(QString::fromStdString(log)).isFile(), log.c_str());
+            QCOMPARE(TransferLogPort(log), boxes.sims[row]->devicePath());
+            QVERIFY2(QFileInfo(QString::fromStdString(log))
+                         .fileName()
+                         .endsWith(QStringLiteral("-download@pts_%1.log")
+                                       .arg(QFileInfo(boxes.Device(row)).fileName())),
+                     log.c_str());
+            const std::string text = ReadText(log);
+            for (const char* step : {"=== Connecting STB on ", "=== Upload User Database on ",
+                                     "=== Download User Database on "})
+                QVERIFY2(text.find(step) != std::string::npos, text.c_str());
+        }
     }
 };
 

@@ -4,15 +4,19 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "common/TransferJob.h"
 #include "common/TransferLog.h"
+#include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "link/ui/LinkDlg.h"
+#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -135,6 +139,70 @@ class TransferLogWindowTest : public QObject {
         QCOMPARE(m_Opened.urls[1],
                  QUrl::fromLocalFile(Folder() + QStringLiteral("/20261214-090000-connect.log")));
         QCOMPARE(m_Prompts.boxes.size(), 1);
+    }
+
+    // A write from the window is one job: its connect, backup read, download and read-back go
+    // into one log named after the port, and the Help menu opens that log.
+    void aWriteIsOneLogAndTheHelpMenuOpensIt() {
+        SimProcess box;
+        QSettings settings(m_Tmp.filePath(QStringLiteral("job.ini")), QSettings::IniFormat);
+        settings.clear();
+        CSovrekApp app(m_Prompts, settings);
+        app.SetPortOverride(QString::fromStdString(box.devicePath()));
+        QVERIFY(app.InitInstance(QString()));
+        app.LinkCommands()->SetTiming(LinkTiming{}.Scaled(8));
+        const QString udb = m_Tmp.filePath(QStringLiteral("mine.UDB"));
+        QVERIFY(WriteSampleUdb(udb.toStdString(), SAMPLE_SMALL, 7));
+        QVERIFY(app.OpenDocumentFile(udb));
+        m_Prompts.answers = {Prompts::Answer::Ok};
+        app.Frame()->Action(ID_DOWNLOAD_UDB)->trigger();
+        QCOMPARE(m_Prompts.boxes.last().text, QString("The UDB Data transfer successfully!"));
+        const std::vector<std::string> logs = TransferLogs(Folder().toStdString());
+        QCOMPARE(logs.size(), size_t(1));
+        const QString log = QString::fromStdString(logs[0]);
+        QVERIFY2(QFileInfo(log).fileName().contains(
+                     QRegularExpression("^\\d{8}-\\d{6}-download@pts_\\d+\\.log$")),
+                 qPrintable(log));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QStringList steps;
+        for (const QString& line : text.split('\n')) {
+            const QRegularExpressionMatch m =
+                QRegularExpression("^[0-9:.]+ === (.*) on ").match(line);
+            if (m.hasMatch())
+                steps << m.captured(1);
+        }
+        QCOMPARE(steps, QStringList({"Connecting STB", "Upload User Database",
+                                     "Download User Database", "Upload User Database"}));
+        QVERIFY2(text.contains("\nOperation: Download UDB Data (download)\n"), qPrintable(text));
+        app.Frame()->Action(ID_OPEN_LAST_LOG)->trigger();
+        QCOMPARE(m_Opened.urls, QList<QUrl>{QUrl::fromLocalFile(log)});
+    }
+
+    // A log that cannot be written is said once, in the result box, and the transfer goes on.
+    void aLogThatCannotBeWrittenIsSaidOnceInTheResultBox() {
+        SimProcess box;
+        QTemporaryDir blocked;
+        QFile sovrek(blocked.filePath(QStringLiteral("sovrek")));
+        QVERIFY(sovrek.open(QIODevice::WriteOnly)); // a file where the folder belongs
+        sovrek.close();
+        qputenv("XDG_CACHE_HOME", blocked.path().toLocal8Bit());
+        {
+            CTransferJobScope job("upload", "Upload UDB Data");
+            for (int run = 0; run < 2; ++run) {
+                CLinkDlg dlg(m_Prompts);
+                QVERIFY(Run(dlg, box.devicePath(), LINK_UPLOAD_UDB, 10));
+                QVERIFY(dlg.Succeeded());
+            }
+        }
+        qputenv("XDG_CACHE_HOME", m_Cache.path().toLocal8Bit());
+        QCOMPARE(m_Prompts.boxes.size(), 2);
+        QCOMPARE(m_Prompts.boxes[0].text,
+                 QStringLiteral("The UDB Data transfer successfully!\nNo transfer log is written: "
+                                "the folder '%1/sovrek/logs' cannot be made: Not a directory.")
+                     .arg(blocked.path()));
+        QCOMPARE(m_Prompts.boxes[1].text, QString("The UDB Data transfer successfully!"));
     }
 };
 

@@ -168,9 +168,12 @@ void CLinkDlg::OnLinkResult(bool success) {
     const LinkOperationInfo* op = FindLinkOperation(m_nOperation);
     if (!op || m_bQuiet)
         return;
+    // A log that could not be written is said once, under the job's first result.
+    const QString logProblem = QString::fromStdString(TakeTransferLogProblem());
     if (success) {
         if (op->successText)
-            m_Prompts.Message(QString::fromLatin1(op->successText),
+            m_Prompts.Message(QString::fromLatin1(op->successText) +
+                                  (logProblem.isEmpty() ? QString() : "\n" + logProblem),
                               QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
                               Prompts::Icon::None);
         return;
@@ -178,7 +181,9 @@ void CLinkDlg::OnLinkResult(bool success) {
     // The failure's text as before, then where its trace is.
     QString text = TranslateMessage(QString::fromLatin1(op->failureText));
     const QString log = QString::fromStdString(m_Run.LogPath());
-    if (!log.isEmpty())
+    if (!logProblem.isEmpty())
+        text += "\n" + logProblem;
+    else if (!log.isEmpty())
         text += QCoreApplication::translate("LinkDlg", "\nThe transfer log is %1.").arg(log);
     m_Prompts.Message(text, QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
                       Prompts::Icon::Error);

@@ -114,8 +114,8 @@ class CLinkCommands {
     // the box's database read and kept first (a failed backup asks whether to write without
     // one), the box's configuration block sent when `keepConfig`, the read-back after it when
     // the settings ask. The database in memory is as it was afterwards. True when written
-    // (and verified).
-    bool WriteDatabase(const LinkPort& port, bool keepConfig);
+    // (and verified). `restoring`: the backup being written, which the rotation spares.
+    bool WriteDatabase(const LinkPort& port, bool keepConfig, const std::string& restoring = {});
     // The backup read alone (before a new main image); false when the user stopped there.
     bool BackUpBeforeFlash(const LinkPort& port);
     // Runs the backup read of `write` with the tables lent out; false when no backup was
