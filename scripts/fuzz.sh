@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (under AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a bounded time, one after the other. Not part
-# of the default test run, which feeds the checked-in seeds and findings once instead.
+# UndefinedBehaviorSanitizer) and runs each for a bounded time, one after the other.
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default: 60 s, every target)
+#   scripts/fuzz.sh --seeds
+#
+# --seeds builds every target the same way and only feeds each its checked-in seeds and kept
+# findings once (no fuzzing): the test run does this, so the targets keep building with clang.
 #
 # The build goes to build-fuzz/ (FUZZ_BUILD_DIR), the growing corpus and any finding of a
 # target to build-fuzz/work/<target>/ (FUZZ_WORK_DIR); neither is committed. Prints per target
@@ -13,6 +16,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+SEEDS_ONLY=0
+if [ "${1:-}" = "--seeds" ]; then
+  SEEDS_ONLY=1
+  shift
+  [ $# -eq 0 ] || { echo "usage: scripts/fuzz.sh --seeds" >&2; exit 2; }
+fi
 SECONDS_PER_TARGET=${1:-60}
 [ $# -gt 0 ] && shift
 ALL_TARGETS=(udb_load hex_image connect_reply v_reply_upload box_procedures picture_bound)
@@ -25,9 +34,22 @@ WORK_DIR=${FUZZ_WORK_DIR:-$BUILD_DIR/work}
 declare -A MAX_LEN=([udb_load]=16384 [hex_image]=4096 [connect_reply]=600
                     [v_reply_upload]=4096 [box_procedures]=40000 [picture_bound]=4096)
 
-bash scripts/install-deps.sh --fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DSOVREK_FUZZ=ON >/dev/null
+bash scripts/install-deps.sh
+# A clang build of only what the targets need (the core without Qt, the picture bound), through
+# the compiler cache when there is one.
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DSOVREK_FUZZ=ON -DSOVREK_WERROR=ON \
+  "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}"
+
+if [ "$SEEDS_ONLY" -eq 1 ]; then
+  # Each target's ctest entry runs it with -runs=0 on fuzz/corpus/<target> and
+  # fuzz/regressions/<target>: every input once, a finding fails it.
+  exec ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -L '^fuzz$'
+fi
 
 stat_of() { sed -n "s/^stat::$1: *//p" "$2" | tail -1; }
 

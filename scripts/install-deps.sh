@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package Sovrek needs to build, test and run.
 # Idempotent: when everything is present it returns at once.
-#   --fuzz   also clang and libFuzzer's runtime (libclang_rt.fuzzer), for scripts/fuzz.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -14,12 +13,16 @@ PACKAGES=(
   python3 poppler-utils
   dpkg-dev fakeroot lintian appstream desktop-file-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-nanum
+  # The fuzz targets, which the test run builds too: clang, libFuzzer's runtime
+  # (libclang_rt.fuzzer) and a compiler cache for that second build.
+  clang libclang-rt-14-dev ccache
+  # The accessibility bridge the window tests on a real X server reach (a session bus).
+  at-spi2-core dbus-x11
 )
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 for arg in "$@"; do
   case "$arg" in
-    --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
-    *) echo "usage: scripts/install-deps.sh [--fuzz]" >&2; exit 2 ;;
+    --fuzz) ;; # once the only way to get clang; kept for callers that still pass it
+    *) echo "usage: scripts/install-deps.sh" >&2; exit 2 ;;
   esac
 done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test with ctest.
-# The exit code is the result. Options:
+# Installs what is missing, configures, builds and runs every test with ctest, then builds the
+# fuzz targets with clang and libFuzzer and feeds each its seeds and kept findings once
+# (scripts/fuzz.sh --seeds, build-fuzz/). The exit code is the result. Options:
 #   --sanitize   instead of build/, two instrumented builds, each with its own result:
 #                build-sanitize/ (AddressSanitizer, with LeakSanitizer, and
 #                UndefinedBehaviorSanitizer) runs every test; build-tsan/ (ThreadSanitizer)
@@ -24,8 +25,15 @@ export QT_QPA_PLATFORM=offscreen
 if [ "$SANITIZE" -eq 0 ]; then
   cmake -S . -B build -DSOVREK_WERROR=ON >/dev/null
   cmake --build build -j "$(nproc)"
-  ctest --test-dir build --output-on-failure -j "$(nproc)"
-  exit 0
+  rc=0
+  ctest --test-dir build --output-on-failure -j "$(nproc)" || rc=$?
+  fuzz_rc=0
+  start=$SECONDS
+  bash scripts/fuzz.sh --seeds || fuzz_rc=$?
+  echo "test.sh: tests: exit $rc; fuzz targets (clang build, one pass over the seeds):" \
+       "exit $fuzz_rc, $((SECONDS - start))s"
+  [ "$rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ]
+  exit
 fi
 
 SUPPRESSIONS="$PWD/tests/sanitizers"

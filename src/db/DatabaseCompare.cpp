@@ -186,10 +186,16 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
     TableDiff& sats = diff.tables[LIST_SAT];
     Start(sats, LIST_SAT, A.sats.size(), B.sats.size());
     const int nsa = static_cast<int>(A.sats.size()), nsb = static_cast<int>(B.sats.size());
-    for (auto [byName, byPosition] : {std::pair{true, true}, {false, true}, {true, false}}) {
+    // Named members rather than a structured binding: a lambda cannot capture a binding
+    // before C++20's P1091, which clang 14 does not implement.
+    struct SatMatch {
+        bool byName, byPosition;
+    };
+    for (const SatMatch by : {SatMatch{true, true}, {false, true}, {true, false}}) {
         MatchBy<std::string>(
-            [&](int i) { return std::optional(SatKey(A.sats[i], byName, byPosition)); }, nsa,
-            [&](int j) { return std::optional(SatKey(B.sats[j], byName, byPosition)); }, nsb, sats);
+            [&](int i) { return std::optional(SatKey(A.sats[i], by.byName, by.byPosition)); }, nsa,
+            [&](int j) { return std::optional(SatKey(B.sats[j], by.byName, by.byPosition)); }, nsb,
+            sats);
     }
     Classify(
         sats,
