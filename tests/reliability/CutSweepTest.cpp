@@ -284,7 +284,7 @@ class PointRun {
         RunOutcome out;
         const Clock::time_point start = Clock::now();
         if (m_Write == CutWrite::Background || m_Write == CutWrite::ViaBoot) {
-            std::atomic<int> stop{0};
+            CStopFlag stop;
             LinkRunOptions o;
             o.port.device = device;
             o.timing = LinkTiming{}.Scaled(scale);

@@ -663,6 +663,8 @@ class ServiceBenchTest : public QObject {
         auto bench = Bench({});
         QCOMPARE(bench->Limit(), DEFAULT_BATCH_JOBS);
         QCOMPARE(DEFAULT_BATCH_JOBS, 32);
+    }
+
     // Each row's log is its own port's and holds the whole job (a download's connect, backup
     // read and write), named after the port; newer logs of another port (another bench's) push
     // none of them out.

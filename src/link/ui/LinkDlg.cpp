@@ -141,6 +141,11 @@ bool CLinkDlg::DoModal() {
     connect(m_Worker, &QThread::finished, this, [this] {
         if (m_bLoopDone)
             return;
+        // The worker's writes (tables, box identity) are this thread's from here on: the run's
+        // lock, which the worker took last, says so in an order the thread checker sees too
+        // (the queued signal passes through an uninstrumented library). The window's idle
+        // refresh may read the tables as soon as the dialog is hidden.
+        (void)m_Run.Result();
         m_bWorkerDone = true;
         if (m_bCancelShown)
             ShowCancelled();
