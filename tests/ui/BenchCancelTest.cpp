@@ -76,11 +76,15 @@ class BenchCancelTest : public QObject {
         QVERIFY2(summary.contains(QStringLiteral(" (cancelled): ")) && summary.contains(said),
                  qPrintable(summary));
         QVERIFY2(!summary.contains(QStringLiteral("successfully")), qPrintable(summary));
-        // The port's transfer log ends as cancelled, not as a success.
+        // The port's transfer log (the whole job's: its connect and backup read may have
+        // succeeded) ends as cancelled, not as a success.
         if (!job.LogPath().empty()) {
             const std::string log = ReadText(job.LogPath());
-            QVERIFY2(log.find("cancelled") != std::string::npos, log.c_str());
-            QVERIFY2(log.find("success") == std::string::npos, log.c_str());
+            const size_t result = log.rfind("\nResult:");
+            QVERIFY2(result != std::string::npos, log.c_str());
+            const std::string end = log.substr(result, log.find('\n', result + 1) - result);
+            QVERIFY2(end.find("cancelled") != std::string::npos, log.c_str());
+            QVERIFY2(end.find("success") == std::string::npos, log.c_str());
         }
         const std::string boxLog = box.readLog();
         if (untouched)
