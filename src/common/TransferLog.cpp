@@ -232,13 +232,7 @@ void CTransferLog::Line(std::string_view text) {
     std::fprintf(m_File, "%s %.*s\n", LineTime().c_str(), static_cast<int>(text.size()),
                  text.data());
     CheckWritten(std::fflush(m_File) == 0);
-    if (hadProblem || m_Problem.empty())
-        return;
-    const std::string said = m_Problem;
-    const ProblemSink sink = m_ProblemSink;
-    lock.unlock();
-    if (sink)
-        sink(said);
+    SayNewProblem(lock, hadProblem);
 }
 
 void CTransferLog::Close(const std::string& result) {
@@ -253,6 +247,11 @@ void CTransferLog::Close(const std::string& result) {
                  TimeText("%Y-%m-%d %H:%M:%S", std::time(nullptr)).c_str(), seconds);
     CheckWritten(std::fclose(m_File) == 0);
     m_File = nullptr;
+    SayNewProblem(lock, hadProblem);
+}
+
+void CTransferLog::SayNewProblem(std::unique_lock<std::mutex>& lock, bool hadProblem) {
+    // Said once, the first time a write fails, and outside the lock: the sink may show a box.
     if (hadProblem || m_Problem.empty())
         return;
     const std::string said = m_Problem;

@@ -86,4 +86,6 @@ class CTransferLog {
     void Fail(const std::string& text);
     // Checks a write just made (m_Mutex held).
     void CheckWritten(bool written);
+    // Hands a problem that the last write found (none before it) to the sink, unlocking first.
+    void SayNewProblem(std::unique_lock<std::mutex>& lock, bool hadProblem);
 };
