@@ -59,7 +59,7 @@ CASES=(
   "upload-connect|INT|--udb $TMP/box.UDB --fault delay:500|recv P|upload --timing-scale 1 -o $TMP/up.UDB|^Cancelled\.$|1"
   "caskey-connect|INT|--fault delay:500|recv P|caskey --timing-scale 1 $TMP/key.key|^Cancelled: nothing was written to the box\.$|1"
   "caskey-stored|INT|--fault no-stored:U|fault no-stored|caskey --timing-scale 4 $TMP/key.key|^Cancelled during the write: the box may now hold only part of the CAS key\. Write it again\.$|0"
-  "boot-start|TERM|--boot --fault boot-silent|boot-silent|flash --via boot --timing-scale 4 $TMP/image.hex|^Cancelled: nothing was written to the box\.$|1"
+  "boot-start|TERM|--boot --fault boot-silent|start not answered|flash --via boot --timing-scale 4 $TMP/image.hex|^Cancelled: nothing was written to the box\.$|1"
   "boot-flash-wait|INT|--boot --fault boot-no-flash|boot recv sum|flash --via boot --timing-scale 4 $TMP/image.hex|^Cancelled during the write: the box's software may now be incomplete\. Write the image again through the boot loader\.$|0"
 )
 
