@@ -113,6 +113,8 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
                         .arg(changed),
                     10000);
             });
+    connect(&view, &CSovrekView::StatusMessage, &frame,
+            [&frame](const QString& text) { frame.statusBar()->showMessage(text, 10000); });
     connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
             &CSovrekView::ShowRecord);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);

@@ -670,6 +670,45 @@ CellEditor ClickRule(int list, int recordIndex, int column) {
     }
 }
 
+NoEditorReason WhyNoEditor(int list, int recordIndex, int column) {
+    using K = NoEditorReason::Kind;
+    if (!ValidIndex(list, recordIndex) || column < 0 ||
+        column >= static_cast<int>(ListColumns(list).size())) {
+        return {K::NoCell};
+    }
+    if (ClickRule(list, recordIndex, column).kind != CellEditor::Kind::None) {
+        return {};
+    }
+    if (column == 0) {
+        return {K::RecordNumber};
+    }
+    switch (list) {
+    case LIST_SAT:
+        if (column == 2) {
+            return {K::MadeFromFields};
+        }
+        // Low Local goes with the LNB type, the two switches with the polarity.
+        if (column == 6) {
+            return {K::UnusedWithSetting, 3};
+        }
+        if (column == 9 || column == 10) {
+            return {K::UnusedWithSetting, 8};
+        }
+        break;
+    case LIST_TP:
+        if (column == 1) {
+            return {K::OtherRecord};
+        }
+        break;
+    default:
+        if (column == 2) {
+            return {K::OtherRecord};
+        }
+        break;
+    }
+    return {K::ReadOnly};
+}
+
 EditResult StoreCellText(int list, int recordIndex, int column, std::string_view text) {
     EditResult result;
     // A row whose number names no record stands for nothing we could store into.

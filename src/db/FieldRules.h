@@ -112,6 +112,22 @@ struct CellEditor {
 // What a click on a cell of the focused row opens. An index outside the table opens nothing.
 CellEditor ClickRule(int list, int recordIndex, int column);
 
+// Why a cell opens no editor, for a note to the user.
+struct NoEditorReason {
+    enum class Kind {
+        HasEditor,         // the cell opens an editor
+        NoCell,            // no such record or column
+        RecordNumber,      // the first column: the record's number in its table
+        OtherRecord,       // shows another record (a transponder's satellite, a channel's transponder)
+        MadeFromFields,    // made from fields the list does not show on their own
+        ReadOnly,          // a stored value the list shows only
+        UnusedWithSetting, // turned off by the setting in `settingColumn` of the same row
+    };
+    Kind kind = Kind::HasEditor;
+    int settingColumn = -1;
+};
+NoEditorReason WhyNoEditor(int list, int recordIndex, int column);
+
 struct EditResult {
     bool stored = false;   // a field of the record was written
     bool modified = false; // the record's bytes changed: the list's modified flag is to be set

@@ -68,3 +68,11 @@ CellColours CellColours::For(const QPalette& palette, int column, bool selected)
     c.text = Readable(text, c.background);
     return c;
 }
+
+QColor CellColours::SelectionEdge(const QPalette& palette) {
+    return For(palette, 0, true).text;
+}
+
+QColor CellColours::CurrentCellEdge(const QPalette& palette) {
+    return palette.color(QPalette::Text);
+}

@@ -13,6 +13,11 @@ struct CellColours {
     QColor text;
 
     static CellColours For(const QPalette& palette, int column, bool selected);
+    // The frame around selected rows: the selected rows' text colour, so the red of the
+    // selection shows also where a row has no text.
+    static QColor SelectionEdge(const QPalette& palette);
+    // The frame of the current cell: the palette's text colour, unlike any row's background.
+    static QColor CurrentCellEdge(const QPalette& palette);
     // Contrast ratio of two colours as the web's accessibility guidelines measure it (1 to 21).
     static double Contrast(const QColor& a, const QColor& b);
 };

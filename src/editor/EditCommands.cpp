@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace {
@@ -492,24 +493,39 @@ void CEditCommands::ShowContextMenu(const QPoint& point) {
     const int list = m_View.CurrentTab();
     CListCtrlEx* view = m_View.List(list);
     int column = 0;
-    const int row = view->CellHitTest(point, &column);
+    int row = view->CellHitTest(point, &column);
+    // Away from the rows (the menu key with the pointer elsewhere): the current cell.
+    if (row < 0 && view->currentIndex().isValid()) {
+        row = view->currentIndex().row();
+        column = view->currentIndex().column();
+    }
     QMenu menu(view);
     if (row >= 0) {
         const int record = view->RecordOfRow(row);
         if (ClickRule(list, record, column).kind != CellEditor::Kind::None) {
             const std::vector<int> selected = m_View.SelectedRecords(list);
+            const bool several = selected.size() > 1;
             const QString header =
                 view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
             QAction* set = menu.addAction(
-                selected.size() > 1
-                    ? QCoreApplication::translate("EditCommands", "&Set %1 on %2 Rows...")
-                          .arg(header)
-                          .arg(selected.size())
-                    : QCoreApplication::translate("EditCommands", "&Edit %1...").arg(header));
-            connect(set, &QAction::triggered, view, [view, row, column] {
-                view->selectionModel()->setCurrentIndex(view->model()->index(row, column),
-                                                        QItemSelectionModel::NoUpdate);
-                view->OpenCellEditor(row, column);
+                several ? QCoreApplication::translate("EditCommands", "&Set %1 on %2 Rows...")
+                              .arg(header)
+                              .arg(selected.size())
+                        : QCoreApplication::translate("EditCommands", "&Edit %1...").arg(header));
+            // The editor opens once the menu has closed and given the focus back, which would
+            // otherwise end it at once.
+            connect(set, &QAction::triggered, view, [view, row, column, several] {
+                QTimer::singleShot(0, view, [view, row, column, several] {
+                    if (!view->isVisible() || row >= view->model()->rowCount())
+                        return;
+                    view->setFocus();
+                    view->selectionModel()->setCurrentIndex(view->model()->index(row, column),
+                                                            QItemSelectionModel::NoUpdate);
+                    if (several)
+                        view->OpenBulkEditor(row, column);
+                    else
+                        view->OpenCellEditor(row, column);
+                });
             });
             menu.addSeparator();
         }

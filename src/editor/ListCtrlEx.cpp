@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -217,18 +218,24 @@ CInPlaceEdit* CListCtrlEx::EditCell(int row, int column) {
     return OpenEdit(row, column, m_Model->Text(row, column));
 }
 
-CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text) {
+CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text,
+                                    const std::vector<int>& targets) {
     const QRect r = EditorRect(row, column, 5);
     if (r.isEmpty())
         return nullptr;
     auto* edit = new CInPlaceEdit(row, column, text, column, m_nTabNum, viewport());
     edit->setGeometry(r);
-    connect(
-        edit, &CInPlaceEdit::EditEnded, this,
-        [this, record = m_Model->RecordOfRow(row)](int, int column, std::optional<QString> text) {
-            OnEditEnded(record, column, std::move(text));
-        });
-    connect(edit, &CInPlaceEdit::MoveRequested, this, &CListCtrlEx::MoveToEditableCell);
+    // The records the edit goes to are settled now: a selection made while the editor is open
+    // does not widen it.
+    connect(edit, &CInPlaceEdit::EditEnded, this,
+            [this, record = m_Model->RecordOfRow(row),
+             targets](int, int column, std::optional<QString> text) {
+                OnEditEnded(record, column, std::move(text), targets);
+            });
+    connect(edit, &CInPlaceEdit::MoveRequested, this,
+            [this, bulk = !targets.empty()](int row, int column, int step) {
+                MoveToEditableCell(row, column, step, bulk);
+            });
     edit->show();
     edit->setFocus();
     return edit;
@@ -236,36 +243,112 @@ CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text) {
 
 CInPlaceList* CListCtrlEx::ShowCellChoices(int row, int column, const QStringList& choices,
                                            int selected) {
+    return OpenChoices(row, column, choices, selected, {});
+}
+
+CInPlaceList* CListCtrlEx::OpenChoices(int row, int column, const QStringList& choices,
+                                       int selected, const std::vector<int>& targets) {
     const QRect r = EditorRect(row, column, 10);
     if (r.isEmpty())
         return nullptr;
     auto* list = new CInPlaceList(row, column, choices, selected, viewport());
     list->setGeometry(r);
-    connect(
-        list, &CInPlaceList::EditEnded, this,
-        [this, record = m_Model->RecordOfRow(row)](int, int column, std::optional<QString> text) {
-            OnEditEnded(record, column, std::move(text));
-        });
-    connect(list, &CInPlaceList::MoveRequested, this, &CListCtrlEx::MoveToEditableCell);
+    connect(list, &CInPlaceList::EditEnded, this,
+            [this, record = m_Model->RecordOfRow(row),
+             targets](int, int column, std::optional<QString> text) {
+                OnEditEnded(record, column, std::move(text), targets);
+            });
+    connect(list, &CInPlaceList::MoveRequested, this,
+            [this, bulk = !targets.empty()](int row, int column, int step) {
+                MoveToEditableCell(row, column, step, bulk);
+            });
     list->show();
     list->setFocus();
     return list;
 }
 
 bool CListCtrlEx::OpenCellEditor(int row, int column) {
+    return OpenEditorFor(row, column, {});
+}
+
+bool CListCtrlEx::OpenBulkEditor(int row, int column) {
+    const std::vector<int> selected = SelectedRecords();
+    if (selected.size() < 2)
+        return OpenCellEditor(row, column);
+    if (!selectionModel()->isRowSelected(row, QModelIndex())) {
+        // The first selected row the list shows.
+        row = m_Model->rowCount();
+        for (const QModelIndex& index : selectionModel()->selectedRows())
+            row = std::min(row, index.row());
+    }
+    const std::vector<int> targets = BulkTargets(m_Model->RecordOfRow(row));
+    if (targets.empty())
+        return false;
+    return OpenEditorFor(row, column, targets);
+}
+
+bool CListCtrlEx::OpenEditorFor(int row, int column, const std::vector<int>& targets) {
     const int record = m_Model->RecordOfRow(row);
     if (record < 0)
         return false;
     const CellEditor editor = ClickRule(m_nTabNum, record, column);
     if (editor.kind == CellEditor::Kind::Edit)
-        return EditCell(row, column) != nullptr;
+        return OpenEdit(row, column, m_Model->Text(row, column), targets) != nullptr;
     if (editor.kind == CellEditor::Kind::Choices) {
         QStringList choices;
         for (const std::string& e : editor.entries)
             choices << FromCp949(e);
-        return ShowCellChoices(row, column, choices, editor.preselect) != nullptr;
+        return OpenChoices(row, column, choices, editor.preselect, targets) != nullptr;
     }
     return false;
+}
+
+QString CListCtrlEx::NoEditorNote(int row, int column) const {
+    const int record = m_Model->RecordOfRow(row);
+    const NoEditorReason why = WhyNoEditor(m_nTabNum, record, column);
+    const auto header = [this](int c) {
+        return m_Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    using K = NoEditorReason::Kind;
+    switch (why.kind) {
+    case K::NoCell:
+        return QString();
+    case K::HasEditor:
+        // The rules give the cell an editor; only its column is too narrow to hold one.
+        return QCoreApplication::translate("ListCtrlEx", "Widen the %1 column to edit it.")
+            .arg(header(column));
+    case K::RecordNumber:
+        return QCoreApplication::translate(
+                   "ListCtrlEx", "%1 is the record's number in its table: it changes when records "
+                                 "move, not by typing.")
+            .arg(header(column));
+    case K::OtherRecord:
+        if (m_nTabNum == LIST_TP)
+            return QCoreApplication::translate("ListCtrlEx",
+                                               "%1 is the name of the transponder's satellite: "
+                                               "rename the satellite in the satellite list.")
+                .arg(header(column));
+        return QCoreApplication::translate(
+                   "ListCtrlEx", "%1 is the number of the channel's transponder; this list does "
+                                 "not change it.")
+            .arg(header(column));
+    case K::MadeFromFields:
+        return QCoreApplication::translate(
+                   "ListCtrlEx",
+                   "%1 is made from the satellite's band and position; this list does not edit "
+                   "them.")
+            .arg(header(column));
+    case K::ReadOnly:
+        return QCoreApplication::translate("ListCtrlEx",
+                                           "%1 is shown as it is stored; this list does not edit "
+                                           "it.")
+            .arg(header(column));
+    case K::UnusedWithSetting:
+        return QCoreApplication::translate("ListCtrlEx", "%1 is not used while %2 is %3.")
+            .arg(header(column), header(why.settingColumn),
+                 m_Model->Text(row, why.settingColumn).trimmed());
+    }
+    return QString();
 }
 
 void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
@@ -275,28 +358,38 @@ void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
     if (!hasFocus())
         setFocus();
     m_bKeepSelection = false;
+    m_PendingClick.reset();
     m_DragStart.reset();
     const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    const bool left = event->button() == Qt::LeftButton;
     const bool inSelection = row >= 0 && selectionModel()->isRowSelected(row, QModelIndex()) &&
                              selectionModel()->selectedRows().size() > 1;
-    if (plain && inSelection) {
-        // A row of a selection of several: the selection stays, the clicked cell becomes the
-        // current one and its editor opens for all the selected rows.
+    const bool mayDrag = left && column == 0 && m_bRowsMovable && SortColumn() < 0;
+    const QModelIndex cell = m_Model->index(row, column);
+    if (plain && inSelection && (event->button() == Qt::RightButton || mayDrag)) {
+        // A right click keeps the selection for the menu's commands; a press on the first
+        // column may start dragging the selected rows, so they stay selected until the
+        // release shows that it was a click.
         m_bKeepSelection = true;
-        selectionModel()->setCurrentIndex(m_Model->index(row, column),
-                                          QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+        if (mayDrag)
+            m_PendingClick = QPersistentModelIndex(cell);
     } else {
-        // The default handling selects the clicked row and makes it the focused one; the
-        // field rule then runs on it, so one click opens the cell's editor.
+        // The default handling picks rows (Shift, Ctrl) and makes the clicked one current.
         QTableView::mousePressEvent(event);
+        // A plain click selects the clicked row alone, also inside a selection of several:
+        // what follows (its editor, Delete) is for that row only.
+        if (plain && left && row >= 0)
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
     }
-    if (row < 0 || event->button() != Qt::LeftButton)
+    if (row < 0 || !left)
         return;
     if (column == 0 && m_bRowsMovable)
         m_DragStart = event->position().toPoint();
     // Shift and Ctrl clicks pick rows; they open no editor. A refused number brings its own
     // editor back; the click must not open a second one.
-    if (!plain || m_Reopen)
+    if (!plain || m_Reopen || m_PendingClick)
         return;
     OpenCellEditor(row, column);
 }
@@ -310,6 +403,7 @@ void CListCtrlEx::mouseMoveEvent(QMouseEvent* event) {
         QApplication::startDragDistance())
         return;
     m_DragStart.reset();
+    m_PendingClick.reset();
     const std::vector<int> records = SelectedRecords();
     if (records.empty() || SortColumn() >= 0)
         return;
@@ -331,6 +425,14 @@ void CListCtrlEx::mouseReleaseEvent(QMouseEvent* event) {
     if (m_bKeepSelection) {
         m_bKeepSelection = false;
         event->accept();
+        // No drag came of the press on a selected row: it was a click, on that row alone.
+        if (const std::optional<QPersistentModelIndex> click = std::exchange(m_PendingClick, {});
+            click && click->isValid()) {
+            selectionModel()->setCurrentIndex(*click, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+            if (!m_Reopen)
+                OpenCellEditor(click->row(), click->column());
+        }
         return;
     }
     QTableView::mouseReleaseEvent(event);
@@ -407,12 +509,64 @@ void CListCtrlEx::SetDropLine(std::optional<int> y) {
 
 void CListCtrlEx::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    PaintSelection(painter);
     if (!m_DropLine)
         return;
-    QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     const int y = std::clamp(*m_DropLine, 1, std::max(viewport()->height() - 1, 1));
     painter.drawLine(0, y, viewport()->width(), y);
+}
+
+void CListCtrlEx::PaintSelection(QPainter& painter) {
+    const int rows = m_Model->rowCount();
+    const int columns = m_Model->columnCount();
+    const int first = rowAt(0);
+    if (rows == 0 || columns == 0 || first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    const int width = viewport()->width();
+    const int cellsRight = columnViewportPosition(columns - 1) + columnWidth(columns - 1);
+    const CellColours selected = CellColours::For(palette(), 0, true);
+    const QColor edge = CellColours::SelectionEdge(palette());
+    const auto frame = [&](int top, int bottom) {
+        constexpr int line = 2;
+        painter.fillRect(QRect(0, top, width, line), edge);
+        painter.fillRect(QRect(0, bottom - line, width, line), edge);
+        // A broader mark on the left, where the eye starts reading the rows.
+        painter.fillRect(QRect(0, top, 2 * line, bottom - top), edge);
+        painter.fillRect(QRect(width - line, top, line, bottom - top), edge);
+    };
+    int runTop = -1;
+    for (int r = first; r <= last + 1; ++r) {
+        if (r <= last && selectionModel()->isRowSelected(r, QModelIndex())) {
+            // The highlight reaches the list's right edge, also past the last column.
+            if (cellsRight < width)
+                painter.fillRect(QRect(cellsRight, rowViewportPosition(r), width - cellsRight,
+                                       rowHeight(r)),
+                                 selected.background);
+            if (runTop < 0)
+                runTop = rowViewportPosition(r);
+            continue;
+        }
+        if (runTop >= 0)
+            frame(runTop, rowViewportPosition(r - 1) + rowHeight(r - 1));
+        runTop = -1;
+    }
+    // The current cell, while the keys act on it.
+    const QModelIndex current = currentIndex();
+    if (hasFocus() && current.isValid()) {
+        const QRect cell = visualRect(current);
+        if (cell.isValid()) {
+            painter.save();
+            painter.setPen(QPen(CellColours::CurrentCellEdge(palette()), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell.adjusted(1, 1, -1, -1));
+            painter.restore();
+        }
+    }
 }
 
 bool CListCtrlEx::DropRows(const QMimeData* mime, const QPoint& point) {
@@ -473,7 +627,13 @@ void CListCtrlEx::keyPressEvent(QKeyEvent* event) {
     const bool open = event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return ||
                       event->key() == Qt::Key_Enter;
     if (plain && open && currentIndex().isValid()) {
-        OpenCellEditor(currentIndex().row(), currentIndex().column());
+        // With several rows selected the editor sets its value on all of them.
+        const QModelIndex cell = currentIndex();
+        const bool opened = selectionModel()->selectedRows().size() > 1
+                                ? OpenBulkEditor(cell.row(), cell.column())
+                                : OpenCellEditor(cell.row(), cell.column());
+        if (!opened)
+            emit StatusMessage(NoEditorNote(cell.row(), cell.column()));
         event->accept();
         return;
     }
@@ -502,6 +662,12 @@ void CListCtrlEx::currentChanged(const QModelIndex& current, const QModelIndex& 
     UpdateRow(current.row());
 }
 
+void CListCtrlEx::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    viewport()->update();
+}
+
 void CListCtrlEx::UpdateRow(int row) {
     if (row < 0 || row >= m_Model->rowCount())
         return;
@@ -518,11 +684,24 @@ void CListCtrlEx::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
 }
 
-void CListCtrlEx::MoveToEditableCell(int row, int column, int step) {
+void CListCtrlEx::MoveToEditableCell(int row, int column, int step, bool bulk) {
     if (m_Reopen)
         return;
     const int columns = m_Model->columnCount();
     const int rows = m_Model->rowCount();
+    if (bulk && selectionModel()->selectedRows().size() > 1) {
+        // On along the row, with the selection kept; the edit of several rows ends at its end.
+        for (int c = column + step; c >= 0 && c < columns; c += step) {
+            if (ClickRule(m_nTabNum, m_Model->RecordOfRow(row), c).kind ==
+                CellEditor::Kind::None)
+                continue;
+            selectionModel()->setCurrentIndex(m_Model->index(row, c),
+                                              QItemSelectionModel::NoUpdate);
+            OpenBulkEditor(row, c);
+            return;
+        }
+        return;
+    }
     for (int r = row, c = column + step; r >= 0 && r < rows; c += step) {
         if (c < 0 || c >= columns) {
             r += step;
@@ -558,17 +737,19 @@ std::vector<int> CListCtrlEx::BulkTargets(int record) const {
     return targets;
 }
 
-void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> text) {
+void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> text,
+                              const std::vector<int>& targets) {
     std::optional<std::string> delivered;
     if (text)
         delivered = ToCp949(*text);
-    const std::vector<int> targets = delivered ? BulkTargets(record) : std::vector<int>{};
-    if (!targets.empty() && column > 0) {
+    if (delivered && targets.size() > 1 && column > 0) {
         // An edit with several rows selected sets the field on all of them, as one step.
         RecordOpResult r;
         const QString header =
             m_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        const EditSelection rows{m_nTabNum, SelectedRecords()};
+        std::vector<int> sorted = targets;
+        std::sort(sorted.begin(), sorted.end());
+        const EditSelection rows{m_nTabNum, sorted};
         const auto change = [&] {
             r = SetFieldOnRecords(m_nTabNum, targets, column, *delivered);
             return rows;

@@ -10,12 +10,15 @@
 #include <vector>
 
 class CEditHistory;
+class QPainter;
 
-// One of the view's four lists: full-row highlight with red text on the selected row, light
-// yellow on every other column, a cell hit test, and the list's modified flag and list
-// number. One click on a cell opens its editor; F2 or Return opens the editor of the current
-// cell, and Tab / Shift+Tab in an editor store it and go on to the next / previous editable
-// cell. A click on a column header sorts the rows shown (the table keeps its order): the
+// One of the view's four lists: full-row highlight with red text on the selected rows (framed
+// across the whole width), light yellow on every other column, a frame on the current cell
+// while the list has the focus, a cell hit test, and the list's modified flag and list
+// number. One click on a cell selects its row alone and opens the cell's editor; Shift and
+// Ctrl clicks pick rows. F2 or Return opens the editor of the current cell, for all selected
+// rows when several are; Tab / Shift+Tab in an editor store it and go on to the next /
+// previous editable cell. A click on a column header sorts the rows shown (the table keeps its order): the
 // first ascending, the second descending, the third back to table order.
 class CListCtrlEx : public QTableView {
     Q_OBJECT
@@ -57,6 +60,12 @@ class CListCtrlEx : public QTableView {
                                         int selected);
     // Opens the editor the field rules give the cell, if any; whether one opened.
     bool OpenCellEditor(int row, int column);
+    // Opens the editor of a column for all the selected rows: what it ends with is set on each
+    // of them, as one step. The editor covers the cell of `row` when that row is selected, else
+    // the first selected row. With fewer than two rows selected it is OpenCellEditor.
+    bool OpenBulkEditor(int row, int column);
+    // A note for the status bar on why a cell opens no editor.
+    QString NoEditorNote(int row, int column) const;
 
     // Where the end-of-edit rule's warnings go (a message box in the application).
     std::function<void(const QString&)> m_Warn;
@@ -83,6 +92,8 @@ class CListCtrlEx : public QTableView {
     // Edits set a field on several selected rows at once: `rows` rows, `changed` of them
     // changed.
     void FieldSetOnRows(const QString& column, int rows, int changed);
+    // A short note for the status bar.
+    void StatusMessage(const QString& text);
     // Rows were dropped at another place: the records (table order) are to move so that the
     // first of them lands at `target` (a position of the table without them).
     void MoveDropped(const std::vector<int>& records, int target);
@@ -108,6 +119,9 @@ class CListCtrlEx : public QTableView {
     // The focus lines run along the whole current row: the rows it leaves and enters are
     // drawn again whole, not only the cells that were current.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // The frame around the selected rows follows the whole selection.
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
   private:
     void OnHeaderClicked(int column);
@@ -115,18 +129,29 @@ class CListCtrlEx : public QTableView {
     void UpdateRow(int row);
     // The cell rectangle an editor covers, scrolled into view; empty when none fits.
     QRect EditorRect(int row, int column, int minimumWidth);
-    class CInPlaceEdit* OpenEdit(int row, int column, const QString& text);
-    // An editor ends on the record it was opened for, wherever that record's row is by then.
-    void OnEditEnded(int record, int column, std::optional<QString> text);
+    // Editors over a cell whose value goes to `targets` (the cell's record first) when there
+    // are several, else to the cell's record.
+    bool OpenEditorFor(int row, int column, const std::vector<int>& targets);
+    class CInPlaceEdit* OpenEdit(int row, int column, const QString& text,
+                                 const std::vector<int>& targets = {});
+    class CInPlaceList* OpenChoices(int row, int column, const QStringList& choices, int selected,
+                                    const std::vector<int>& targets);
+    // An editor ends on the records it was opened for, wherever their rows are by then.
+    void OnEditEnded(int record, int column, std::optional<QString> text,
+                     const std::vector<int>& targets);
+    // The selected rows: the pale band right of the last column and the frame around each
+    // run of them; the current cell's frame.
+    void PaintSelection(QPainter& painter);
     // The name of the undo step of an edit of a record's cell.
     QString StepText(int record, int column) const;
     // Several rows selected, `record` among them: the records a field edit goes to, `record`
-    // first.
+    // first; empty otherwise.
     std::vector<int> BulkTargets(int record) const;
     // The table position a drop at a point puts the dragged records at.
     int DropTarget(const QPoint& point, const std::vector<int>& dragged) const;
-    // Tab / Shift+Tab in an editor that ended: the next / previous cell with an editor.
-    void MoveToEditableCell(int row, int column, int step);
+    // Tab / Shift+Tab in an editor that ended: the next / previous cell with an editor. After
+    // an edit of several rows the next editor is one for them too, within the row.
+    void MoveToEditableCell(int row, int column, int step, bool bulk = false);
 
     // A number refused by the warning: the edit box opens again over the cell with the typed
     // text, so it can be corrected.
@@ -141,9 +166,13 @@ class CListCtrlEx : public QTableView {
     int m_nTabNum = 0;
     CEditHistory* m_History = nullptr;
     bool m_bRowsMovable = false;
-    // A plain press on a row of a selection of several keeps the selection (for an edit of
-    // all of them, or a drag); the release must not undo that.
+    // A press that keeps a selection of several rows: a right click (the menu acts on them)
+    // or a press on the first column that may start dragging them. The release must not undo
+    // that.
     bool m_bKeepSelection = false;
+    // The cell of such a press on the first column: at its release, when no drag started, the
+    // click selects that row alone as any other.
+    std::optional<QPersistentModelIndex> m_PendingClick;
     // Where a press on the first column started, to tell a drag from a click.
     std::optional<QPoint> m_DragStart;
     std::optional<int> m_DropLine;

@@ -65,6 +65,7 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
                     emit MoveDropped(t, records, target);
                 });
         connect(m_Lists[t], &CListCtrlEx::FieldSetOnRows, this, &CSovrekView::FieldSetOnRows);
+        connect(m_Lists[t], &CListCtrlEx::StatusMessage, this, &CSovrekView::StatusMessage);
         // Transponders keep their slots (their TP IDs); the other lists' rows can be dragged.
         m_Lists[t]->SetRowsMovable(t != LIST_TP);
     }

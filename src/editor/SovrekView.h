@@ -101,6 +101,8 @@ class CSovrekView : public QWidget {
     void MoveDropped(int list, const std::vector<int>& records, int target);
     // Edits set a field on several rows (see CListCtrlEx::FieldSetOnRows).
     void FieldSetOnRows(const QString& column, int rows, int changed);
+    // A short note for the status bar (see CListCtrlEx::StatusMessage).
+    void StatusMessage(const QString& text);
 
   private:
     void Fill(int list, std::vector<int> records);

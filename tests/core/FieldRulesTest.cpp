@@ -260,6 +260,33 @@ TEST_F(FieldRulesTest, ClickConditionsReadTheRowsRecord) {
     EXPECT_EQ(ClickRule(LIST_SAT, 2, 10).kind, K::None);
 }
 
+TEST_F(FieldRulesTest, ACellWithoutEditorSaysWhy) {
+    using K = NoEditorReason::Kind;
+    g_SatTable[1].set(SatFields::lnbType, 1);
+    g_SatTable[2].set(SatFields::polarity, 1);
+    struct Case {
+        int table, record, column;
+        K kind;
+        int settingColumn;
+    };
+    const Case cases[] = {
+        {LIST_SAT, 0, 1, K::HasEditor, -1},        {LIST_SAT, 0, 0, K::RecordNumber, -1},
+        {LIST_SAT, 0, 2, K::MadeFromFields, -1},   {LIST_SAT, 0, 6, K::HasEditor, -1},
+        {LIST_SAT, 1, 6, K::UnusedWithSetting, 3}, {LIST_SAT, 2, 9, K::UnusedWithSetting, 8},
+        {LIST_SAT, 2, 10, K::HasEditor, -1},       {LIST_SAT, 0, 14, K::NoCell, -1},
+        {LIST_SAT, 3, 1, K::NoCell, -1},           {LIST_TP, 0, 0, K::RecordNumber, -1},
+        {LIST_TP, 0, 1, K::OtherRecord, -1},       {LIST_TP, 0, 4, K::ReadOnly, -1},
+        {LIST_TV, 0, 0, K::RecordNumber, -1},      {LIST_TV, 0, 2, K::OtherRecord, -1},
+        {LIST_TV, 0, 3, K::ReadOnly, -1},          {LIST_RADIO, 0, 13, K::ReadOnly, -1},
+        {LIST_RADIO, 0, 14, K::HasEditor, -1},     {LIST_TV, 0, -1, K::NoCell, -1},
+    };
+    for (const Case& c : cases) {
+        const NoEditorReason why = WhyNoEditor(c.table, c.record, c.column);
+        EXPECT_EQ(why.kind, c.kind) << c.table << "/" << c.record << "/" << c.column;
+        EXPECT_EQ(why.settingColumn, c.settingColumn) << c.table << "/" << c.column;
+    }
+}
+
 TEST_F(FieldRulesTest, DropDownEntriesAndPreselection) {
     struct Case {
         int table, column;

@@ -156,8 +156,10 @@ class EditCommandsTest : public QObject {
         tv->SelectRecords({5});
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(tv, 7, 0));
         QCOMPARE(tv->SelectedRecords(), (std::vector<int>{5, 6, 7}));
-        // A plain click on a row of the selection keeps it and opens that cell's choices.
-        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, CellCentre(tv, 6, 11));
+        // F2 on a cell of the selection opens that cell's choices for all the selected rows.
+        tv->selectionModel()->setCurrentIndex(tv->model()->index(6, 11),
+                                              QItemSelectionModel::NoUpdate);
+        QTest::keyClick(tv, Qt::Key_F2);
         auto* choices = qobject_cast<CInPlaceList*>(OpenEditorOf(tv));
         QVERIFY(choices);
         QCOMPARE(tv->SelectedRecords(), (std::vector<int>{5, 6, 7}));
