@@ -273,6 +273,75 @@ class ListTest : public QObject {
         QCOMPARE(selected.text, QColor(255, 0, 0));
     }
 
+    void selectedRowsAreFramedAcrossTheWholeWidth() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(1900, 400);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CListCtrlEx* list = view.List(LIST_SAT);
+        list->SelectRecords({1, 2});
+        const QImage image = list->viewport()->grab().toImage();
+        const double scale = image.width() / double(list->viewport()->width());
+        const auto pixel = [&](int x, int y) {
+            return image.pixelColor(int(x * scale), int(y * scale));
+        };
+        const int last = list->model()->columnCount() - 1;
+        const int band = list->columnViewportPosition(last) + list->columnWidth(last) + 20;
+        QVERIFY(band < list->viewport()->width() - 10);
+        const auto middle = [&](int row) {
+            return list->rowViewportPosition(row) + list->rowHeight(row) / 2;
+        };
+        const QColor red(255, 0, 0);
+        // The pale highlight goes on past the last column; other rows keep the window colour.
+        QCOMPARE(pixel(band, middle(1)), QColor(245, 245, 240));
+        QCOMPARE(pixel(band, middle(0)), list->palette().color(QPalette::Base));
+        // A red frame around the two rows, over the whole width, none between them.
+        QCOMPARE(pixel(band, list->rowViewportPosition(1)), red);
+        QCOMPARE(pixel(band, list->rowViewportPosition(3) - 1), red);
+        QVERIFY(pixel(band, list->rowViewportPosition(2)) != red);
+        QCOMPARE(pixel(1, middle(2)), red);
+        QCOMPARE(pixel(list->viewport()->width() - 1, middle(1)), red);
+        QVERIFY(pixel(1, middle(0)) != red);
+        QVERIFY(pixel(1, middle(3)) != red);
+        // The frame follows the selection.
+        list->SelectRecords({4});
+        const QImage after = list->viewport()->grab().toImage();
+        QVERIFY(after.pixelColor(int(1 * scale), int(middle(1) * scale)) != red);
+        QCOMPARE(after.pixelColor(int(1 * scale), int(middle(4) * scale)), red);
+    }
+
+    void theCurrentCellIsFramedWhileTheListHasTheFocus() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekView view;
+        view.resize(1200, 400);
+        view.show();
+        view.ReloadLists();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        CListCtrlEx* list = view.List(LIST_SAT);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->setCurrentIndex(list->model()->index(3, 2));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(list->currentIndex(), list->model()->index(3, 3));
+        const QColor edge = CellColours::CurrentCellEdge(list->palette());
+        const auto leftEdge = [list](const QImage& image, int column) {
+            const double scale = image.width() / double(list->viewport()->width());
+            const QRect cell = list->visualRect(list->model()->index(3, column));
+            return image.pixelColor(int((cell.left() + 1) * scale), int(cell.center().y() * scale));
+        };
+        QImage image = list->viewport()->grab().toImage();
+        QCOMPARE(leftEdge(image, 3), edge);
+        QVERIFY(leftEdge(image, 2) != edge);
+        // Without the focus the keys do not act on it: no frame.
+        list->clearFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        image = list->viewport()->grab().toImage();
+        QVERIFY(leftEdge(image, 3) != edge);
+    }
+
     void aListStartsInTableOrderWithoutASortMarker() {
         MakeSampleDatabase(SAMPLE_SMALL);
         CSovrekView view;
