@@ -1396,6 +1396,34 @@ The transfer log is %1.</source>
         <source>Set %1 on %2 rows</source>
         <translation>%2개 행의 %1 설정</translation>
     </message>
+    <message>
+        <source>Widen the %1 column to edit it.</source>
+        <translation>%1 열을 넓혀야 편집할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is the record&apos;s number in its table: it changes when records move, not by typing.</source>
+        <translation>%1은(는) 표 안에서 레코드의 번호입니다. 입력으로 바꾸지 않고 레코드를 옮기면 바뀝니다.</translation>
+    </message>
+    <message>
+        <source>%1 is the name of the transponder&apos;s satellite: rename the satellite in the satellite list.</source>
+        <translation>%1은(는) 트랜스폰더가 속한 위성의 이름입니다. 위성 목록에서 위성 이름을 바꾸십시오.</translation>
+    </message>
+    <message>
+        <source>%1 is the number of the channel&apos;s transponder; this list does not change it.</source>
+        <translation>%1은(는) 채널이 속한 트랜스폰더의 번호입니다. 이 목록에서는 바꾸지 않습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is made from the satellite&apos;s band and position; this list does not edit them.</source>
+        <translation>%1은(는) 위성의 밴드와 위치로 만들어집니다. 이 목록에서는 그 값을 편집하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is shown as it is stored; this list does not edit it.</source>
+        <translation>%1은(는) 저장된 그대로 표시됩니다. 이 목록에서는 편집하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not used while %2 is %3.</source>
+        <translation>%2이(가) %3인 동안 %1은(는) 쓰이지 않습니다.</translation>
+    </message>
 </context>
 <context>
     <name>ListPrinter</name>
