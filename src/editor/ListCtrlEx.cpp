@@ -662,6 +662,15 @@ void CListCtrlEx::currentChanged(const QModelIndex& current, const QModelIndex& 
     UpdateRow(current.row());
 }
 
+QItemSelectionModel::SelectionFlags CListCtrlEx::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    if (event && event->type() == QEvent::KeyPress && index.isValid() &&
+        index.row() == currentIndex().row() &&
+        selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
+}
+
 void CListCtrlEx::selectionChanged(const QItemSelection& selected,
                                    const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);

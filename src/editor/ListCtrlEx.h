@@ -119,6 +119,10 @@ class CListCtrlEx : public QTableView {
     // The focus lines run along the whole current row: the rows it leaves and enters are
     // drawn again whole, not only the cells that were current.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Keys that move the current cell along its row (Tab, Left, Right) keep the rows selected:
+    // they pick the column an edit of all of them goes to.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     // The frame around the selected rows follows the whole selection.
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;

@@ -202,6 +202,28 @@ class SelectionTest : public QObject {
         QCOMPARE(Stack()->undoText(), QString("Edit Lock of TV channel 10"));
     }
 
+    void keysAlongTheRowKeepTheRowsSelected_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 4;
+        QTest::newRow("Right") << int(Qt::Key_Right) << 4;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 2;
+    }
+    void keysAlongTheRowKeepTheRowsSelected() {
+        QFETCH(int, key);
+        QFETCH(int, column);
+        CListCtrlEx* tv = Show(LIST_TV);
+        tv->SelectRecords(Records(5, 7));
+        tv->selectionModel()->setCurrentIndex(tv->model()->index(6, 3),
+                                              QItemSelectionModel::NoUpdate);
+        QTest::keyClick(tv, Qt::Key(key));
+        QCOMPARE(tv->currentIndex(), tv->model()->index(6, column));
+        QCOMPARE(tv->SelectedRecords(), Records(5, 7));
+        // A key to another row selects that row, as in any list.
+        QTest::keyClick(tv, Qt::Key_Down);
+        QCOMPARE(tv->SelectedRecords(), std::vector<int>{7});
+    }
+
     void theMenuSetsTheColumnUnderThePointerOnTheSelectedRows() {
         CListCtrlEx* tv = Show(LIST_TV);
         std::vector<std::string> names = TvNames();
