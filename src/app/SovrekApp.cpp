@@ -83,6 +83,10 @@ CSovrekApp::CSovrekApp(Prompts& prompts, QSettings& settings)
 CSovrekApp::~CSovrekApp() {
     m_LinkCommands.reset();
     m_PortChooser.reset();
+    // An editor still open over a cell stores its value while the window is taken down; by
+    // then the frame is half gone and must hear nothing more from the view.
+    if (m_View && m_Frame)
+        QObject::disconnect(m_View, nullptr, m_Frame, nullptr);
     delete m_Frame;
 }
 

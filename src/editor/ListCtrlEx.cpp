@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -85,6 +86,25 @@ class RowDelegate : public QStyledItemDelegate {
         }
         QToolTip::showText(event->globalPos(), text, view, option.rect);
         return true;
+    }
+};
+
+// Marks an edit of several rows as confirmed: Return or Tab typed in its editor, or an entry
+// chosen in its list, even the one it showed.
+class Confirmation : public QObject {
+  public:
+    explicit Confirmation(QWidget* editor) : QObject(editor) { editor->installEventFilter(this); }
+    bool confirmed = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                key == Qt::Key_Backtab)
+                confirmed = true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -227,10 +247,14 @@ CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text,
     edit->setGeometry(r);
     // The records the edit goes to are settled now: a selection made while the editor is open
     // does not widen it.
+    const auto* confirmation = targets.empty() ? nullptr : new Confirmation(edit);
     connect(edit, &CInPlaceEdit::EditEnded, this,
-            [this, record = m_Model->RecordOfRow(row),
-             targets](int, int column, std::optional<QString> text) {
-                OnEditEnded(record, column, std::move(text), targets);
+            [this, record = m_Model->RecordOfRow(row), targets, text,
+             confirmation](int, int column, std::optional<QString> typed) {
+                OnEditEnded(record, column,
+                            Untouched(targets, confirmation, text, typed) ? std::nullopt
+                                                                          : std::move(typed),
+                            targets);
             });
     connect(edit, &CInPlaceEdit::MoveRequested, this,
             [this, bulk = !targets.empty()](int row, int column, int step) {
@@ -253,10 +277,17 @@ CInPlaceList* CListCtrlEx::OpenChoices(int row, int column, const QStringList& c
         return nullptr;
     auto* list = new CInPlaceList(row, column, choices, selected, viewport());
     list->setGeometry(r);
+    auto* confirmation = targets.empty() ? nullptr : new Confirmation(list);
+    if (confirmation)
+        connect(list, &QComboBox::activated, confirmation,
+                [confirmation] { confirmation->confirmed = true; });
     connect(list, &CInPlaceList::EditEnded, this,
-            [this, record = m_Model->RecordOfRow(row),
-             targets](int, int column, std::optional<QString> text) {
-                OnEditEnded(record, column, std::move(text), targets);
+            [this, record = m_Model->RecordOfRow(row), targets, shown = list->currentText(),
+             confirmation](int, int column, std::optional<QString> text) {
+                OnEditEnded(record, column,
+                            Untouched(targets, confirmation, shown, text) ? std::nullopt
+                                                                          : std::move(text),
+                            targets);
             });
     connect(list, &CInPlaceList::MoveRequested, this,
             [this, bulk = !targets.empty()](int row, int column, int step) {
@@ -265,6 +296,15 @@ CInPlaceList* CListCtrlEx::OpenChoices(int row, int column, const QStringList& c
     list->show();
     list->setFocus();
     return list;
+}
+
+bool CListCtrlEx::Untouched(const std::vector<int>& targets, const QObject* confirmation,
+                            const QString& shown, const std::optional<QString>& text) {
+    // An edit of several rows that merely lost the focus (a click elsewhere, the window
+    // closing) showing what it opened with sets nothing: the value of one row must not go to
+    // all of them unasked.
+    const auto* c = static_cast<const Confirmation*>(confirmation);
+    return !targets.empty() && c && !c->confirmed && text && *text == shown;
 }
 
 bool CListCtrlEx::OpenCellEditor(int row, int column) {

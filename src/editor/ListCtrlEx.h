@@ -140,6 +140,10 @@ class CListCtrlEx : public QTableView {
                                  const std::vector<int>& targets = {});
     class CInPlaceList* OpenChoices(int row, int column, const QStringList& choices, int selected,
                                     const std::vector<int>& targets);
+    // An edit of several rows (`targets`) that ended with the text it showed when it opened
+    // (`shown`) and was not confirmed (Return, Tab, a chosen entry): it stores nothing.
+    static bool Untouched(const std::vector<int>& targets, const QObject* confirmation,
+                          const QString& shown, const std::optional<QString>& text);
     // An editor ends on the records it was opened for, wherever their rows are by then.
     void OnEditEnded(int record, int column, std::optional<QString> text,
                      const std::vector<int>& targets);

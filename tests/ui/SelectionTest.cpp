@@ -224,6 +224,40 @@ class SelectionTest : public QObject {
         QCOMPARE(tv->SelectedRecords(), std::vector<int>{7});
     }
 
+    void anEditOfSeveralRowsLeftUnchangedAndUnconfirmedSetsNothing_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a click elsewhere") << "click";
+        QTest::newRow("the window closes") << "close";
+        QTest::newRow("Return") << "return";
+        QTest::newRow("typed, then the window closes") << "typed";
+    }
+    void anEditOfSeveralRowsLeftUnchangedAndUnconfirmedSetsNothing() {
+        QFETCH(QString, end);
+        CListCtrlEx* tv = Show(LIST_TV);
+        std::vector<std::string> names = TvNames();
+        tv->SelectRecords(Records(5, 7));
+        tv->selectionModel()->setCurrentIndex(tv->model()->index(6, 1),
+                                              QItemSelectionModel::NoUpdate);
+        QTest::keyClick(tv, Qt::Key_F2);
+        QWidget* edit = OpenEditorOf(tv);
+        QVERIFY(edit);
+        if (end == "click") {
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, CellCentre(tv, 12, 3));
+        } else if (end == "close") {
+            m_App.reset();
+        } else if (end == "typed") {
+            // A typed name is stored as the window goes, as in a box over one row.
+            QTest::keyClicks(edit, "Xyz");
+            m_App.reset();
+            names[5] = names[6] = names[7] = "Xyz";
+        } else {
+            // Confirmed: the row's name goes to all three.
+            QTest::keyClick(edit, Qt::Key_Return);
+            names[5] = names[7] = names[6];
+        }
+        QCOMPARE(TvNames(), names);
+    }
+
     void theMenuSetsTheColumnUnderThePointerOnTheSelectedRows() {
         CListCtrlEx* tv = Show(LIST_TV);
         std::vector<std::string> names = TvNames();
