@@ -118,7 +118,7 @@ struct NoEditorReason {
         HasEditor,         // the cell opens an editor
         NoCell,            // no such record or column
         RecordNumber,      // the first column: the record's number in its table
-        OtherRecord,       // shows another record (a transponder's satellite, a channel's transponder)
+        OtherRecord,       // another record's (a transponder's satellite, a channel's transponder)
         MadeFromFields,    // made from fields the list does not show on their own
         ReadOnly,          // a stored value the list shows only
         UnusedWithSetting, // turned off by the setting in `settingColumn` of the same row

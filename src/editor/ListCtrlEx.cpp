@@ -19,8 +19,8 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QMimeData>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -107,6 +107,14 @@ class Confirmation : public QObject {
         return QObject::eventFilter(watched, event);
     }
 };
+
+// An edit of several rows that merely lost the focus (a click elsewhere, the window closing)
+// showing what it opened with (`shown`) sets nothing: the value of one row must not go to all
+// of them unasked.
+bool Untouched(const Confirmation* confirmation, const QString& shown,
+               const std::optional<QString>& text) {
+    return confirmation && !confirmation->confirmed && text && *text == shown;
+}
 
 } // namespace
 
@@ -252,8 +260,7 @@ CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text,
             [this, record = m_Model->RecordOfRow(row), targets, text,
              confirmation](int, int column, std::optional<QString> typed) {
                 OnEditEnded(record, column,
-                            Untouched(targets, confirmation, text, typed) ? std::nullopt
-                                                                          : std::move(typed),
+                            Untouched(confirmation, text, typed) ? std::nullopt : std::move(typed),
                             targets);
             });
     connect(edit, &CInPlaceEdit::MoveRequested, this,
@@ -285,8 +292,7 @@ CInPlaceList* CListCtrlEx::OpenChoices(int row, int column, const QStringList& c
             [this, record = m_Model->RecordOfRow(row), targets, shown = list->currentText(),
              confirmation](int, int column, std::optional<QString> text) {
                 OnEditEnded(record, column,
-                            Untouched(targets, confirmation, shown, text) ? std::nullopt
-                                                                          : std::move(text),
+                            Untouched(confirmation, shown, text) ? std::nullopt : std::move(text),
                             targets);
             });
     connect(list, &CInPlaceList::MoveRequested, this,
@@ -296,15 +302,6 @@ CInPlaceList* CListCtrlEx::OpenChoices(int row, int column, const QStringList& c
     list->show();
     list->setFocus();
     return list;
-}
-
-bool CListCtrlEx::Untouched(const std::vector<int>& targets, const QObject* confirmation,
-                            const QString& shown, const std::optional<QString>& text) {
-    // An edit of several rows that merely lost the focus (a click elsewhere, the window
-    // closing) showing what it opened with sets nothing: the value of one row must not go to
-    // all of them unasked.
-    const auto* c = static_cast<const Confirmation*>(confirmation);
-    return !targets.empty() && c && !c->confirmed && text && *text == shown;
 }
 
 bool CListCtrlEx::OpenCellEditor(int row, int column) {
@@ -584,9 +581,9 @@ void CListCtrlEx::PaintSelection(QPainter& painter) {
         if (r <= last && selectionModel()->isRowSelected(r, QModelIndex())) {
             // The highlight reaches the list's right edge, also past the last column.
             if (cellsRight < width)
-                painter.fillRect(QRect(cellsRight, rowViewportPosition(r), width - cellsRight,
-                                       rowHeight(r)),
-                                 selected.background);
+                painter.fillRect(
+                    QRect(cellsRight, rowViewportPosition(r), width - cellsRight, rowHeight(r)),
+                    selected.background);
             if (runTop < 0)
                 runTop = rowViewportPosition(r);
             continue;
@@ -741,8 +738,7 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step, bool bulk) {
     if (bulk && selectionModel()->selectedRows().size() > 1) {
         // On along the row, with the selection kept; the edit of several rows ends at its end.
         for (int c = column + step; c >= 0 && c < columns; c += step) {
-            if (ClickRule(m_nTabNum, m_Model->RecordOfRow(row), c).kind ==
-                CellEditor::Kind::None)
+            if (ClickRule(m_nTabNum, m_Model->RecordOfRow(row), c).kind == CellEditor::Kind::None)
                 continue;
             selectionModel()->setCurrentIndex(m_Model->index(row, c),
                                               QItemSelectionModel::NoUpdate);

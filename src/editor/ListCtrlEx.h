@@ -18,8 +18,8 @@ class QPainter;
 // number. One click on a cell selects its row alone and opens the cell's editor; Shift and
 // Ctrl clicks pick rows. F2 or Return opens the editor of the current cell, for all selected
 // rows when several are; Tab / Shift+Tab in an editor store it and go on to the next /
-// previous editable cell. A click on a column header sorts the rows shown (the table keeps its order): the
-// first ascending, the second descending, the third back to table order.
+// previous editable cell. A click on a column header sorts the rows shown (the table keeps its
+// order): the first ascending, the second descending, the third back to table order.
 class CListCtrlEx : public QTableView {
     Q_OBJECT
   public:
@@ -140,10 +140,6 @@ class CListCtrlEx : public QTableView {
                                  const std::vector<int>& targets = {});
     class CInPlaceList* OpenChoices(int row, int column, const QStringList& choices, int selected,
                                     const std::vector<int>& targets);
-    // An edit of several rows (`targets`) that ended with the text it showed when it opened
-    // (`shown`) and was not confirmed (Return, Tab, a chosen entry): it stores nothing.
-    static bool Untouched(const std::vector<int>& targets, const QObject* confirmation,
-                          const QString& shown, const std::optional<QString>& text);
     // An editor ends on the records it was opened for, wherever their rows are by then.
     void OnEditEnded(int record, int column, std::optional<QString> text,
                      const std::vector<int>& targets);

@@ -310,8 +310,8 @@ class SelectionTest : public QObject {
             << LIST_SAT << 2
             << "Sat Information is made from the satellite's band and position; this list does "
                "not edit them.";
-        QTest::newRow("turned off") << LIST_SAT << 6
-                                    << "Low Local is not used while LNB Type is Single.";
+        QTest::newRow("turned off")
+            << LIST_SAT << 6 << "Low Local is not used while LNB Type is Single.";
         QTest::newRow("editable") << LIST_TV << 1 << "";
     }
     void f2OnAColumnWithoutEditorSaysWhyInTheStatusBar() {
