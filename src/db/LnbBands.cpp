@@ -65,7 +65,7 @@ std::string LnbBandsText(const SatRecord& sat, const std::vector<FreqRange>& ban
     std::string text =
         SatCellText(sat, 3) + (los.size() == 1 ? ", local oscillator " : ", local oscillators ");
     for (size_t i = 0; i < los.size(); ++i)
-        text += (i ? " and " : "") + std::to_string(los[i]);
+        text += (i ? "/" : "") + std::to_string(los[i]);
     text += " MHz: ";
     for (size_t i = 0; i < bands.size(); ++i)
         text +=

@@ -24,6 +24,6 @@ std::vector<FreqRange> LnbBands(const SatRecord& sat);
 // Whether `mhz` lies in one of `bands` (true when there are none: nothing to judge by).
 bool InLnbBands(const std::vector<FreqRange>& bands, int mhz);
 
-// The LNB as a remark names it: "Universal, local oscillators 9750 and 10600 MHz:
-// 10700-12750 MHz" (several ranges joined with " and ").
+// The LNB as a remark names it: "Universal, local oscillators 9750/10600 MHz:
+// 10700-12750 MHz" (several ranges joined with ", ").
 std::string LnbBandsText(const SatRecord& sat, const std::vector<FreqRange>& bands);

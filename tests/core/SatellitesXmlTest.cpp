@@ -341,7 +341,7 @@ TEST_F(SatellitesXmlTest, TranspondersOutsideTheLnbsBandAreRemarked) {
     });
     ASSERT_NE(universal, r.report.end());
     EXPECT_NE(
-        universal->find("(Universal, local oscillators 9750 and 10600 MHz: 10700-12750 MHz)."),
+        universal->find("(Universal, local oscillators 9750/10600 MHz: 10700-12750 MHz)."),
         std::string::npos)
         << *universal;
 }
