@@ -340,8 +340,7 @@ TEST_F(SatellitesXmlTest, TranspondersOutsideTheLnbsBandAreRemarked) {
                l.find("Universal") != std::string::npos;
     });
     ASSERT_NE(universal, r.report.end());
-    EXPECT_NE(
-        universal->find("(Universal, local oscillators 9750/10600 MHz: 10700-12750 MHz)."),
-        std::string::npos)
+    EXPECT_NE(universal->find("(Universal, local oscillators 9750/10600 MHz: 10700-12750 MHz)."),
+              std::string::npos)
         << *universal;
 }
