@@ -26,7 +26,8 @@
 #   flash-main.png, flash-boot.png, demo.png (`sovrek --demo`, connected).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default build/, built by scripts/run.sh)
 # SOVREK_SHOT_DISPLAY=N puts the virtual displays on :N (one at a time) instead of a random
-# number. SOVREK_SHOT_ONLY=guide makes only the guide's pictures, SOVREK_SHOT_ONLY=bench only
+# number. SOVREK_SHOT_LANG=ko makes the guide's pictures of the Korean window, for its Korean
+# edition (docs/guide-ko/, docs/guide.ko.md); with it SOVREK_SHOT_ONLY=guide is implied. SOVREK_SHOT_ONLY=guide makes only the guide's pictures, SOVREK_SHOT_ONLY=bench only
 # the service bench's; SOVREK_SHOT_GUIDE_SCREEN=WxH
 # and SOVREK_SHOT_GUIDE_DIR=FOLDER make them on another screen into another folder (to look at
 # the dialogs on a large screen without replacing the guide's pictures).
@@ -40,6 +41,8 @@ for tool in Xvfb xdotool xwininfo import openbox; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
+SHOT_LANG=${SOVREK_SHOT_LANG:-}
+[ -z "$SHOT_LANG" ] || SOVREK_SHOT_ONLY=guide
 TMP=$(mktemp -d)
 PIDS=()
 stop_all() {
@@ -259,27 +262,53 @@ fi
 [ "${SOVREK_SHOT_ONLY:-}" != bench ] || exit 0
 
 # The user guide's pictures.
-GUIDE_DIR=${SOVREK_SHOT_GUIDE_DIR:-guide}
+GUIDE_DIR=${SOVREK_SHOT_GUIDE_DIR:-guide${SHOT_LANG:+-$SHOT_LANG}}
+# The window titles the pictures wait for, in the window's language.
+declare -A TITLES=()
+if [ "$SHOT_LANG" = ko ]; then
+  TITLES=(
+    ["Setup Dialog"]="포트 설정"
+    ["Find my adapter"]="어댑터 찾기"
+    ["Print Preview"]="인쇄 미리 보기"
+    ["Confirm Upload UserDatabase the STB"]="STB에서 사용자 데이터베이스 업로드 확인"
+    ["Upload User Database"]="사용자 데이터베이스 업로드"
+    ["Transfer UDB Data"]="UDB 데이터 전송"
+    ["Confirm Download UserDatabase the STB"]="STB로 사용자 데이터베이스 다운로드 확인"
+    ["Restore Box Backup"]="셋톱박스 백업 복원"
+    ["Confirm Download Main Image to the STB"]="STB로 메인 이미지 다운로드 확인"
+    ["Download MainImage via Main"]="메인으로 메인 이미지 다운로드"
+    ["Download MainImage via Boot"]="부트로 메인 이미지 다운로드"
+    ["Upgrade"]="업그레이드"
+    ["Open"]="열기"
+    ["Connection..."]="연결..."
+    ["Connecting STB"]="STB 연결"
+  )
+fi
+title() { echo "${TITLES[$1]:-$1}"; }
 GUIDE_SCREEN=${SOVREK_SHOT_GUIDE_SCREEN:-1024x768}
 mkdir -p "$(docs_path "$GUIDE_DIR")"
 
 # Waits up to 30 s for a visible window whose title holds $1; its id in DLG (the newest).
 wait_window() {
   DLG=""
+  local name
+  name=$(title "$1")
   for _ in $(seq 300); do
-    DLG=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
+    DLG=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | tail -1 || true)
     [ -n "$DLG" ] && return 0
     sleep 0.1
   done
-  echo "no window \"$1\" appeared" >&2
+  echo "no window \"$name\" appeared" >&2
   [ -z "${SOVREK_SHOT_FAILED:-}" ] || import -window root "$SOVREK_SHOT_FAILED"
   cat "$TMP/app.log" >&2
   exit 1
 }
 # Waits up to 60 s until no visible window's title holds $1.
 wait_gone() {
+  local name
+  name=$(title "$1")
   for _ in $(seq 600); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
   echo "the window \"$1\" stayed" >&2
@@ -306,7 +335,9 @@ sim_box() {
 # The main window made large (a stored size on a later start would do the same): the lists
 # show a screenful of rows behind the dialogs.
 guide_app() {
-  app "$@"
+  local lang=()
+  [ -z "$SHOT_LANG" ] || lang=(--lang "$SHOT_LANG")
+  app "${lang[@]}" "$@"
   local sw=${GUIDE_SCREEN%x*} sh=${GUIDE_SCREEN#*x}
   xdotool windowmove "$WIN" 0 0 windowsize "$WIN" $((sw < 1214 ? sw - 14 : 1200)) \
     $((sh < 828 ? sh - 68 : 760))

@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>CReportDialog</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>복사(&amp;C)</translation>
+    </message>
+</context>
+<context>
     <name>CServiceBench</name>
     <message>
         <source>Service Bench</source>
@@ -2500,6 +2507,198 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Cancelled during the write: the box may now hold only part of the database. Write it again.</source>
         <translation>쓰는 도중에 취소되었습니다: 셋톱박스에 데이터베이스의 일부만 들어 있을 수 있습니다. 다시 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>No satellite &quot;%1&quot; in the file.</source>
+        <translation>파일에 위성 &quot;%1&quot;이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1: left out: the position is beyond 180 degrees.</source>
+        <translation>%1: 빠짐: 위치가 180도를 넘습니다.</translation>
+    </message>
+    <message>
+        <source>%1: transponder %2 MHz %3 %4 kS/s (line %5): %6</source>
+        <translation>%1: 트랜스폰더 %2 MHz %3 %4 kS/s (%5행): %6</translation>
+    </message>
+    <message>
+        <source>%1: added as satellite %2 &quot;%3&quot;.</source>
+        <translation>%1: 위성 %2 &quot;%3&quot;(으)로 추가함.</translation>
+    </message>
+    <message>
+        <source>%1: satellite %2 &quot;%3&quot;.</source>
+        <translation>%1: 위성 %2 &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: not added: %2</source>
+        <translation>%1: 추가하지 않음: %2</translation>
+    </message>
+    <message>
+        <source>not added: %1</source>
+        <translation>추가하지 않음: %1</translation>
+    </message>
+    <message>
+        <source>left out: %1.</source>
+        <translation>빠짐: %1.</translation>
+    </message>
+    <message>
+        <source>differs from TP ID %1 (%2 kS/s, FEC %3 there, %4 kS/s, FEC %5 here); left as it is.</source>
+        <translation>TP ID %1과(와) 다릅니다 (데이터베이스 %2 kS/s, FEC %3, 파일 %4 kS/s, FEC %5). 그대로 두었습니다.</translation>
+    </message>
+    <message>
+        <source>added, but outside its LNB&apos;s band (%1, local oscillators %2 MHz: %3 MHz).</source>
+        <translation>추가했지만 LNB의 대역 밖입니다 (%1, 국부 발진 주파수 %2 MHz: %3 MHz).</translation>
+    </message>
+    <message>
+        <source>added, but outside its LNB&apos;s band (%1, local oscillator %2 MHz: %3 MHz).</source>
+        <translation>추가했지만 LNB의 대역 밖입니다 (%1, 국부 발진 주파수 %2 MHz: %3 MHz).</translation>
+    </message>
+    <message>
+        <source>circular polarisation (%1) the box has no code for</source>
+        <translation>셋톱박스에 코드가 없는 원형 편파(%1)</translation>
+    </message>
+    <message>
+        <source>polarization %1 is none of 0-3</source>
+        <translation>편파 %1은(는) 0-3 중 어느 것도 아닙니다</translation>
+    </message>
+    <message>
+        <source>modulation %1 is DVB-S2 only</source>
+        <translation>변조 %1은(는) DVB-S2 전용입니다</translation>
+    </message>
+    <message>
+        <source>modulation %1 is unknown</source>
+        <translation>변조 %1은(는) 알 수 없습니다</translation>
+    </message>
+    <message>
+        <source>FEC %1 has no code in the box</source>
+        <translation>FEC %1은(는) 셋톱박스에 코드가 없습니다</translation>
+    </message>
+    <message>
+        <source>the frequency is beyond 1-%1 MHz</source>
+        <translation>주파수가 1-%1 MHz를 벗어납니다</translation>
+    </message>
+    <message>
+        <source>the symbol rate is beyond 1-%1 kS/s</source>
+        <translation>심볼 레이트가 1-%1 kS/s를 벗어납니다</translation>
+    </message>
+    <message>
+        <source>%1: TP ID %2 (%3 MHz): left out: polarisation %4 has no code in the format.</source>
+        <translation>%1: TP ID %2 (%3 MHz): 빠짐: 편파 %4은(는) 이 형식에 코드가 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1: TP ID %2 (%3 MHz): FEC %4 has no code in the format; written as auto.</source>
+        <translation>%1: TP ID %2 (%3 MHz): FEC %4은(는) 이 형식에 코드가 없어 auto로 썼습니다.</translation>
+    </message>
+    <message>
+        <source>No room for %1 more %2: the database holds at most %3 %4, and has %5.</source>
+        <translation>%2 %1개를 더 넣을 자리가 없습니다: 데이터베이스에는 %4을(를) 최대 %3개까지 넣을 수 있으며 지금 %5개가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Satellite %1 already has %2 transponders, the most one satellite can have.</source>
+        <translation>위성 %1에는 이미 위성 하나가 가질 수 있는 최대 개수인 트랜스폰더 %2개가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Serial Communication Device Error: %1 (%2).</source>
+        <translation>시리얼 통신 장치 오류: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>종료 상태 %1</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>No device answers behind %1.</source>
+        <translation>%1 뒤에서 응답하는 장치가 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 may be read and written by its owner &apos;%2&apos; only (mode %3).</source>
+        <translation>%1은(는) 소유자 &apos;%2&apos;만 읽고 쓸 수 있습니다 (모드 %3).</translation>
+    </message>
+    <message>
+        <source>The system refuses %1 although you are in its group &apos;%2&apos;.</source>
+        <translation>그룹 &apos;%2&apos;에 속해 있는데도 시스템이 %1을(를) 거부합니다.</translation>
+    </message>
+    <message>
+        <source>Your user &apos;%1&apos; is in group &apos;%2&apos;, but this login session started before that.</source>
+        <translation>사용자 &apos;%1&apos;은(는) 그룹 &apos;%2&apos;에 속해 있지만 이 로그인 세션은 그 전에 시작되었습니다.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to group &apos;%2&apos; and your user &apos;%3&apos; is not in it.</source>
+        <translation>%1은(는) 그룹 &apos;%2&apos;에 속하며 사용자 &apos;%3&apos;은(는) 그 그룹에 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is held by another program; the system does not tell which (it may run as another user).</source>
+        <translation>%1을(를) 다른 프로그램이 쓰고 있습니다. 시스템이 어떤 프로그램인지 알려 주지 않습니다 (다른 사용자로 실행 중일 수 있습니다).</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2.</source>
+        <translation>%1을(를) %2이(가) 쓰고 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 gives an input/output error: the adapter may have been pulled out, or no serial chip is behind this port.</source>
+        <translation>%1에서 입출력 오류가 납니다. 어댑터가 뽑혔거나 이 포트 뒤에 시리얼 칩이 없을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a terminal device.</source>
+        <translation>%1은(는) 터미널 장치가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1을(를) 열 수 없습니다: %2.</translation>
+    </message>
+    <message>
+        <source>The port could not be opened.</source>
+        <translation>포트를 열 수 없었습니다.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>아무것도 저장하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>왼쪽</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>오른쪽</translation>
+    </message>
+    <message>
+        <source>satellites</source>
+        <translation>위성</translation>
+    </message>
+    <message>
+        <source>transponders</source>
+        <translation>트랜스폰더</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>취소됨</translation>
+    </message>
+    <message>
+        <source>the command was killed</source>
+        <translation>명령이 강제로 끝났습니다</translation>
+    </message>
+    <message>
+        <source>built-in serial port</source>
+        <translation>내장 시리얼 포트</translation>
+    </message>
+    <message>
+        <source>pseudo-terminal</source>
+        <translation>가상 터미널</translation>
+    </message>
+    <message>
+        <source>Universal</source>
+        <translation>유니버설</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>싱글</translation>
+    </message>
+    <message>
+        <source>Wideband</source>
+        <translation>광대역</translation>
     </message>
 </context>
 <context>

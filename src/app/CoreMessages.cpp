@@ -232,6 +232,57 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("Messages", "Error! \n\nCouldn't open source file: %1"),
     QT_TRANSLATE_NOOP("Messages", "Sorry!! \n\nTransfer Fail.\n\nPlease check to The STB "
                                   "Loader Version.\n\nNeed to Sovrek Loader Version : %1   "),
+    // Import Satellites' and Export Satellites' report lines: what was matched, added, left
+    // out or differs, each reason, and the remark on a transponder outside its LNB's band.
+    QT_TRANSLATE_NOOP("Messages", "No satellite \"%1\" in the file."),
+    QT_TRANSLATE_NOOP("Messages", "%1: left out: the position is beyond 180 degrees."),
+    QT_TRANSLATE_NOOP("Messages", "%1: transponder %2 MHz %3 %4 kS/s (line %5): %6"),
+    QT_TRANSLATE_NOOP("Messages", "%1: added as satellite %2 \"%3\"."),
+    QT_TRANSLATE_NOOP("Messages", "%1: satellite %2 \"%3\"."),
+    QT_TRANSLATE_NOOP("Messages", "%1: not added: %2"),
+    QT_TRANSLATE_NOOP("Messages", "not added: %1"),
+    QT_TRANSLATE_NOOP("Messages", "left out: %1."),
+    QT_TRANSLATE_NOOP("Messages", "differs from TP ID %1 (%2 kS/s, FEC %3 there, %4 kS/s, FEC %5 "
+                                  "here); left as it is."),
+    QT_TRANSLATE_NOOP("Messages", "added, but outside its LNB's band (%1, local oscillators %2 "
+                                  "MHz: %3 MHz)."),
+    QT_TRANSLATE_NOOP("Messages", "added, but outside its LNB's band (%1, local oscillator %2 "
+                                  "MHz: %3 MHz)."),
+    QT_TRANSLATE_NOOP("Messages", "circular polarisation (%1) the box has no code for"),
+    QT_TRANSLATE_NOOP("Messages", "polarization %1 is none of 0-3"),
+    QT_TRANSLATE_NOOP("Messages", "modulation %1 is DVB-S2 only"),
+    QT_TRANSLATE_NOOP("Messages", "modulation %1 is unknown"),
+    QT_TRANSLATE_NOOP("Messages", "FEC %1 has no code in the box"),
+    QT_TRANSLATE_NOOP("Messages", "the frequency is beyond 1-%1 MHz"),
+    QT_TRANSLATE_NOOP("Messages", "the symbol rate is beyond 1-%1 kS/s"),
+    QT_TRANSLATE_NOOP(
+        "Messages", "%1: TP ID %2 (%3 MHz): left out: polarisation %4 has no code in the format."),
+    QT_TRANSLATE_NOOP("Messages", "%1: TP ID %2 (%3 MHz): FEC %4 has no code in the format; "
+                                  "written as auto."),
+    QT_TRANSLATE_NOOP("Messages", "No room for %1 more %2: the database holds at most %3 %4, and "
+                                  "has %5."),
+    QT_TRANSLATE_NOOP("Messages", "Satellite %1 already has %2 transponders, the most one "
+                                  "satellite can have."),
+    // A port error as the command line tool writes it, and how a box's job ended without a
+    // result of its own (the service bench).
+    QT_TRANSLATE_NOOP("Messages", "Serial Communication Device Error: %1 (%2)."),
+    QT_TRANSLATE_NOOP("Messages", "exit status %1"),
+    // Why a port cannot be used without its remedy (the service bench's port list shows the
+    // remedy apart); after the patterns above, which take the two together.
+    QT_TRANSLATE_NOOP("Messages", "%1 does not exist."),
+    QT_TRANSLATE_NOOP("Messages", "No device answers behind %1."),
+    QT_TRANSLATE_NOOP("Messages", "%1 may be read and written by its owner '%2' only (mode %3)."),
+    QT_TRANSLATE_NOOP("Messages", "The system refuses %1 although you are in its group '%2'."),
+    QT_TRANSLATE_NOOP("Messages", "Your user '%1' is in group '%2', but this login session "
+                                  "started before that."),
+    QT_TRANSLATE_NOOP("Messages", "%1 belongs to group '%2' and your user '%3' is not in it."),
+    QT_TRANSLATE_NOOP("Messages", "%1 is held by another program; the system does not tell which "
+                                  "(it may run as another user)."),
+    QT_TRANSLATE_NOOP("Messages", "%1 is held by %2."),
+    QT_TRANSLATE_NOOP("Messages", "%1 gives an input/output error: the adapter may have been "
+                                  "pulled out, or no serial chip is behind this port."),
+    QT_TRANSLATE_NOOP("Messages", "%1 is not a terminal device."),
+    QT_TRANSLATE_NOOP("Messages", "%1 cannot be opened: %2."),
 };
 
 const char* const kProgressNames[] = {
@@ -291,6 +342,21 @@ const char* const kProgressNames[] = {
     QT_TRANSLATE_NOOP("Messages", "main image file"),
     QT_TRANSLATE_NOOP("Messages", "CAS key file"),
     QT_TRANSLATE_NOOP("Messages", "Neotion image"),
+    QT_TRANSLATE_NOOP("Messages", "The port could not be opened."),
+    QT_TRANSLATE_NOOP("Messages", "Nothing was saved."),
+    // The values of Import Satellites' report lines.
+    QT_TRANSLATE_NOOP("Messages", "Universal"),
+    QT_TRANSLATE_NOOP("Messages", "Single"),
+    QT_TRANSLATE_NOOP("Messages", "Wideband"),
+    QT_TRANSLATE_NOOP("Messages", "left"),
+    QT_TRANSLATE_NOOP("Messages", "right"),
+    QT_TRANSLATE_NOOP("Messages", "satellites"),
+    QT_TRANSLATE_NOOP("Messages", "transponders"),
+    QT_TRANSLATE_NOOP("Messages", "cancelled"),
+    QT_TRANSLATE_NOOP("Messages", "the command was killed"),
+    // What the port finder calls a port that has no product name.
+    QT_TRANSLATE_NOOP("Messages", "built-in serial port"),
+    QT_TRANSLATE_NOOP("Messages", "pseudo-terminal"),
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
+#include "app/ReportDialog.h"
+#include "app/Translations.h"
 #include "db/CsvExchange.h"
 #include "db/SatellitesXml.h"
 #include "db/ui/SovrekDoc.h"
@@ -36,6 +38,15 @@ QString ReportText(const QString& head, const std::vector<std::string>& lines) {
     return text;
 }
 
+// The core's report lines in the user's language.
+QStringList TranslatedLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines)
+        out << TranslateMessage(QString::fromStdString(line));
+    return out;
+}
+
 std::optional<QString> ExistingFolderDialog(QWidget* parent, const QString& caption) {
     const QString dir = QFileDialog::getExistingDirectory(parent, caption);
     if (dir.isEmpty())
@@ -49,7 +60,10 @@ CExchangeCommands::CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekV
                                      CMainFrame& frame)
     : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view), m_Frame(frame),
       m_ChooseFolder(
-          [&frame](const QString& caption) { return ExistingFolderDialog(&frame, caption); }) {
+          [&frame](const QString& caption) { return ExistingFolderDialog(&frame, caption); }),
+      m_ShowReport([&frame](const QString& caption, const QString& head, const QStringList& lines) {
+          CReportDialog::Show(caption, head, lines, &frame);
+      }) {
     connect(frame.Action(ID_EXPORT_CSV), &QAction::triggered, this,
             &CExchangeCommands::OnExportCsv);
     connect(frame.Action(ID_IMPORT_CSV), &QAction::triggered, this,
@@ -140,9 +154,8 @@ void CExchangeCommands::OnImportSatellites() {
             .arg(result.transpondersPresent)
             .arg(result.transpondersDiffering)
             .arg(result.transpondersLeftOut);
-    m_Prompts.Message(ReportText(head, result.report),
-                      QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
-                      Prompts::Buttons::Ok, Prompts::Icon::Information);
+    m_ShowReport(QCoreApplication::translate("ExchangeCommands", "Import Satellites"), head,
+                 TranslatedLines(result.report));
 }
 
 void CExchangeCommands::OnExportSatellites() {
@@ -159,10 +172,9 @@ void CExchangeCommands::OnExportSatellites() {
         return;
     }
     if (!notes.empty()) {
-        m_Prompts.Message(
-            ReportText(QCoreApplication::translate("ExchangeCommands", "Written, except:"), notes),
-            QCoreApplication::translate("ExchangeCommands", "Export Satellites"),
-            Prompts::Buttons::Ok, Prompts::Icon::Information);
+        m_ShowReport(QCoreApplication::translate("ExchangeCommands", "Export Satellites"),
+                     QCoreApplication::translate("ExchangeCommands", "Written, except:"),
+                     TranslatedLines(notes));
     }
     m_Frame.statusBar()->showMessage(
         QCoreApplication::translate("ExchangeCommands", "Exported the satellites to %1").arg(*file),

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -15,7 +16,9 @@ class Prompts;
 // four lists as CSV files into a folder, "Import CSV..." takes such files back onto the open
 // database as one step of the undo history (a refused import changes nothing and lists why).
 // "Import Satellites..." adds the satellites and transponders of a satellites.xml the database
-// lacks, as one step, and shows what it did and left out; "Export Satellites..." writes one.
+// lacks, as one step, and shows what it did and left out, every line of it in a report the user
+// can scroll and copy; "Export Satellites..." writes one (and reports what the format cannot
+// hold the same way).
 class CExchangeCommands : public QObject {
     Q_OBJECT
   public:
@@ -25,8 +28,14 @@ class CExchangeCommands : public QObject {
     // Ties the commands to the frame's actions; a child of the frame.
     CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
 
+    // Shows a report of many lines under its head (a scrollable, copyable dialog).
+    using ReportShower =
+        std::function<void(const QString& caption, const QString& head, const QStringList& lines)>;
+
     // The folder dialog (tests answer from a script).
     void SetFolderChooser(FolderChooser chooser) { m_ChooseFolder = std::move(chooser); }
+    // The report dialog (tests read the report from here).
+    void SetReportShower(ReportShower shower) { m_ShowReport = std::move(shower); }
 
     void OnExportCsv();
     void OnImportCsv();
@@ -41,4 +50,5 @@ class CExchangeCommands : public QObject {
     CSovrekView& m_View;
     CMainFrame& m_Frame;
     FolderChooser m_ChooseFolder;
+    ReportShower m_ShowReport;
 };

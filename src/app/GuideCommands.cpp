@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
+#include "app/Translations.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -53,11 +54,24 @@ QStringList CGuideCommands::DefaultFolders() {
                             QLatin1String(GUIDE_DIR_FROM_EXECUTABLE))};
 }
 
+QString CGuideCommands::GuideFileFor(const QString& language) {
+    if (language.isEmpty())
+        return QLatin1String(GUIDE_FILE);
+    return QStringLiteral("guide.%1.md").arg(language);
+}
+
 QString CGuideCommands::FindGuide() const {
-    for (const QString& folder : m_Folders) {
-        const QFileInfo guide(QDir(folder).filePath(QLatin1String(GUIDE_FILE)));
-        if (guide.isFile() && guide.isReadable())
-            return guide.absoluteFilePath();
+    QStringList files;
+    const QString language = TranslatedLanguage();
+    if (!language.isEmpty())
+        files << GuideFileFor(language);
+    files << QLatin1String(GUIDE_FILE);
+    for (const QString& file : files) {
+        for (const QString& folder : m_Folders) {
+            const QFileInfo guide(QDir(folder).filePath(file));
+            if (guide.isFile() && guide.isReadable())
+                return guide.absoluteFilePath();
+        }
     }
     return QString();
 }

@@ -16,7 +16,8 @@ class QWidget;
 class CGuideCommands : public QObject {
     Q_OBJECT
   public:
-    // The guide's file and the folder of its pictures and links.
+    // The guide's file and the folder of its pictures and links; an edition in another
+    // language is "guide.<language>.md" beside it ("guide.ko.md", its pictures in guide-ko/).
     static constexpr const char* GUIDE_FILE = "guide.md";
     // Where the guide is installed, relative to the folder of the executable; the build tree
     // keeps a copy in the same place relative to its programs.
@@ -30,8 +31,11 @@ class CGuideCommands : public QObject {
     const QStringList& Folders() const { return m_Folders; }
     static QStringList DefaultFolders();
 
-    // The guide's path in the first folder that holds it; empty when none does.
+    // The guide's path in the first folder that holds it, in the window's language where that
+    // edition is there (else the English one); empty when none does.
     QString FindGuide() const;
+    // The edition's file name for a language ("ko" -> "guide.ko.md"; empty -> "guide.md").
+    static QString GuideFileFor(const QString& language);
 
     void OnUserGuide();
     // The guide's window once it has been opened (and not closed by the frame going).

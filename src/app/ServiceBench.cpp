@@ -31,6 +31,14 @@
 
 namespace {
 
+// Why a box's job failed, sentence by sentence in the user's language.
+QString TranslatedReason(const CPortJob& job) {
+    QStringList parts;
+    for (const std::string& part : job.ReasonParts())
+        parts << TranslateMessage(QString::fromStdString(part));
+    return parts.join(QLatin1Char(' '));
+}
+
 struct JobSpec {
     BenchJob job;
     const char* title;
@@ -296,14 +304,17 @@ void CServiceBench::AddPortItem(const SerialPortInfo& port, bool checked, bool a
     auto* item = new QTreeWidgetItem(m_Ports);
     const QString device = QString::fromStdString(port.device);
     item->setText(0, device);
-    item->setText(1, QString::fromStdString(port.description));
+    // The finder's own words ("built-in serial port", why a port cannot be used and what to
+    // do) in the user's language; an adapter's product name stays as it is.
+    item->setText(1, TranslateMessage(QString::fromStdString(port.description)));
     item->setText(2, QString::fromStdString(port.driver));
     const bool usb = !port.vendorId.empty();
     if (usb)
         item->setText(3, QString::fromStdString(port.vendorId + ":" + port.productId));
-    item->setText(4,
-                  port.access.openable ? tr("ready") : QString::fromStdString(port.access.reason));
-    item->setToolTip(4, QString::fromStdString(port.access.remedy));
+    item->setText(4, port.access.openable
+                         ? tr("ready")
+                         : TranslateMessage(QString::fromStdString(port.access.reason)));
+    item->setToolTip(4, TranslateMessage(QString::fromStdString(port.access.remedy)));
     if (added && port.description.empty())
         item->setText(1, tr("added by name"));
     item->setData(0, DEVICE_ROLE, device);
@@ -577,11 +588,11 @@ void CServiceBench::ShowRow(int row) {
     // A finished port says what came of it (its result, or why it failed), a running one its
     // step; in the user's language as the dialog would say it.
     std::string details = job.Status();
-    if (job.GetState() == CPortJob::Failed || job.GetState() == CPortJob::Cancelled)
-        details = job.Reason();
-    else if (job.GetState() == CPortJob::Succeeded && !job.ResultText().empty())
+    if (job.GetState() == CPortJob::Succeeded && !job.ResultText().empty())
         details = job.ResultText();
-    const QString shown = TranslateMessage(QString::fromStdString(details));
+    const bool ended = job.GetState() == CPortJob::Failed || job.GetState() == CPortJob::Cancelled;
+    const QString shown =
+        ended ? TranslatedReason(job) : TranslateMessage(QString::fromStdString(details));
     m_Table->item(row, DETAILS)->setText(shown);
     m_Table->item(row, DETAILS)->setToolTip(shown);
     QPushButton* log = LogButton(row);
@@ -603,7 +614,7 @@ void CServiceBench::ShowSummary() {
         text += QLatin1Char('\n') + tr("%1 (%2): %3")
                                         .arg(QString::fromStdString(jobs[row].Device()),
                                              StateText(jobs[row], false).toLower(),
-                                             QString::fromStdString(jobs[row].Reason()));
+                                             TranslatedReason(jobs[row]));
     m_Summary->setText(text);
 }
 

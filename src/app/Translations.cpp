@@ -21,6 +21,12 @@ QList<QTranslator*>& Installed() {
     return translators;
 }
 
+// The language of Sovrek's own installed translation.
+QString& OwnLanguage() {
+    static QString language;
+    return language;
+}
+
 } // namespace
 
 bool InstallTranslations(const QLocale& locale) {
@@ -29,6 +35,7 @@ bool InstallTranslations(const QLocale& locale) {
         delete t;
     }
     Installed().clear();
+    OwnLanguage().clear();
     // The languages the user reads (for the system's locale LC_MESSAGES counts, not only the
     // locale of numbers); English, the texts' own, needs nothing.
     const QStringList languages = locale.uiLanguages();
@@ -51,7 +58,14 @@ bool InstallTranslations(const QLocale& locale) {
     add(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     add(QStringLiteral("qtserialport"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     own = add(QStringLiteral("sovrek"), QStringLiteral(":/i18n"));
+    if (own)
+        OwnLanguage() =
+            QLocale(Installed().last()->language()).name().section(QLatin1Char('_'), 0, 0);
     return own;
+}
+
+QString TranslatedLanguage() {
+    return OwnLanguage();
 }
 
 QLocale LocaleFromOption(const QString& value) {

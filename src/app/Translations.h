@@ -9,6 +9,9 @@
 // True when Sovrek's own texts are translated for `locale`.
 bool InstallTranslations(const QLocale& locale);
 
+// The language Sovrek's own texts are shown in ("ko"); empty for English, the texts' own.
+QString TranslatedLanguage();
+
 // The locale a `--lang` value names ("ko", "ko_KR", "en"); the system's when empty.
 QLocale LocaleFromOption(const QString& value);
 

@@ -5,6 +5,7 @@
 #include "common/OutputFile.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
+#include "db/LnbBands.h"
 #include "db/RecordOps.h"
 
 #include <pugixml.hpp>
@@ -326,6 +327,13 @@ class Importer {
             return;
         }
         ++result.transpondersAdded;
+        // Added as the file has it, but the satellite's LNB would not bring it to the tuner.
+        const SatRecord& sat = g_SatTable[satellite];
+        const std::vector<FreqRange> bands = LnbBands(sat);
+        if (!InLnbBands(bands, like.freq())) {
+            Note(what + ": added, but outside its LNB's band (" + LnbBandsText(sat, bands) + ").");
+            ++result.transpondersOutOfBand;
+        }
     }
 };
 

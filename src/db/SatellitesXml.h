@@ -19,7 +19,8 @@
 // it is, so channels keep their transponders. Values go into the box's units and codes
 // (MHz, kS/s, "Horizon"/"Vertical", the FEC masks); a transponder the box cannot take
 // (circular polarisation, a DVB-S2 only modulation, a FEC it has no code for, values beyond
-// its fields) is reported and left out. A full table stops the import of what would not fit,
+// its fields) is reported and left out. One added outside the band its satellite's LNB
+// receives (db/LnbBands.h) gets a remark. A full table stops the import of what would not fit,
 // naming the limit.
 
 struct SatellitesImport {
@@ -34,6 +35,9 @@ struct SatellitesImport {
     int transpondersPresent = 0;
     int transpondersDiffering = 0;
     int transpondersLeftOut = 0;
+    // Of those added, the ones outside the band their satellite's LNB receives (each with a
+    // line in the report).
+    int transpondersOutOfBand = 0;
 };
 
 // Imports satellites.xml text into the database in memory; only the satellites whose names

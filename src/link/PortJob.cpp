@@ -84,22 +84,32 @@ const char* CPortJob::StateText() const {
     return texts[m_State];
 }
 
-std::string CPortJob::Reason() const {
+std::vector<std::string> CPortJob::ReasonParts() const {
     if (m_State != Failed && m_State != Cancelled)
         return {};
-    std::string reason;
+    std::vector<std::string> parts;
     for (const std::string& m : m_Messages) {
         // The command's closing notes ("Nothing was saved.", the log's name) and the note
         // that a stop is under way say nothing new.
         if (m.rfind("The transfer log is ", 0) == 0 || m == "Waiting Closing Connection...")
             continue;
-        reason += (reason.empty() ? "" : " ") + m;
+        parts.push_back(m);
     }
-    if (!m_ResultText.empty() && !m_ResultOk && reason.find(m_ResultText) == std::string::npos)
-        reason += (reason.empty() ? "" : " ") + m_ResultText;
-    if (reason.empty())
-        reason = m_State == Cancelled ? "cancelled"
-                 : m_ExitCode < 0     ? "the command was killed"
-                                      : "exit status " + std::to_string(m_ExitCode);
+    if (!m_ResultText.empty() && !m_ResultOk &&
+        std::none_of(parts.begin(), parts.end(), [this](const std::string& p) {
+            return p.find(m_ResultText) != std::string::npos;
+        }))
+        parts.push_back(m_ResultText);
+    if (parts.empty())
+        parts.push_back(m_State == Cancelled ? "cancelled"
+                        : m_ExitCode < 0     ? "the command was killed"
+                                             : "exit status " + std::to_string(m_ExitCode));
+    return parts;
+}
+
+std::string CPortJob::Reason() const {
+    std::string reason;
+    for (const std::string& part : ReasonParts())
+        reason += (reason.empty() ? "" : " ") + part;
     return reason;
 }

@@ -46,6 +46,9 @@ class CPortJob {
     // and its last operation's result text unless that one succeeded (a read-back that found a
     // difference comes after a successful read); empty unless it failed or was cancelled.
     std::string Reason() const;
+    // The same sentences one by one (Reason joins them with spaces), for a window that shows
+    // each in its own language.
+    std::vector<std::string> ReasonParts() const;
 
   private:
     std::string m_Device;

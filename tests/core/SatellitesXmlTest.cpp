@@ -255,3 +255,92 @@ TEST_F(SatellitesXmlTest, ExportedListImportsIntoAnEmptyDatabaseAsTheSameSatelli
 }
 
 } // namespace
+
+// A transponder added outside the band its satellite's LNB receives gets a remark naming the
+// LNB; one inside gets none, and neither is refused.
+TEST_F(SatellitesXmlTest, TranspondersOutsideTheLnbsBandAreRemarked) {
+    struct Lnb {
+        const char* name;
+        uint32_t type; // 0 Universal, 1 Single, 2 OCS, 3 Wideband
+        uint16_t high, low;
+    };
+    const Lnb lnbs[] = {
+        {"Universal", 0, 10600, 9750}, // 10700-12750
+        {"Single C", 1, 5150, 9750},   // 3000-4200: its low oscillator is not used
+        {"Wideband", 3, 10400, 0},     // 10690-12740
+        {"OCS", 2, 10600, 9750},       // as Universal
+        {"No LO", 0, 0, 0},            // nothing to judge by
+        {"Two C", 0, 5750, 5150},      // 3000-4800
+    };
+    struct Case {
+        int satellite;
+        int mhz;
+        bool remarked;
+    };
+    const Case cases[] = {
+        {0, 10700, false}, {0, 12750, false}, {0, 11800, false}, {0, 10699, true},
+        {0, 12751, true},  {0, 3700, true},   {1, 3000, false},  {1, 4200, false},
+        {1, 4201, true},   {1, 11000, true},  {1, 2999, true},   {2, 10690, false},
+        {2, 12740, false}, {2, 10689, true},  {2, 12741, true},  {3, 12000, false},
+        {3, 3900, true},   {4, 3700, false},  {4, 12000, false}, {5, 4700, false},
+        {5, 4801, true},   {5, 11000, true},
+    };
+    MakeSampleDatabase(SampleSize{6, 0, 0, 0});
+    std::string xml = "<satellites>\n";
+    for (int s = 0; s < 6; ++s) {
+        SatRecord& sat = g_SatTable[s];
+        sat.set(SatFields::west, 0);
+        sat.set(SatFields::position, static_cast<uint32_t>(100 * (s + 1)));
+        sat.set(SatFields::lnbType, lnbs[s].type);
+        sat.setHighLocal(lnbs[s].high);
+        sat.setLowLocal(lnbs[s].low);
+        xml += "<sat name=\"" + std::string(lnbs[s].name) + "\" position=\"" +
+               std::to_string(100 * (s + 1)) + "\">\n";
+        for (const Case& c : cases) {
+            if (c.satellite == s)
+                xml += "<transponder frequency=\"" + std::to_string(c.mhz * 1000) +
+                       "\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\"/>\n";
+        }
+        xml += "</sat>\n";
+    }
+    xml += "</satellites>\n";
+
+    const SatellitesImport r = ImportSatellitesXml(xml, {});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.satellitesAdded, 0);
+    EXPECT_EQ(r.transpondersAdded, static_cast<int>(std::size(cases)));
+    int remarks = 0;
+    for (const Case& c : cases) {
+        const std::string what = "\"" + std::string(lnbs[c.satellite].name) + "\" (" +
+                                 std::to_string(10 * (c.satellite + 1)) + ".0E): transponder " +
+                                 std::to_string(c.mhz) + " MHz H 27500 kS/s";
+        const auto line = std::find_if(r.report.begin(), r.report.end(), [&](const std::string& l) {
+            return l.find(what) != std::string::npos;
+        });
+        EXPECT_EQ(line != r.report.end(), c.remarked)
+            << lnbs[c.satellite].name << " " << c.mhz << " MHz";
+        if (line != r.report.end()) {
+            EXPECT_NE(line->find(": added, but outside its LNB's band ("), std::string::npos)
+                << *line;
+            ++remarks;
+        }
+    }
+    EXPECT_EQ(r.transpondersOutOfBand, remarks);
+    // The remark names the LNB, its oscillators and the band it receives.
+    const auto single = std::find_if(r.report.begin(), r.report.end(), [](const std::string& l) {
+        return l.find(" 11000 MHz ") != std::string::npos &&
+               l.find("Single C") != std::string::npos;
+    });
+    ASSERT_NE(single, r.report.end());
+    EXPECT_NE(single->find("(Single, local oscillator 5150 MHz: 3000-4200 MHz)."),
+              std::string::npos)
+        << *single;
+    const auto universal = std::find_if(r.report.begin(), r.report.end(), [](const std::string& l) {
+        return l.find(" 3700 MHz ") != std::string::npos &&
+               l.find("Universal") != std::string::npos;
+    });
+    ASSERT_NE(universal, r.report.end());
+    EXPECT_NE(universal->find("(Universal, local oscillators 9750/10600 MHz: 10700-12750 MHz)."),
+              std::string::npos)
+        << *universal;
+}

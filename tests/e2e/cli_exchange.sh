@@ -85,6 +85,23 @@ grep -q "10804 MHz V 30000 kS/s (line 5): left out: modulation 8PSK is DVB-S2 on
 run info "$TMP/new.udb"
 grep -q "Satellites: *7" <<<"$OUT" || fail "the new satellite is not in the output: $OUT"
 
+# A satellite with C and Ku band transponders gets a C band LNB: the Ku one is added with a
+# remark naming the LNB's band, the C one without.
+cat >"$TMP/mixed.xml" <<'XML'
+<satellites>
+	<sat name="Mixed" flags="0" position="-300">
+		<transponder frequency="3840000" symbol_rate="6000000" polarization="0" fec_inner="3"/>
+		<transponder frequency="11000000" symbol_rate="27500000" polarization="1" fec_inner="3"/>
+	</sat>
+</satellites>
+XML
+run import-satellites "$TMP/small.udb" "$TMP/mixed.xml" -o "$TMP/mixed.udb"
+[ "$RC" -eq 0 ] || fail "import-satellites of a mixed satellite: exit $RC ($ERR)"
+grep -q "1 satellites and 2 transponders added" <<<"$OUT" || fail "mixed import: $OUT"
+grep -qx '"Mixed" (30.0W): transponder 11000 MHz V 27500 kS/s (line 4): added, but outside its LNB'"'"'s band (Single, local oscillator 5150 MHz: 3000-4200 MHz).' <<<"$OUT" ||
+  fail "the Ku transponder on a C band LNB has no remark: $OUT"
+grep -q " 3840 MHz" <<<"$OUT" && fail "the C band transponder got a remark: $OUT"
+
 # A malformed file: exit 2 with the line and pugixml's reason, nothing written.
 printf '<satellites>\n<sat name="x" position="1">\n</satelites>\n' >"$TMP/bad.xml"
 run import-satellites "$TMP/small.udb" "$TMP/bad.xml" -o "$TMP/bad.udb"

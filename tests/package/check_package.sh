@@ -58,11 +58,12 @@ for path in /usr/bin/sovrek /usr/bin/sovrek-cli /usr/libexec/sovrek/menc \
   /usr/share/doc/sovrek/changelog.gz /usr/share/man/man1/sovrek.1.gz \
   /usr/share/man/man1/sovrek-cli.1.gz /usr/share/man/man1/menc.1.gz \
   /usr/share/man/man1/stb-sim.1.gz /usr/share/bash-completion/completions/sovrek-cli \
-  /usr/share/sovrek/guide/guide.md; do
+  /usr/share/sovrek/guide/guide.md /usr/share/sovrek/guide/guide.ko.md; do
   grep -qx "$path" "$TMP/contents" || fail "the package lacks $path"
 done
-# Every picture the guide shows is in the package.
-for picture in $(grep -o '](guide/[^)]*\.png)' "$SRC/docs/guide.md" | sed 's/^](//; s/)$//' | sort -u); do
+# Every picture the guide and its Korean edition show is in the package.
+for picture in $(grep -ho '](guide\(-ko\)\?/[^)]*\.png)' "$SRC/docs/guide.md" "$SRC/docs/guide.ko.md" |
+  sed 's/^](//; s/)$//' | sort -u); do
   grep -qx "/usr/share/sovrek/guide/$picture" "$TMP/contents" ||
     fail "the package lacks the guide's picture $picture"
 done

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportDialog.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
@@ -18,11 +19,17 @@
 #include "editor/SovrekView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -160,29 +167,63 @@ class ExchangeCommandsTest : public QObject {
         const QString xml = m_Tmp.filePath("new.xml");
         QFile file(xml);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<satellites>\n"
-                   "<sat name=\"Eutelsat 7B\" flags=\"0\" position=\"70\">\n"
-                   "<transponder frequency=\"10721000\" symbol_rate=\"22000000\" "
-                   "polarization=\"0\" fec_inner=\"3\"/>\n"
-                   "<transponder frequency=\"10804000\" symbol_rate=\"30000000\" "
-                   "polarization=\"3\" fec_inner=\"3\"/>\n"
-                   "</sat>\n</satellites>\n");
+        // A C band transponder gives the new satellite a C band LNB: the Ku band one is added
+        // with a remark. Thirty circular ones make a report longer than any message box.
+        QByteArray text = "<satellites>\n"
+                          "<sat name=\"Eutelsat 7B\" flags=\"0\" position=\"70\">\n"
+                          "<transponder frequency=\"10721000\" symbol_rate=\"22000000\" "
+                          "polarization=\"0\" fec_inner=\"3\"/>\n"
+                          "<transponder frequency=\"3700000\" symbol_rate=\"22000000\" "
+                          "polarization=\"0\" fec_inner=\"3\"/>\n";
+        for (int i = 0; i < 30; ++i)
+            text += "<transponder frequency=\"" + QByteArray::number(11000000 + 1000 * i) +
+                    "\" symbol_rate=\"30000000\" polarization=\"3\" fec_inner=\"3\"/>\n";
+        file.write(text + "</sat>\n</satellites>\n");
         file.close();
         m_Prompts->files.push_back(xml);
+        // The report: a dialog of its own, every line in a read-only text, within the screen.
+        QString report, copied, caption;
+        bool readOnly = false, withinScreen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<CReportDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            caption = dialog->windowTitle();
+            report = dialog->View()->toPlainText();
+            readOnly = dialog->View()->isReadOnly();
+            withinScreen = dialog->screen()->availableGeometry().size().boundedTo(dialog->size()) ==
+                           dialog->size();
+            QApplication::clipboard()->clear();
+            dialog->CopyButton()->click();
+            copied = QApplication::clipboard()->text();
+            dialog->reject();
+        });
         Trigger(ID_IMPORT_SATELLITES);
         QCOMPARE(g_SatCount, sats + 1);
         QCOMPARE(Stack()->count(), 1);
         QCOMPARE(Stack()->undoText(), QString("Import Satellites"));
         QCOMPARE(m_App->View()->List(LIST_SAT)->model()->rowCount(), sats + 1);
         QCOMPARE(ListCell(LIST_SAT, sats, 1), QString("Eutelsat 7B"));
-        QCOMPARE(m_Prompts->boxes.size(), 1);
-        const QString report = m_Prompts->boxes[0].text;
-        QVERIFY2(report.startsWith("1 satellites and 1 transponders added, 0 transponders there "
-                                   "already, 0 differing, 1 left out."),
+        QVERIFY2(m_Prompts->boxes.isEmpty(), qPrintable(m_Prompts->boxes.value(0).text));
+        QCOMPARE(caption, QString("Import Satellites"));
+        QVERIFY2(report.startsWith("1 satellites and 2 transponders added, 0 transponders there "
+                                   "already, 0 differing, 30 left out."),
                  qPrintable(report));
-        QVERIFY2(report.contains("10804 MHz R 30000 kS/s (line 4): left out: circular "
-                                 "polarisation (right) the box has no code for."),
+        for (int i = 0; i < 30; ++i) {
+            const QString line = QString("%1 MHz R 30000 kS/s (line %2): left out: circular "
+                                         "polarisation (right) the box has no code for.")
+                                     .arg(11000 + i)
+                                     .arg(5 + i);
+            QVERIFY2(report.contains(line), qPrintable(line));
+        }
+        QVERIFY2(report.contains("\"Eutelsat 7B\" (7.0E): transponder 10721 MHz H 22000 kS/s "
+                                 "(line 3): added, but outside its LNB's band (Single, local "
+                                 "oscillator 5150 MHz: 3000-4200 MHz)."),
                  qPrintable(report));
+        QVERIFY2(!report.contains("more)"), qPrintable(report));
+        QVERIFY(readOnly);
+        QVERIFY(withinScreen);
+        QCOMPARE(copied, report);
 
         Stack()->undo();
         QVERIFY(BuildUdbImage() == before);
@@ -194,8 +235,8 @@ class ExchangeCommandsTest : public QObject {
         file.close();
         m_Prompts->files.push_back(xml);
         Trigger(ID_IMPORT_SATELLITES);
-        QCOMPARE(m_Prompts->boxes.size(), 2);
-        QCOMPARE(m_Prompts->boxes[1].text, xml + " line 3: Start-end tags mismatch");
+        QCOMPARE(m_Prompts->boxes.size(), 1);
+        QCOMPARE(m_Prompts->boxes[0].text, xml + " line 3: Start-end tags mismatch");
         QVERIFY(BuildUdbImage() == before);
         QVERIFY(!Stack()->canUndo());
     }
@@ -204,7 +245,17 @@ class ExchangeCommandsTest : public QObject {
         StartWithSample();
         const QString xml = m_Tmp.filePath("out.xml");
         m_Prompts->files.push_back(xml);
+        // What the format cannot hold (the sample's FEC codes without one) is a report too.
+        QString report;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* dialog = qobject_cast<CReportDialog*>(QApplication::activeModalWidget())) {
+                report = dialog->windowTitle() + "\n" + dialog->Text();
+                dialog->reject();
+            }
+        });
         Trigger(ID_EXPORT_SATELLITES);
+        QVERIFY2(report.startsWith("Export Satellites\nWritten, except:\n\"Eutelsat W2\": TP ID "),
+                 qPrintable(report));
         QFile file(xml);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();

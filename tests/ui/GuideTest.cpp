@@ -4,6 +4,7 @@
 #include "app/GuideCommands.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "app/Translations.h"
 #include "db/StbInfo.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -93,6 +95,7 @@ class GuideTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(Frame()));
     }
     void cleanup() {
+        InstallTranslations(LocaleFromOption(QStringLiteral("en")));
         m_App.reset();
         ResetDatabaseState();
         ResetStbInfo();
@@ -142,7 +145,18 @@ class GuideTest : public QObject {
         QCOMPARE(GuideBrowsers().first(), browser);
     }
 
+    void everyPictureAndLinkOfTheGuideResolves_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pictures"); // the folder of the edition's pictures
+        QTest::newRow("en") << "en"
+                            << "guide/";
+        QTest::newRow("ko") << "ko"
+                            << "guide-ko/";
+    }
     void everyPictureAndLinkOfTheGuideResolves() {
+        QFETCH(QString, language);
+        QFETCH(QString, pictures);
+        InstallTranslations(LocaleFromOption(language));
         Frame()->Action(ID_HELP_GUIDE)->trigger();
         QTextBrowser* browser = Commands()->Browser();
         QVERIFY(browser);
@@ -152,6 +166,8 @@ class GuideTest : public QObject {
         const QStringList images = DocumentTargets(*doc, true);
         QVERIFY2(images.size() >= 10, qPrintable(images.join(", ")));
         for (const QString& name : images) {
+            // Each edition shows its own window.
+            QVERIFY2(name.startsWith(pictures), qPrintable(name));
             const QUrl url = base.resolved(QUrl(name));
             QVERIFY2(url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile(), qPrintable(name));
             QVERIFY2(!QImage(url.toLocalFile()).isNull(), qPrintable(name));
@@ -170,6 +186,97 @@ class GuideTest : public QObject {
             const QUrl target = base.resolved(url);
             QVERIFY2(QFileInfo(target.toLocalFile()).isFile(), qPrintable(link));
         }
+    }
+
+    // In the Korean window F1 shows the Korean edition; in English the English one; where the
+    // window's language has no edition, the English one.
+    void f1ShowsTheEditionOfTheWindowsLanguage() {
+        QVERIFY(InstallTranslations(LocaleFromOption(QStringLiteral("ko"))));
+        QTest::keyClick(Frame(), Qt::Key_F1);
+        QTRY_COMPARE(GuideBrowsers().size(), 1);
+        QTextBrowser* browser = GuideBrowsers().first();
+        QCOMPARE(QFileInfo(browser->source().toLocalFile()).fileName(), QString("guide.ko.md"));
+        QCOMPARE(browser->window()->windowTitle(), QString("Sovrek 사용자 안내서"));
+        const QTextDocument* doc = browser->document();
+        QCOMPARE(doc->firstBlock().text(), QString("Sovrek 사용자 안내서"));
+        QVERIFY(doc->toPlainText().contains("부트 로더로 셋톱박스 되살리기"));
+        QVERIFY(m_Prompts->boxes.isEmpty());
+
+        // A folder with the English guide only: the Korean window shows that one.
+        QTemporaryDir english;
+        QVERIFY(QFile::copy(QDir(BuiltGuideFolder()).filePath("guide.md"),
+                            english.filePath("guide.md")));
+        Commands()->SetFolders({english.path(), BuiltGuideFolder()});
+        QCOMPARE(Commands()->FindGuide(), QDir(BuiltGuideFolder()).filePath("guide.ko.md"));
+        Commands()->SetFolders({english.path()});
+        QCOMPARE(Commands()->FindGuide(), english.filePath("guide.md"));
+
+        InstallTranslations(LocaleFromOption(QStringLiteral("en")));
+        Commands()->SetFolders({BuiltGuideFolder()});
+        QCOMPARE(Commands()->FindGuide(), QDir(BuiltGuideFolder()).filePath("guide.md"));
+    }
+
+    // The Korean edition tells the same jobs: the same sections and, for each picture of the
+    // English guide, the Korean window's picture of the same name, in the same order.
+    void theKoreanEditionHasEverySectionAndPicture() {
+        const QString en = ReadText(QDir(BuiltGuideFolder()).filePath("guide.md"));
+        const QString ko = ReadText(QDir(BuiltGuideFolder()).filePath("guide.ko.md"));
+        QVERIFY(!en.isEmpty() && !ko.isEmpty());
+        const QRegularExpression heading(QStringLiteral("^(#+) "),
+                                         QRegularExpression::MultilineOption);
+        const auto levels = [&](const QString& text) {
+            QStringList found;
+            for (auto m = heading.globalMatch(text); m.hasNext();)
+                found << m.next().captured(1);
+            return found;
+        };
+        QCOMPARE(levels(ko), levels(en));
+        const QRegularExpression picture(QStringLiteral("\\]\\((guide(?:-ko)?)/([^)]+\\.png)\\)"));
+        const auto pictures = [&](const QString& text, const QString& folder) {
+            QStringList found;
+            for (auto m = picture.globalMatch(text); m.hasNext();) {
+                const auto match = m.next();
+                if (match.captured(1) == folder)
+                    found << match.captured(2);
+            }
+            return found;
+        };
+        QCOMPARE(pictures(ko, "guide-ko"), pictures(en, "guide"));
+        QVERIFY(pictures(ko, "guide").isEmpty());
+    }
+
+    // What the Korean edition quotes as the window's words is the window's Korean.
+    void theKoreanEditionQuotesTheKoreanWindow() {
+        const QString guide = ReadText(QDir(BuiltGuideFolder()).filePath("guide.ko.md"));
+        QFile ts(QStringLiteral(SOVREK_SOURCE_DIR "/translations/sovrek_ko.ts"));
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        QString translations;
+        QXmlStreamReader xml(&ts);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"translation")
+                translations += xml.readElementText() + QLatin1Char('\n');
+        }
+        // Mnemonic marks ("(&U)") are not shown.
+        translations.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+        translations.remove(QLatin1Char('&'));
+        QString prose = guide;
+        prose.remove(QRegularExpression(QStringLiteral("```.*?```"),
+                                        QRegularExpression::DotMatchesEverythingOption));
+        prose.remove(QRegularExpression(QStringLiteral("`[^`]*`")));
+        prose.remove(QRegularExpression(QStringLiteral("!\\[[^\\]]*\\]\\([^)]*\\)")));
+        const QRegularExpression quoted(QStringLiteral("\\*\\*(.+?)\\*\\*|\"([^\"]+)\""),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        int checked = 0;
+        for (auto m = quoted.globalMatch(prose); m.hasNext();) {
+            const auto match = m.next();
+            QString text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+            text.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*")), QStringLiteral(" "));
+            if (text == QLatin1String("*"))
+                continue; // the title's mark of unsaved changes
+            QVERIFY2(translations.contains(text), qPrintable(text));
+            ++checked;
+        }
+        QVERIFY(checked > 40);
     }
 
     void aMissingGuideNamesWhereItLooked() {

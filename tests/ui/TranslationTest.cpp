@@ -4,6 +4,7 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/AboutDlg.h"
+#include "app/BenchRunner.h"
 #include "app/CoreMessages.h"
 #include "app/MainFrame.h"
 #include "app/ServiceBench.h"
@@ -18,6 +19,7 @@
 #include "db/DatabaseFindings.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
+#include "db/SatellitesXml.h"
 #include "db/ui/EditHistory.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/CompareDock.h"
@@ -27,6 +29,7 @@
 #include "link/Comm.h"
 #include "link/Packet.h"
 #include "link/PortAccess.h"
+#include "link/PortFinder.h"
 #include "link/TransferEstimate.h"
 #include "link/ui/LinkDlg.h"
 #include "prep/TransferChecks.h"
@@ -46,6 +49,7 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -516,6 +520,150 @@ class TranslationTest : public QObject {
                                   "(or end it) and try again."),
                  QString("/dev/ttyUSB0을(를) minicom (pid 4242)이(가) 쓰고 있습니다. 그 프로그램을 "
                          "닫거나 끝낸 뒤 다시 시도하십시오."));
+    }
+
+    // Every kind of line of Import Satellites' and Export Satellites' reports in Korean, the
+    // values (names, numbers, the file's line) kept.
+    void theSatelliteReportsAreTranslatedLineByLine() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        const TpRecord first = g_TpTable[0];
+        const std::string xml =
+            "<satellites>\n"
+            "<sat name=\"Far\" position=\"1900\"/>\n"
+            "<sat name=\"New\" position=\"70\">\n"
+            "<transponder frequency=\"3700000\" symbol_rate=\"22000000\" polarization=\"0\" "
+            "fec_inner=\"3\"/>\n"
+            "<transponder frequency=\"11000000\" symbol_rate=\"22000000\" polarization=\"0\" "
+            "fec_inner=\"3\"/>\n"
+            "<transponder frequency=\"11100000\" symbol_rate=\"22000000\" polarization=\"2\" "
+            "fec_inner=\"3\"/>\n"
+            "<transponder frequency=\"11200000\" symbol_rate=\"22000000\" polarization=\"7\"/>\n"
+            "<transponder frequency=\"11300000\" symbol_rate=\"22000000\" polarization=\"0\" "
+            "modulation=\"2\"/>\n"
+            "<transponder frequency=\"11400000\" symbol_rate=\"22000000\" polarization=\"0\" "
+            "modulation=\"9\"/>\n"
+            "<transponder frequency=\"11500000\" symbol_rate=\"22000000\" polarization=\"0\" "
+            "fec_inner=\"7\"/>\n"
+            "<transponder frequency=\"11600000\" symbol_rate=\"22000000\" polarization=\"0\" "
+            "fec_inner=\"15\"/>\n"
+            "<transponder frequency=\"40000000\" symbol_rate=\"22000000\" polarization=\"0\"/>\n"
+            "<transponder frequency=\"11700000\" symbol_rate=\"90000000\" polarization=\"0\"/>\n"
+            "</sat>\n"
+            "<sat name=\"Same\" position=\"" +
+            std::to_string(g_SatTable[0].west() ? -static_cast<int>(g_SatTable[0].position())
+                                                : static_cast<int>(g_SatTable[0].position())) +
+            "\">\n<transponder frequency=\"" + std::to_string(first.freq() * 1000) +
+            "\" symbol_rate=\"" + std::to_string(first.symbol() * 1000 + 1000) +
+            "\" polarization=\"" + (first.polar() == 1 ? "0" : "1") +
+            "\"/>\n</sat>\n</satellites>\n";
+        const SatellitesImport imported =
+            ImportSatellitesXml(xml, {"Missing", "New", "Far", "Same"});
+        QVERIFY(imported.ok);
+        std::vector<std::string> exported;
+        BuildSatellitesXml(exported);
+        ResetDatabaseState();
+        QVERIFY(imported.report.size() >= 14);
+        QVERIFY(!exported.empty());
+        UseKorean();
+        static const QRegularExpression english(
+            QStringLiteral("left out|added|transponder |differs|outside|satellite |polari[sz]ation|"
+                           "no code|beyond|modulation|written as| only| unknown"));
+        for (const auto& lines : {imported.report, exported}) {
+            for (const std::string& line : lines) {
+                const QString en = QString::fromStdString(line);
+                const QString ko = TranslateMessage(en);
+                QVERIFY2(!ko.contains(english), qPrintable(en + "\n" + ko));
+            }
+        }
+        // A remark keeps its values.
+        const auto remark =
+            std::find_if(imported.report.begin(), imported.report.end(), [](const std::string& l) {
+                return l.find("outside") != std::string::npos;
+            });
+        QVERIFY(remark != imported.report.end());
+        QCOMPARE(
+            TranslateMessage(QString::fromStdString(*remark)),
+            QString("\"New\" (7.0E): 트랜스폰더 11000 MHz H 22000 kS/s (5행): 추가했지만 LNB의 "
+                    "대역 밖입니다 (싱글, 국부 발진 주파수 5150 MHz: 3000-4200 MHz)."));
+    }
+
+    // The service bench in Korean: the ports' descriptions and why one cannot be used (with
+    // what to do, its tooltip), and a failed box's reason in its row and in the summary.
+    void theServiceBenchsTextsAreTranslated() {
+        UseKorean();
+        ScriptedPrompts prompts;
+        CServiceBench bench(prompts);
+        bench.Runner().SetProgram(QStringLiteral(SOVREK_CLI));
+        SerialPortInfo pty;
+        pty.device = "/dev/pts/9";
+        pty.description = "pseudo-terminal";
+        pty.access.openable = true;
+        SerialPortInfo builtIn;
+        builtIn.device = "/dev/ttyS0";
+        builtIn.description = "built-in serial port";
+        PortAccessFacts group;
+        group.error = EACCES;
+        group.device = builtIn.device;
+        group.mode = 0660;
+        group.group = "dialout";
+        group.user = "tech";
+        const PortAdvice advice = AdviseOnAccess(group);
+        builtIn.access.reason = advice.reason;
+        builtIn.access.remedy = advice.remedy;
+        SerialPortInfo held = builtIn;
+        held.device = "/dev/ttyS1";
+        PortAccessFacts busy = group;
+        busy.error = EBUSY;
+        busy.device = held.device;
+        busy.holders = {{4242, "minicom"}};
+        const PortAdvice heldAdvice = AdviseOnAccess(busy);
+        held.access.reason = heldAdvice.reason;
+        held.access.remedy = heldAdvice.remedy;
+        bench.SetPortSource([&] { return std::vector<SerialPortInfo>{pty, builtIn, held}; });
+        bench.RefreshPorts();
+        QTreeWidget* ports = bench.PortList();
+        QCOMPARE(ports->topLevelItemCount(), 3);
+        const struct {
+            int row, column;
+            bool tooltip;
+            std::string english;
+            QString device;
+        } cells[] = {
+            {0, 1, false, pty.description, {}},
+            {1, 1, false, builtIn.description, {}},
+            {1, 4, false, advice.reason, "/dev/ttyS0"},
+            {1, 4, true, advice.remedy, {}},
+            {2, 4, false, heldAdvice.reason, "/dev/ttyS1"},
+            {2, 4, true, heldAdvice.remedy, {}},
+        };
+        for (const auto& c : cells) {
+            QTreeWidgetItem* item = ports->topLevelItem(c.row);
+            const QString shown = c.tooltip ? item->toolTip(c.column) : item->text(c.column);
+            QVERIFY2(!shown.isEmpty() && shown != QString::fromStdString(c.english),
+                     qPrintable(shown));
+            QCOMPARE(shown, TranslateMessage(QString::fromStdString(c.english)));
+            if (!c.device.isEmpty())
+                QVERIFY2(shown.contains(c.device), qPrintable(shown));
+        }
+
+        // A box on a port that is not there: its reason in Korean, sentence by sentence.
+        const QString missing = QStringLiteral("/dev/sovrek-bench-no-such-port");
+        bench.AddPort(missing);
+        bench.SetChecked("/dev/pts/9", false);
+        bench.SetJob(BenchJob::Connect);
+        QVERIFY(bench.Start());
+        QVERIFY(QTest::qWaitFor([&] { return !bench.Runner().Running(); }, 60000));
+        const QString details = bench.Table()->item(0, CServiceBench::DETAILS)->text();
+        const QString summary = bench.Summary()->text();
+        for (const QString& english :
+             {QStringLiteral("does not exist"), QStringLiteral("Serial ports there are"),
+              QStringLiteral("Serial Communication Device Error"),
+              QStringLiteral("No serial port is there now"), QStringLiteral("Nothing was")}) {
+            QVERIFY2(!details.contains(english), qPrintable(details));
+            QVERIFY2(!summary.contains(english), qPrintable(summary));
+        }
+        QVERIFY2(details.contains(missing), qPrintable(details));
+        QVERIFY2(summary.endsWith(details), qPrintable(summary + "\n" + details));
     }
 
     // Every cell of a settings column and every entry of its drop-down shows the core's fixed
