@@ -1,6 +1,6 @@
 // The drop-down cells on a real X server: there the pop-up takes the keyboard focus from the
 // cell's editor the way a desktop does, which the offscreen platform only partly imitates.
-// The program starts its own Xvfb; without one it reports a skip (exit code 77).
+// The program starts its own Xvfb (XDisplay); without one it reports a skip (exit code 77).
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
@@ -8,58 +8,23 @@
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 
+#include "XDisplay.h"
+
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-// Starts Xvfb on a display number it picks itself; the number, or an empty text.
-std::string StartXvfb(pid_t* server) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return {};
-    }
-    std::string display;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        display += c;
-    close(fds[0]);
-    if (display.empty()) {
-        waitpid(pid, nullptr, 0);
-        return {};
-    }
-    *server = pid;
-    return ":" + display;
-}
-
-} // namespace
-
 class DropDownOnXTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CSovrekView> m_View;
+
+  public:
+    explicit DropDownOnXTest(XDisplay&) {}
+
+  private:
 
     CInPlaceList* OpenChoices(CListCtrlEx* list, int row, int column) {
         const QPoint p(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
@@ -132,25 +97,6 @@ class DropDownOnXTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    pid_t server = -1;
-    const std::string display = StartXvfb(&server);
-    if (display.empty()) {
-        std::fprintf(stderr, "SKIP: Xvfb could not be started (scripts/install-deps.sh installs "
-                             "it)\n");
-        return 77;
-    }
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        DropDownOnXTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    return result;
-}
+int main(int argc, char** argv) { return RunTestOnX<DropDownOnXTest>(argc, argv); }
 
 #include "DropDownOnXTest.moc"
