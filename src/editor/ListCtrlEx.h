@@ -83,6 +83,9 @@ class CListCtrlEx : public QTableView {
     // Edits set a field on several selected rows at once: `rows` rows, `changed` of them
     // changed.
     void FieldSetOnRows(const QString& column, int rows, int changed);
+    // A text went past the 11 bytes a name holds: the edit box refused the typing and keeps
+    // `text` (`stored` false), or the store cut it to `text` (`stored` true).
+    void TextLimited(const QString& text, bool stored);
     // Rows were dropped at another place: the records (table order) are to move so that the
     // first of them lands at `target` (a position of the table without them).
     void MoveDropped(const std::vector<int>& records, int target);

@@ -101,6 +101,8 @@ class CSovrekView : public QWidget {
     void MoveDropped(int list, const std::vector<int>& records, int target);
     // Edits set a field on several rows (see CListCtrlEx::FieldSetOnRows).
     void FieldSetOnRows(const QString& column, int rows, int changed);
+    // A name went past its 11 bytes (see CListCtrlEx::TextLimited).
+    void TextLimited(const QString& text, bool stored);
 
   private:
     void Fill(int list, std::vector<int> records);
