@@ -22,6 +22,7 @@
 #include "db/ui/SovrekDoc.h"
 #include "editor/EditCommands.h"
 #include "editor/FindingsDock.h"
+#include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 #include "prep/ui/LinkCommands.h"
 #include "prep/ui/PortChooser.h"
@@ -289,6 +290,9 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame, &CMainFrame::Closing, this, [this] {
         m_Settings.setValue(QLatin1String(MAIN_WINDOW_GEOMETRY_KEY), m_Frame->saveGeometry());
     });
+    // The lists are what a technician works in: the first keys go to the list shown, not to
+    // the filter bar, which comes first in the window's focus order.
+    m_View->List(m_View->CurrentTab())->setFocus();
     m_Frame->show();
     return true;
 }
