@@ -33,9 +33,10 @@ bool CEditorKeys::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (IsMnemonicKey(key->key(), key->modifiers()))
             return false;
-        // Taken over: no shortcut runs, the key arrives as a key press.
+        // Taken over: no shortcut runs, the key arrives as a key press. The editor (and the
+        // drop-down's own handling of its list: Return chooses) still sees it.
         event->accept();
-        return true;
+        return false;
     }
     if (event->type() == QEvent::KeyPress && watched == m_Editor) {
         // A key the editor leaves alone (Up and Down in an edit box, Delete in a drop-down)

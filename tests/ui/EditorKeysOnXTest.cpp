@@ -264,6 +264,41 @@ class EditorKeysOnXTest : public QObject {
         QTRY_VERIFY(!alive || !alive->isVisible());
         QCOMPARE(View()->List(LIST_TV)->TextModel()->Text(1, 1), QString("Keys 1"));
         Press(Qt::Key_Escape, {});
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        // The same for a drop-down: the choice shown is stored before a command can run.
+        ShowTab(LIST_SAT);
+        auto* choices = qobject_cast<CInPlaceList*>(Open(Editor::DropDown, LIST_SAT));
+        QVERIFY(choices);
+        const QPointer<CInPlaceList> open(choices);
+        const int next = (choices->currentIndex() + 1) % choices->count();
+        Press(Qt::Key_Down, {});
+        QCOMPARE(choices->currentIndex(), next);
+        Press(Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(Frame()->EditMenu()));
+        QTRY_VERIFY(!open || !open->isVisible());
+        QCOMPARE(g_SatTable[1].lnbType(), static_cast<unsigned>(next));
+        Press(Qt::Key_Escape, {});
+    }
+
+    void returnAndEscapeStillEndTheOpenList() {
+        ShowTab(LIST_SAT);
+        const unsigned before = g_SatTable[1].lnbType();
+        auto* choices = qobject_cast<CInPlaceList*>(Open(Editor::DropDownOpen, LIST_SAT));
+        QVERIFY(choices);
+        QPointer<CInPlaceList> open(choices);
+        Press(Qt::Key_Down, {});
+        Press(Qt::Key_Escape, {});
+        QTRY_VERIFY(!open || !open->isVisible());
+        QCOMPARE(g_SatTable[1].lnbType(), before);
+        const unsigned next = (before + 1) % 4;
+        choices = qobject_cast<CInPlaceList*>(Open(Editor::DropDownOpen, LIST_SAT));
+        QVERIFY(choices);
+        open = choices;
+        Press(Qt::Key_Down, {});
+        Press(Qt::Key_Return, {});
+        QTRY_VERIFY(!open || !open->isVisible());
+        QCOMPARE(g_SatTable[1].lnbType(), next);
     }
 
     void aFocusChangeAfterARefusedNumberStoresNothing() {
