@@ -66,9 +66,8 @@ bool CInPlaceList::event(QEvent* event) {
 void CInPlaceList::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     // Opening the drop-down moves the focus twice: to the pop-up (PopupFocusReason), then to
-    // the list of choices inside it. Neither ends the edit; closing the drop-down does. Another
-    // pop-up (a menu opened by its Alt+letter) ends it as any other move of the focus.
-    if (event->reason() == Qt::PopupFocusReason && view() && view()->isVisible())
+    // the list of choices inside it. Neither ends the edit; closing the drop-down does.
+    if (event->reason() == Qt::PopupFocusReason)
         return;
     const QWidget* now = QApplication::focusWidget();
     if (now && view() && now->window() == view()->window())
