@@ -2880,6 +2880,14 @@ STB의 로더 버전을 확인하십시오.
         <source>No findings</source>
         <translation>검사 결과 없음</translation>
     </message>
+    <message>
+        <source>Names hold 11 bytes (a Korean letter takes 2): stored &quot;%1&quot;.</source>
+        <translation>이름은 11바이트까지입니다(한글 한 글자는 2바이트): &quot;%1&quot;(으)로 저장했습니다.</translation>
+    </message>
+    <message>
+        <source>Names hold 11 bytes (a Korean letter takes 2): the box keeps &quot;%1&quot;.</source>
+        <translation>이름은 11바이트까지입니다(한글 한 글자는 2바이트): 입력란에 &quot;%1&quot;이(가) 남습니다.</translation>
+    </message>
 </context>
 <context>
     <name>SovrekDoc</name>

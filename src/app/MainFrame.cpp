@@ -3,6 +3,7 @@
 #include "app/Resources.h"
 
 #include "app/CommandIds.h"
+#include "app/FilterBarFocus.h"
 #include "app/LocalPath.h"
 #include "app/LockKeys.h"
 #include "common/RecentFileLabels.h"
@@ -337,10 +338,13 @@ void CMainFrame::CreateFilterBar() {
         return std::make_pair(l, c);
     };
     QHBoxLayout* filters = addGroup();
-    m_SatCombo =
-        addCombo(filters, QCoreApplication::translate("MainFrame", "&Satellite :"), 150).second;
-    m_FavCombo =
-        addCombo(filters, QCoreApplication::translate("MainFrame", "&Favorite :"), 90).second;
+    const auto satellite =
+        addCombo(filters, QCoreApplication::translate("MainFrame", "&Satellite :"), 150);
+    m_SatCombo = satellite.second;
+    const auto favorite =
+        addCombo(filters, QCoreApplication::translate("MainFrame", "&Favorite :"), 90);
+    m_FavCombo = favorite.second;
+    new CSelectPromptOnFocus(m_SatCombo, QCoreApplication::translate("MainFrame", "Find What"));
     m_RecordCount = new QLabel;
     // The count keeps the room of the largest one: it neither squeezes the filters nor
     // changes the bar's width from one list to the next.
@@ -357,6 +361,7 @@ void CMainFrame::CreateFilterBar() {
     picture->addWidget(m_KbpsLabel);
     picture->addStretch(1);
     FinishWrappingBox(bands);
+    new CFilterBarMnemonics(bar, menuBar(), {satellite.first, favorite.first, m_BitRateLabel});
 
     for (int i = 0; i < 39; ++i)
         m_BitRateCombo->addItem(QString::number((100000 + 50000 * i) / 1000));
@@ -677,6 +682,12 @@ void CMainFrame::SetView(CSovrekView* view) {
     connect(m_FavCombo, QOverload<int>::of(&QComboBox::activated), this,
             [this] { OnFavoriteSelChange(); });
     connect(m_SatCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        // The prompt, typed back or chosen, is no name to look for.
+        if ((m_nCurTab == 0 || m_nCurTab == 1) &&
+            text == QCoreApplication::translate("MainFrame", "Find What")) {
+            OnSatelliteEditChange(QString());
+            return;
+        }
         // Typing, not a selection: a chosen entry also changes the edit text.
         if (m_SatCombo->currentIndex() >= 0 &&
             m_SatCombo->itemText(m_SatCombo->currentIndex()) == text)

@@ -22,6 +22,7 @@
 #include "db/ui/SovrekDoc.h"
 #include "editor/EditCommands.h"
 #include "editor/FindingsDock.h"
+#include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 #include "prep/ui/LinkCommands.h"
 #include "prep/ui/PortChooser.h"
@@ -119,6 +120,16 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
             });
     connect(&view, &CSovrekView::StatusMessage, &frame,
             [&frame](const QString& text) { frame.statusBar()->showMessage(text, 10000); });
+    connect(&view, &CSovrekView::TextLimited, &frame, [&frame](const QString& text, bool stored) {
+        frame.statusBar()->showMessage(
+            (stored ? QCoreApplication::translate(
+                          "SovrekApp", "Names hold 11 bytes (a Korean letter takes 2): stored \"%1\".")
+                    : QCoreApplication::translate(
+                          "SovrekApp",
+                          "Names hold 11 bytes (a Korean letter takes 2): the box keeps \"%1\"."))
+                .arg(text),
+            10000);
+    });
     connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
             &CSovrekView::ShowRecord);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
@@ -285,6 +296,9 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Frame, &CMainFrame::Closing, this, [this] {
         m_Settings.setValue(QLatin1String(MAIN_WINDOW_GEOMETRY_KEY), m_Frame->saveGeometry());
     });
+    // The lists are what a technician works in: the first keys go to the list shown, not to
+    // the filter bar, which comes first in the window's focus order.
+    m_View->List(m_View->CurrentTab())->setFocus();
     m_Frame->show();
     return true;
 }

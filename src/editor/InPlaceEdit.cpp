@@ -2,6 +2,7 @@
 
 #include "common/Trace.h"
 #include "editor/Cp949Text.h"
+#include "editor/EditorKeys.h"
 #include "editor/TabStep.h"
 
 #include <QKeyEvent>
@@ -25,6 +26,11 @@ CInPlaceEdit::CInPlaceEdit(int row, int column, const QString& initial, int inpu
         GrowWithText();
     });
     selectAll();
+    KeepKeysInEditor(this);
+}
+
+void CInPlaceEdit::DropOnFocusLoss() {
+    m_bDropOnFocusLoss = true;
 }
 
 void CInPlaceEdit::KeepWithinLimit() {
@@ -35,6 +41,7 @@ void CInPlaceEdit::KeepWithinLimit() {
     const int cursor = cursorPosition();
     setText(m_LastGood);
     setCursorPosition(std::min(cursor, static_cast<int>(m_LastGood.size())));
+    emit TextLimited(m_LastGood);
 }
 
 void CInPlaceEdit::GrowWithText() {
@@ -53,6 +60,7 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         Trace("CInPlaceEdit::keyPressEvent: Return, the edit is stored\n");
+        m_bCommit = true;
         parentWidget()->setFocus();
         return;
     }
@@ -82,6 +90,7 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
 
 bool CInPlaceEdit::event(QEvent* event) {
     if (const int step = TabStep(event)) {
+        m_bCommit = true;
         const QPointer<QWidget> list = parentWidget();
         if (list)
             list->setFocus();
@@ -95,6 +104,8 @@ bool CInPlaceEdit::event(QEvent* event) {
 
 void CInPlaceEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    if (m_bDropOnFocusLoss && !m_bCommit)
+        m_bCancel = true;
     Finish();
 }
 

@@ -16,10 +16,16 @@ class CInPlaceEdit : public QLineEdit {
 
     static constexpr int MAX_BYTES = 11;
 
+    // After a refused value: only Return or Tab store the text again; any other move of the
+    // focus ends the edit storing nothing.
+    void DropOnFocusLoss();
+
   signals:
     void EditEnded(int row, int column, std::optional<QString> text);
     // Tab (+1) or Shift+Tab (-1) ended the edit: the list goes on to the next editable cell.
     void MoveRequested(int row, int column, int step);
+    // Typing or pasting went past MAX_BYTES and was refused: `kept` is the text the box holds.
+    void TextLimited(const QString& kept);
 
   protected:
     bool event(QEvent* event) override;
@@ -37,5 +43,7 @@ class CInPlaceEdit : public QLineEdit {
     int m_CurTab;
     bool m_bCancel = false;
     bool m_bDone = false;
+    bool m_bCommit = false; // Return or Tab ended the edit
+    bool m_bDropOnFocusLoss = false;
     QString m_LastGood;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Trace.h"
 #include "editor/CellValues.h"
+#include "editor/EditorKeys.h"
 #include "editor/TabStep.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@ CInPlaceList::CInPlaceList(int row, int column, const QStringList& choices, int 
         addItem(ShownCellValue(choice), choice);
     setCurrentIndex(selected);
     setMaxVisibleItems(11);
+    KeepKeysInEditor(this);
 }
 
 void CInPlaceList::keyPressEvent(QKeyEvent* event) {

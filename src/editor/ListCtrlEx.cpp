@@ -267,6 +267,8 @@ CInPlaceEdit* CListCtrlEx::OpenEdit(int row, int column, const QString& text,
             [this, bulk = !targets.empty()](int row, int column, int step) {
                 MoveToEditableCell(row, column, step, bulk);
             });
+    connect(edit, &CInPlaceEdit::TextLimited, this,
+            [this](const QString& kept) { emit TextLimited(kept, false); });
     edit->show();
     edit->setFocus();
     return edit;
@@ -837,6 +839,9 @@ void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> tex
         m_bModified = true;
     if (r.cellText)
         m_Model->SetText(m_Model->RowOfRecord(record), column, FromCp949(*r.cellText));
+    if (r.stored && r.cellText && delivered->size() > CInPlaceEdit::MAX_BYTES &&
+        *r.cellText != *delivered)
+        emit TextLimited(FromCp949(*r.cellText), true);
     if (r.warning.empty())
         return;
     if (m_Warn)
@@ -853,6 +858,7 @@ void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> tex
             return;
         if (CInPlaceEdit* edit =
                 OpenEdit(m_Model->RowOfRecord(again.record), again.column, again.text)) {
+            edit->DropOnFocusLoss();
             edit->deselect();
             edit->end(false);
         }

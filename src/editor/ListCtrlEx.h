@@ -94,6 +94,9 @@ class CListCtrlEx : public QTableView {
     void FieldSetOnRows(const QString& column, int rows, int changed);
     // A short note for the status bar.
     void StatusMessage(const QString& text);
+    // A text went past the 11 bytes a name holds: the edit box refused the typing and keeps
+    // `text` (`stored` false), or the store cut it to `text` (`stored` true).
+    void TextLimited(const QString& text, bool stored);
     // Rows were dropped at another place: the records (table order) are to move so that the
     // first of them lands at `target` (a position of the table without them).
     void MoveDropped(const std::vector<int>& records, int target);

@@ -66,12 +66,13 @@ CSovrekView::CSovrekView(QWidget* parent) : QWidget(parent) {
                 });
         connect(m_Lists[t], &CListCtrlEx::FieldSetOnRows, this, &CSovrekView::FieldSetOnRows);
         connect(m_Lists[t], &CListCtrlEx::StatusMessage, this, &CSovrekView::StatusMessage);
+        connect(m_Lists[t], &CListCtrlEx::TextLimited, this, &CSovrekView::TextLimited);
         // Transponders keep their slots (their TP IDs); the other lists' rows can be dragged.
         m_Lists[t]->SetRowsMovable(t != LIST_TP);
     }
     connect(m_Tabs, &QTabBar::currentChanged, this, &CSovrekView::OnSelchangeTab);
-    // Ctrl+Tab and Ctrl+Shift+Tab go through the tabs from anywhere in the view, an open
-    // editor included (the tab switch stores it).
+    // Ctrl+Tab and Ctrl+Shift+Tab go through the tabs from anywhere in the view but an open
+    // in-place editor, which keeps its keys.
     const struct {
         QKeySequence keys;
         int step;

@@ -103,6 +103,8 @@ class CSovrekView : public QWidget {
     void FieldSetOnRows(const QString& column, int rows, int changed);
     // A short note for the status bar (see CListCtrlEx::StatusMessage).
     void StatusMessage(const QString& text);
+    // A name went past its 11 bytes (see CListCtrlEx::TextLimited).
+    void TextLimited(const QString& text, bool stored);
 
   private:
     void Fill(int list, std::vector<int> records);

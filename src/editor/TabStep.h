@@ -5,7 +5,7 @@
 
 // Tab and Shift+Tab in an in-place editor store the edit and move to the next (+1) or previous
 // (-1) editable cell instead of leaving the list; 0 for any other event. Ctrl+Tab and Alt+Tab
-// stay with the window (Ctrl+Tab switches lists).
+// are no steps (the editor keeps Ctrl+Tab; Alt+Tab belongs to the desktop).
 inline int TabStep(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return 0;

@@ -264,9 +264,14 @@ class EditorTest : public QObject {
         QVERIFY(edit);
         edit->selectAll();
         QTest::keyClicks(edit, "Hot 13");
+        // An open editor keeps Control keys, Ctrl+Tab included.
         QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(m_View->CurrentTab(), int(LIST_TP));
+        QCOMPARE(m_View->CurrentTab(), int(LIST_SAT));
+        QCOMPARE(edit->text(), QString("Hot 13"));
+        QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(QString::fromStdString(g_SatTable[1].name()), QString("Hot 13")); // stored
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_View->CurrentTab(), int(LIST_TP));
         m_View->List(LIST_TP)->setFocus();
         QTest::keyClick(m_View->List(LIST_TP), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(m_View->CurrentTab(), int(LIST_TV));
