@@ -253,7 +253,7 @@ class FrameTest : public QObject {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // The first start: where the formula puts it, grown to the window's minimum size.
         const QRect formula = MainWindowPlacement(screen.width(), screen.height());
-        QCOMPARE(Frame()->pos(), formula.topLeft());
+        QCOMPARE(Frame()->geometry().topLeft(), formula.topLeft());
         QCOMPARE(Frame()->width(), std::max(formula.width(), Frame()->minimumSizeHint().width()));
         QVERIFY(Frame()->height() >= formula.height());
         const QRect chosen(screen.left() + 40, screen.top() + 30, 620, 430);
