@@ -57,11 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(load.error.empty());
     FUZZ_CHECK(g_SatCount <= MAX_SAT && g_TpCount <= MAX_TP);
     FUZZ_CHECK(g_ChCount[0] <= MAX_CH && g_ChCount[1] <= MAX_CH);
-    FUZZ_CHECK(size == UdbFileSize(g_SatCount, g_TpCount, g_ChCount[0], g_ChCount[1]));
+    const size_t described = UdbFileSize(g_SatCount, g_TpCount, g_ChCount[0], g_ChCount[1]);
+    FUZZ_CHECK(size == described + load.unreadBytes);
     FUZZ_CHECK(g_DataVerSource == 1);
     FUZZ_CHECK(std::strcmp(g_FileDataVer, g_CurDataVer) == 0);
 
-    std::vector<uint8_t> expected = bytes;
+    // A save writes the database the counts describe, without what followed it.
+    std::vector<uint8_t> expected(bytes.begin(), bytes.begin() + static_cast<long>(described));
     const auto version = expected.begin() + VERSION_OFFSET;
     std::fill(std::find(version, version + DATA_VERSION_LEN, 0), version + DATA_VERSION_LEN, 0);
     FUZZ_CHECK(BuildUdbImage() == expected);

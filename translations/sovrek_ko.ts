@@ -2699,6 +2699,24 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Wideband</source>
         <translation>광대역</translation>
+        <source>Nothing came back on %1 to %2 requests.</source>
+        <translation>%1에서 요청 %2번에 아무 응답도 오지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 bytes came back on %2 to %3 requests, but no valid reply of the box.</source>
+        <translation>%2에서 요청 %3번에 %1바이트가 왔지만 셋톱박스의 올바른 응답은 없었습니다.</translation>
+    </message>
+    <message>
+        <source>The box may hang on another port. %1</source>
+        <translation>셋톱박스가 다른 포트에 연결되어 있을 수 있습니다. %1</translation>
+    </message>
+    <message>
+        <source>Check that the box is switched on and in standby, and that the serial cable is plugged in firmly at both ends.</source>
+        <translation>셋톱박스가 켜져 있고 대기 모드인지, 시리얼 케이블이 양쪽 끝에 단단히 꽂혀 있는지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Check that it is the box that hangs on this port, switched on and in standby, and that the serial cable is sound and plugged in firmly.</source>
+        <translation>이 포트에 연결된 것이 셋톱박스인지, 셋톱박스가 켜져 있고 대기 모드인지, 시리얼 케이블이 성하고 단단히 꽂혀 있는지 확인하십시오.</translation>
     </message>
 </context>
 <context>
@@ -2922,6 +2940,14 @@ Cannot open file because different from File format!!  </source>
     <message>
         <source>File Format Error!!</source>
         <translation>파일 형식 오류!!</translation>
+    </message>
+    <message>
+        <source>1 byte after the system configuration block was not read; a save writes the database without it.</source>
+        <translation>시스템 설정 블록 뒤의 1바이트는 읽지 않았습니다. 저장하면 그 바이트 없이 데이터베이스를 씁니다.</translation>
+    </message>
+    <message>
+        <source>%1 bytes after the system configuration block were not read; a save writes the database without them.</source>
+        <translation>시스템 설정 블록 뒤의 %1바이트는 읽지 않았습니다. 저장하면 그 바이트 없이 데이터베이스를 씁니다.</translation>
     </message>
 </context>
 <context>

@@ -219,6 +219,11 @@ const char* const kPatterns[] = {
                                   "pulled out, or no serial chip is behind this port. %2"),
     QT_TRANSLATE_NOOP("Messages", "%1 is not a terminal device. %2"),
     QT_TRANSLATE_NOOP("Messages", "Serial ports there are: %1."),
+    // Why a connect failed, under its failure text.
+    QT_TRANSLATE_NOOP("Messages", "Nothing came back on %1 to %2 requests."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "%1 bytes came back on %2 to %3 requests, but no valid reply of the box."),
+    QT_TRANSLATE_NOOP("Messages", "The box may hang on another port. %1"),
     QT_TRANSLATE_NOOP("Messages", "Log out and in again (or start Sovrek from 'newgrp %1')."),
     QT_TRANSLATE_NOOP("Messages",
                       "Add it with 'sudo usermod -aG %1 %2', then log out and in again."),
@@ -307,6 +312,11 @@ const char* const kProgressNames[] = {
                       "The line to the box was lost: is the USB-serial adapter still plugged in?"),
     QT_TRANSLATE_NOOP("Messages", "This is not a serial port."),
     QT_TRANSLATE_NOOP("Messages", "No serial port is there now: plug in the USB-serial adapter."),
+    QT_TRANSLATE_NOOP("Messages", "Check that the box is switched on and in standby, and that the "
+                                  "serial cable is plugged in firmly at both ends."),
+    QT_TRANSLATE_NOOP("Messages", "Check that it is the box that hangs on this port, switched on "
+                                  "and in standby, and that the serial cable is sound and plugged "
+                                  "in firmly."),
     QT_TRANSLATE_NOOP("Messages", "Plug in the adapter again, or choose a port that is there."),
     QT_TRANSLATE_NOOP("Messages", "Give it to the 'dialout' group with read and write for the "
                                   "group (a udev rule with GROUP=\"dialout\", MODE=\"0660\")."),

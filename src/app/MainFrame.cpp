@@ -6,6 +6,7 @@
 #include "app/FilterBarFocus.h"
 #include "app/LocalPath.h"
 #include "app/LockKeys.h"
+#include "app/WindowPlacement.h"
 #include "common/RecentFileLabels.h"
 #include "common/Trace.h"
 #include "common/Version.h"
@@ -28,6 +29,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -39,6 +41,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -414,20 +417,33 @@ void CMainFrame::WrapBox(QBoxLayout* layout, int barWidth) {
 void CMainFrame::SetField(int control, const QString& text) {
     QLabel* field = m_Fields[control];
     field->setText(text);
-    // A narrow window clips the field; its tooltip still shows the whole text.
     field->setToolTip(text);
+    // A value wider than the room kept for it widens its field, and the bar wraps its groups
+    // again if they no longer fit side by side: no value is ever cut.
+    if (field->sizeHint().width() > field->minimumWidth()) {
+        field->setMinimumWidth(field->sizeHint().width());
+        if (m_InfoBar) {
+            FinishWrappingBox(m_InfoLayout);
+            WrapBox(m_InfoLayout, m_InfoBar->width());
+        }
+    }
 }
 
 QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QString& label,
-                             int control, const QString& initial, bool rightAligned) {
+                             int control, const QString& initial, const QStringList& widest,
+                             bool rightAligned) {
     grid->addWidget(new QLabel(label), row, column);
     auto* field = new QLabel(initial);
     field->setFrameShape(QFrame::StyledPanel);
-    // A field gives up its room down to a few characters before the bar must wrap; what it
-    // then clips its tooltip shows.
-    // A channel count, clipped, would show a wrong number: it keeps room for four digits.
-    field->setMinimumWidth(
-        field->fontMetrics().horizontalAdvance(QLatin1String(rightAligned ? "4000" : "...")) + 8);
+    // Each field keeps room for the widest value it takes (measured with the field's own font,
+    // frame and indent), so the bar wraps its groups before it cuts a value.
+    int room = field->sizeHint().width();
+    for (const QString& value : widest) {
+        field->setText(value);
+        room = std::max(room, field->sizeHint().width());
+    }
+    field->setText(initial);
+    field->setMinimumWidth(room);
     field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     field->setToolTip(initial);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -450,40 +466,90 @@ void CMainFrame::CreateInfoBar() {
     addToolBar(Qt::BottomToolBarArea, bar);
     QBoxLayout* row = AddWrappingBox(bar);
     QWidget* box = row->parentWidget();
+    // The box's and the files' texts are ASCII of fixed widths: samples of those widths.
+    const QString identity = QStringLiteral("SOVREK-STB-01X");      // 14
+    const QString dataVersion = QStringLiteral("UDB-2006-12-21.1"); // 16
 
     auto* stb =
         new QGroupBox(QCoreApplication::translate("MainFrame", "STB Version Information"), box);
     auto* g1 = new QGridLayout(stb);
     AddField(g1, 0, 0, QCoreApplication::translate("MainFrame", "Status:"), 1014,
-             QCoreApplication::translate("MainFrame", "discon"));
+             QCoreApplication::translate("MainFrame", "discon"),
+             {QCoreApplication::translate("MainFrame", "discon"),
+              QCoreApplication::translate("MainFrame", "Connec"),
+              QCoreApplication::translate("MainFrame", "Disconnec")});
     AddField(g1, 0, 2, QCoreApplication::translate("MainFrame", "S/W:"), 1013,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {QStringLiteral("MAIN-1.00.02i")});
     AddField(g1, 0, 4, QCoreApplication::translate("MainFrame", "H/W:"), 1012,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {QStringLiteral("HW-A1")});
     AddField(g1, 1, 0, QCoreApplication::translate("MainFrame", "CAS Ver:"), 1027,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {});
     AddField(g1, 1, 2, QCoreApplication::translate("MainFrame", "STB Info:"), 1020,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {identity});
     AddField(g1, 1, 4, QCoreApplication::translate("MainFrame", "Data Ver:"), 1018,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {dataVersion});
 
     auto* files =
         new QGroupBox(QCoreApplication::translate("MainFrame", "Files Version Information"), box);
     auto* g2 = new QGridLayout(files);
     AddField(g2, 0, 0, QCoreApplication::translate("MainFrame", "STB Info:"), 1024,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {identity + QLatin1Char('X')});
     AddField(g2, 0, 2, QCoreApplication::translate("MainFrame", "Data Version:"), 1015,
-             QStringLiteral("..."));
+             QStringLiteral("..."),
+             {dataVersion, QCoreApplication::translate("MainFrame", "Incomplete upload")});
     AddField(g2, 1, 0, QCoreApplication::translate("MainFrame", "File Version:"), 1023,
-             QStringLiteral("..."));
+             QStringLiteral("..."), {});
+    // A channel count, cut, would show a wrong number: room for the largest.
     AddField(g2, 1, 2, QCoreApplication::translate("MainFrame", "TV CH:"), 1016,
-             QStringLiteral("0"), true);
+             QStringLiteral("0"), {QStringLiteral("4000")}, true);
     AddField(g2, 1, 4, QCoreApplication::translate("MainFrame", "Radio CH:"), 1017,
-             QStringLiteral("0"), true);
+             QStringLiteral("0"), {QStringLiteral("4000")}, true);
 
     row->addWidget(stb, 1);
     row->addWidget(files, 1);
     FinishWrappingBox(row);
+    m_InfoBar = bar;
+    m_InfoLayout = row;
+}
+
+void CMainFrame::PlaceForFirstStart(const QRect& screen, const QRect& available) {
+    QRect place = MainWindowPlacement(screen.width(), screen.height()).translated(screen.topLeft());
+    place.setSize(place.size().expandedTo(minimumSizeHint()).boundedTo(available.size()));
+    // Grown to the right and down, it may leave the free area: back inside it.
+    place.moveRight(std::min(place.right(), available.right()));
+    place.moveBottom(std::min(place.bottom(), available.bottom()));
+    setGeometry(place);
+    m_FirstStartArea = available;
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_FirstStartArea.isEmpty())
+        return;
+    // The rows the list shows are known once the shown window has been laid out.
+    QTimer::singleShot(0, this, [this] { GrowToListRows(FIRST_START_ROWS); });
+}
+
+void CMainFrame::GrowToListRows(int rows) {
+    const QRect area = std::exchange(m_FirstStartArea, QRect());
+    if (!m_View || area.isEmpty())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const CListCtrlEx* list = m_View->List(m_View->CurrentTab());
+    if (!list)
+        return;
+    const int missing =
+        rows * list->verticalHeader()->defaultSectionSize() - list->viewport()->height();
+    if (missing <= 0)
+        return;
+    // The window manager's frame (title bar, border) stays within the free area too.
+    const QRect frame = frameGeometry();
+    const int above = y() - frame.top();
+    const int below = frame.bottom() - geometry().bottom();
+    const int grown = std::min(height() + missing, area.height() - above - below);
+    int top = std::min(y(), area.bottom() - below - grown + 1);
+    top = std::max(top, area.top() + above);
+    setGeometry(x(), top, width(), grown);
 }
 
 void CMainFrame::SetStbInfo(const QString& hardware, const QString& software, bool connected) {

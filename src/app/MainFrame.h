@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,13 @@ class CMainFrame : public QMainWindow {
     // Where the indicators read the lock keys (LockKeys.h bits); the desktop's by default.
     void SetLockKeySource(std::function<int()> source);
 
+    // The first start (no kept placement) on the screen `screen` whose free area (the screen
+    // less its panels) is `available`: where the formula puts the window, grown to the
+    // window's minimum size and, once shown, to FIRST_START_ROWS rows of the list in view; all
+    // of it within `available`.
+    void PlaceForFirstStart(const QRect& screen, const QRect& available);
+    static constexpr int FIRST_START_ROWS = 10;
+
   signals:
     void FileDropped(const QString& path);
     void RecentFileChosen(const QString& path);
@@ -85,6 +93,7 @@ class CMainFrame : public QMainWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -100,8 +109,10 @@ class CMainFrame : public QMainWindow {
     void FinishWrappingBox(class QBoxLayout* layout);
     void WrapBox(class QBoxLayout* layout, int barWidth);
     void SetField(int control, const QString& text);
+    // A field of the information bar with room for the widest of `widest` and `initial`.
     QLabel* AddField(class QGridLayout* grid, int row, int column, const QString& label,
-                     int control, const QString& initial, bool rightAligned = false);
+                     int control, const QString& initial, const QStringList& widest,
+                     bool rightAligned = false);
 
     QMap<int, QAction*> m_Actions;
     QList<QAction*> m_RecentActions;
@@ -120,10 +131,16 @@ class CMainFrame : public QMainWindow {
     QLabel* m_LockPanes[3] = {};
     std::function<int()> m_LockKeySource;
     QMap<int, QLabel*> m_Fields;
+    QToolBar* m_InfoBar = nullptr;
+    class QBoxLayout* m_InfoLayout = nullptr;
     // The bars whose groups wrap onto more rows in a narrow window, with their boxes' layouts.
     QMap<QObject*, class QBoxLayout*> m_WrappingBars;
     QString m_FileStbInfo;
     CSovrekView* m_View = nullptr;
+    // The free area a first start keeps the window in; empty once it has grown (or on a start
+    // that restored the kept placement).
+    QRect m_FirstStartArea;
+    void GrowToListRows(int rows);
 
     void OnSatelliteSelChange();
     void OnFavoriteSelChange();

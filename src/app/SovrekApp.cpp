@@ -154,6 +154,8 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
         if (doc.IsIncomplete())
             frame.ShowIncompleteDatabase();
     });
+    connect(&doc, &CSovrekDoc::OpenRemark, &frame,
+            [&frame](const QString& text) { frame.statusBar()->showMessage(text, 30000); });
     connect(&doc, &CSovrekDoc::IncompleteChanged, &frame, [&frame](bool incomplete) {
         if (incomplete)
             frame.ShowIncompleteDatabase();
@@ -290,8 +292,8 @@ bool CSovrekApp::InitInstance(const QString& file) {
     const QByteArray kept = m_Settings.value(QLatin1String(MAIN_WINDOW_GEOMETRY_KEY)).toByteArray();
     if (kept.isEmpty() || !m_Frame->restoreGeometry(kept)) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const QSize size = screen ? screen->size() : QSize(1024, 768);
-        m_Frame->setGeometry(MainWindowPlacement(size.width(), size.height()));
+        const QRect whole = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        m_Frame->PlaceForFirstStart(whole, screen ? screen->availableGeometry() : whole);
     }
     connect(m_Frame, &CMainFrame::Closing, this, [this] {
         m_Settings.setValue(QLatin1String(MAIN_WINDOW_GEOMETRY_KEY), m_Frame->saveGeometry());

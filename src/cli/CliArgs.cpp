@@ -1,5 +1,6 @@
 #include "cli/CliArgs.h"
 
+#include "common/TerminalText.h"
 #include "db/UdbFile.h"
 
 #include <algorithm>
@@ -72,10 +73,20 @@ bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
     return true;
 }
 
-bool LoadForCommand(const std::string& path) {
+bool LoadForCommand(const std::string& path, size_t* unreadBytes) {
     const UdbLoadResult r = LoadUdbFile(path);
-    if (r.status == UdbLoadStatus::Loaded)
-        return true;
-    CliError(path + ": " + r.error);
-    return false;
+    if (r.status != UdbLoadStatus::Loaded) {
+        CliError(path + ": " + r.error);
+        return false;
+    }
+    if (unreadBytes)
+        *unreadBytes = r.unreadBytes;
+    else
+        WarnUnreadBytes(path, r.unreadBytes);
+    return true;
+}
+
+void WarnUnreadBytes(const std::string& path, size_t unreadBytes) {
+    if (unreadBytes > 0)
+        CliError("warning: " + EscapeControlBytes(path) + ": " + UdbUnreadWarning(unreadBytes));
 }

@@ -32,7 +32,13 @@ CliArgs ParseCliArgs(const std::vector<std::string>& words,
 bool ExpectPositional(const CliArgs& args, size_t count, const char* usage);
 
 // Loads a .UDB file into memory; false, after printing "<path>: <reason>", when it is refused.
-bool LoadForCommand(const std::string& path);
+// Bytes after the file's configuration block are not read: without `unreadBytes` that is said
+// on stderr, with it the caller is told how many and says it itself.
+bool LoadForCommand(const std::string& path, size_t* unreadBytes = nullptr);
+
+// Prints "sovrek-cli: warning: <path>: <warning>" for a loaded file that had `unreadBytes` after
+// its configuration block; nothing when it had none.
+void WarnUnreadBytes(const std::string& path, size_t unreadBytes);
 
 // Prints "sovrek-cli: <text>" to stderr.
 void CliError(const std::string& text);

@@ -23,10 +23,12 @@ const char* const kJsonTableKeys[] = {"satellites", "transponders", "tv", "radio
 bool ReadTables(const std::string& path, DatabaseTables& tables) {
     std::vector<uint8_t> image;
     std::string error;
-    if (!ReadUdbFile(path, image, error) || !TablesFromUdbImage(image, tables, error)) {
+    size_t unread = 0;
+    if (!ReadUdbFile(path, image, error) || !TablesFromUdbImage(image, tables, error, &unread)) {
         CliError(path + ": " + error);
         return false;
     }
+    WarnUnreadBytes(path, unread);
     return true;
 }
 
@@ -180,6 +182,7 @@ int RunMerge(const std::vector<std::string>& words) {
         CliError(pathA + ": " + loaded.error);
         return EXIT_USAGE;
     }
+    WarnUnreadBytes(pathA, loaded.unreadBytes);
     const MergeResult r = MergeIntoMemory(b, CompareDatabases(TablesInMemory(), b), options);
     if (!r.ok) {
         CliError("merge refused: " + EscapeControlBytes(r.error) + " " + EscapeControlBytes(*out) +

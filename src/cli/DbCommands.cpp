@@ -55,7 +55,8 @@ const char* KindKey(FindingKind kind) {
     return "";
 }
 
-void PrintInfoJson(const std::string& path, const std::vector<std::string>& warnings) {
+void PrintInfoJson(const std::string& path, const std::vector<std::string>& warnings,
+                   size_t unreadBytes) {
     std::vector<std::string> texts;
     for (const std::string& w : warnings)
         texts.push_back(JsonCp949String(w));
@@ -67,6 +68,7 @@ void PrintInfoJson(const std::string& path, const std::vector<std::string>& warn
         .Number("transponders", g_TpCount)
         .Number("tv", g_ChCount[ID_CH_TV_SERVICE])
         .Number("radio", g_ChCount[ID_CH_RADIO_SERVICE])
+        .Number("unreadBytes", static_cast<long long>(unreadBytes))
         .Raw("warnings", JsonArray(texts));
     std::printf("%s\n", o.Str().c_str());
 }
@@ -94,11 +96,17 @@ int RunInfo(const std::vector<std::string>& words) {
     if (!ExpectPositional(args, 1, "sovrek-cli info FILE.UDB [--json]"))
         return EXIT_USAGE;
     const std::string& path = args.positional[0];
-    if (!LoadForCommand(path))
+    size_t unread = 0;
+    if (!LoadForCommand(path, &unread))
         return EXIT_USAGE;
-    const auto findings = CheckDatabaseConsistency();
+    // What the load left unread comes first among the warnings.
+    std::vector<std::string> findings;
+    if (unread > 0)
+        findings.push_back(UdbUnreadWarning(unread));
+    for (std::string& f : CheckDatabaseConsistency())
+        findings.push_back(std::move(f));
     if (args.has("json")) {
-        PrintInfoJson(path, findings);
+        PrintInfoJson(path, findings, unread);
         return EXIT_OK;
     }
 

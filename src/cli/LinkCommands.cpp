@@ -113,6 +113,7 @@ int RunDownload(const std::vector<std::string>& words) {
         CliError(path + ": " + loaded.error);
         return EXIT_USAGE;
     }
+    WarnUnreadBytes(path, loaded.unreadBytes);
     if (g_SatCount == 0 || g_TpCount == 0) {
         CliError(path + ": no satellites or no transponders, nothing to download.");
         return EXIT_USAGE;
@@ -134,7 +135,9 @@ int RunDownload(const std::vector<std::string>& words) {
         write.End();
         return EXIT_FAILED;
     }
-    bool ok = session.Run(LINK_DOWNLOAD_UDB);
+    // With --verify the write's result follows the read-back, as in the window: its success
+    // line, then what the read-back found.
+    bool ok = session.Run(LINK_DOWNLOAD_UDB, false, options.verify);
     if (ok && options.verify) {
         std::fprintf(stderr, "Reading the database back to compare...\n");
         write.BeforeVerify();
@@ -144,6 +147,7 @@ int RunDownload(const std::vector<std::string>& words) {
         if (session.Cancelled()) {
             ok = false; // the session has said what the stop means
         } else if (d.same) {
+            std::printf("%s\n", FindLinkOperation(LINK_DOWNLOAD_UDB)->successText);
             std::printf("Verified: the box holds what was written.\n");
         } else {
             std::fprintf(stderr, "The UDB Data transfer error!\n%s\n",

@@ -97,7 +97,7 @@ bool LinkSession::Configure(const CliArgs& args) {
     return true;
 }
 
-bool LinkSession::Run(int operation, bool quiet) {
+bool LinkSession::Run(int operation, bool quiet, bool successLater) {
     const LinkOperationInfo* op = FindLinkOperation(operation);
     CliProgress progress(m_Json);
     m_Options.operation = operation;
@@ -142,10 +142,19 @@ bool LinkSession::Run(int operation, bool quiet) {
         return false;
     if (quiet)
         return success;
-    if (success && op->successText)
+    if (success && op->successText && !successLater)
         std::printf("%s\n", op->successText);
     if (!success) {
         std::fprintf(stderr, "%s\n", op->failureText);
+        // Its lines one by one: a device name with control bytes stays on its line.
+        for (size_t from = 0; from < r.failureAdvice.size();) {
+            size_t end = r.failureAdvice.find('\n', from);
+            if (end == std::string::npos)
+                end = r.failureAdvice.size();
+            std::fprintf(stderr, "%s\n",
+                         EscapeControlBytes(r.failureAdvice.substr(from, end - from)).c_str());
+            from = end + 1;
+        }
         if (!r.logPath.empty())
             std::fprintf(stderr, "The transfer log is %s.\n",
                          EscapeControlBytes(r.logPath).c_str());

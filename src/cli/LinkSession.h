@@ -34,8 +34,10 @@ class LinkSession {
     // Runs one operation and prints its result text (unless `quiet`: a step of a larger
     // command, which says itself what came of it); true on reported success. After a stop the
     // result text (when the step shows one) is followed by a line saying what the stop means
-    // for the box, once per command; a step after a stop does not start.
-    bool Run(int operation, bool quiet = false);
+    // for the box, once per command; a step after a stop does not start. `successLater`: the
+    // success text is left to the command, which says it after a later step (the read-back of
+    // a write); a failure is printed as always.
+    bool Run(int operation, bool quiet = false, bool successLater = false);
 
     // The command writes to the box: a stop before the write says that nothing was written.
     void SetWrites(bool writes) { m_Writes = writes; }

@@ -22,12 +22,14 @@ const uint8_t* ReadRecords(const uint8_t* p, int count, std::vector<Record>& out
 } // namespace
 
 bool TablesFromUdbImage(const std::vector<uint8_t>& image, DatabaseTables& tables,
-                        std::string& error) {
+                        std::string& error, size_t* unreadBytes) {
     const UdbLoadResult check = CheckUdbImage(image);
     if (check.status != UdbLoadStatus::Loaded) {
         error = check.error;
         return false;
     }
+    if (unreadBytes)
+        *unreadBytes = check.unreadBytes;
     const uint8_t* counts = image.data() + COUNTS_OFFSET;
     const uint8_t* p = image.data() + UDB_HEADER_SIZE;
     p = ReadRecords(p, ReadU16LE(counts), tables.sats);

@@ -79,12 +79,20 @@ UdbLoadResult CheckUdbImage(const std::vector<uint8_t>& bytes) {
                            "bytes.",
                            bytes.size(), inside, isTable ? " table" : "", expected));
     }
-    if (bytes.size() > expected)
-        return Fail(UdbLoadStatus::Damaged,
-                    Format("The file has %zu bytes after the system configuration block; its "
-                           "counts need %zu bytes.",
-                           bytes.size() - expected, expected));
-    return UdbLoadResult{UdbLoadStatus::Loaded, {}};
+    // The counts say where the database ends; what follows is not part of it. Such a file is
+    // read like any other, and the caller says how much was left.
+    UdbLoadResult loaded{UdbLoadStatus::Loaded, {}};
+    loaded.unreadBytes = bytes.size() - expected;
+    return loaded;
+}
+
+std::string UdbUnreadWarning(size_t unreadBytes) {
+    if (unreadBytes == 1)
+        return "1 byte after the system configuration block was not read; a save writes the "
+               "database without it.";
+    return Format("%zu bytes after the system configuration block were not read; a save writes "
+                  "the database without them.",
+                  unreadBytes);
 }
 
 UdbLoadResult LoadUdbImage(const std::vector<uint8_t>& bytes) {

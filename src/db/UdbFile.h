@@ -22,7 +22,13 @@ enum class UdbLoadStatus {
 struct UdbLoadResult {
     UdbLoadStatus status = UdbLoadStatus::ReadError;
     std::string error; // one sentence for the user, empty when loaded
+    // Loaded: the bytes after the system configuration block, which nothing reads (a save
+    // writes the database without them).
+    size_t unreadBytes = 0;
 };
+
+// The warning for a loaded file with bytes after its system configuration block.
+std::string UdbUnreadWarning(size_t unreadBytes);
 
 // Exact byte length of a file with these counts.
 size_t UdbFileSize(int sats, int tps, int tvs, int radios);

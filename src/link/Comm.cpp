@@ -268,6 +268,7 @@ int CComm::Read(uint8_t* buffer, uint32_t length, uint32_t& received) {
         const ssize_t n = ::read(m_hComm, buffer + received, length - received);
         if (n > 0) {
             received += static_cast<uint32_t>(n);
+            m_nBytesReceived += static_cast<uint64_t>(n);
             if (received == length)
                 return 1;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,6 +72,9 @@ class CComm {
     // wait that ignores failed reads must not go on waiting. Cleared by Open.
     bool LineLost() const { return m_bLineLost != 0; }
     uint32_t IoTimeout() const { return m_nIoTimeout; }
+    // The bytes reads have taken from the line, whatever they were (any thread:
+    // a failure's advice tells a silent line from one that only brought noise).
+    uint64_t BytesReceived() const { return m_nBytesReceived.load(); }
 
   private:
     void Fail(const char* call, int error);
@@ -92,6 +96,7 @@ class CComm {
     int m_nLastError = 0;
     ErrorSink m_ErrorSink;
     const CStopFlag* m_pStop = nullptr;
+    std::atomic<uint64_t> m_nBytesReceived{0};
 
     // Waits for `events` on the port or for the stop flag, up to `milliseconds`; the poll
     // result for the port (0 on a time-out or a stop), `revents` its events.

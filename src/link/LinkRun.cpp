@@ -1,7 +1,9 @@
 #include "link/LinkRun.h"
 
 #include "common/Trace.h"
+#include "link/ConnectAdvice.h"
 #include "link/PortAccess.h"
+#include "link/PortFinder.h"
 
 namespace {
 
@@ -126,6 +128,13 @@ bool CLinkRun::Cancel() {
     return true;
 }
 
+std::string CLinkRun::FailureAdvice() const {
+    if (!m_pOperation || m_pOperation->code != LINK_CONNECT)
+        return {};
+    return ConnectFailureAdvice(m_Comm.DeviceName(), m_Comm.BytesReceived(),
+                                m_Options.timing.connectAttempts + 1, SerialPortDevices());
+}
+
 LinkRunResult CLinkRun::Result() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     LinkRunResult result = m_Result;
@@ -175,6 +184,8 @@ LinkRunResult RunLinkOperation(const LinkRunOptions& options, CStopFlag& stop) {
     LinkRunResult result = run.Result();
     run.Close();
     result.logPath = run.LogPath();
+    if (result.opened && result.reported && !result.success)
+        result.failureAdvice = run.FailureAdvice();
     return result;
 }
 

@@ -21,6 +21,8 @@ struct LinkRunResult {
     bool cancelled = false; // the job was stopped first, or nothing was claimed
     bool dataSent = false;  // the procedure began sending what changes the box's data
     std::string logPath;    // the run's transfer log, empty when none was written
+    // RunLinkOperation, after a reported failure: CLinkRun::FailureAdvice.
+    std::string failureAdvice;
 };
 
 // What one run needs. `reports.result` receives the procedure's report on the worker thread;
@@ -84,6 +86,10 @@ class CLinkRun {
 
     // The run's log file; empty when none could be made. Known once Open has been called.
     std::string LogPath() const { return m_Log.Path(); }
+
+    // After a failed connect (any thread, once it has reported): why the box did not answer
+    // and what to check, for the lines under the failure text; empty for other operations.
+    std::string FailureAdvice() const;
 
   private:
     CStopFlag& m_Stop;

@@ -145,6 +145,12 @@ bool HeldBy(const std::vector<PortHolder>& holders, const char* program) {
 
 } // namespace
 
+std::string PresentPortsText(const std::vector<std::string>& presentPorts) {
+    if (presentPorts.empty())
+        return "No serial port is there now: plug in the USB-serial adapter.";
+    return "Serial ports there are: " + Joined(presentPorts) + ".";
+}
+
 std::string HoldersText(const std::vector<PortHolder>& holders) {
     std::vector<std::string> items;
     for (const PortHolder& h : holders)
@@ -158,11 +164,7 @@ PortAdvice AdviseOnAccess(const PortAccessFacts& f) {
     case 0:
         return {};
     case ENOENT:
-        if (f.presentPorts.empty())
-            return {Format("%s does not exist.", dev),
-                    "No serial port is there now: plug in the USB-serial adapter."};
-        return {Format("%s does not exist.", dev),
-                "Serial ports there are: " + Joined(f.presentPorts) + "."};
+        return {Format("%s does not exist.", dev), PresentPortsText(f.presentPorts)};
     case ENXIO:
     case ENODEV:
         return {Format("No device answers behind %s.", dev),

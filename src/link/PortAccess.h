@@ -68,5 +68,9 @@ std::vector<std::string> PortHints(const SystemRoots& roots = {});
 // Reason and remedy in one line, for a port error a transfer shows; empty when openable.
 std::string PortAccessLine(const PortAccess& access);
 
+// The serial ports there are, as one sentence ("Serial ports there are: ttyS0, ttyUSB0."), or
+// what to do when there is none.
+std::string PresentPortsText(const std::vector<std::string>& presentPorts);
+
 // "minicom (pid 1234), screen (pid 99)"
 std::string HoldersText(const std::vector<PortHolder>& holders);

@@ -187,15 +187,6 @@ const BadFileCase kBadFiles[] = {
      UdbLoadStatus::Damaged,
      "The file ends at byte 5063 inside the system configuration block; its counts need 5064 "
      "bytes."},
-    {"BytesAfterTheLastBlock",
-     [] {
-         auto b = MakeImage(1, 1, 1, 1);
-         b.push_back(0);
-         b.push_back(0);
-         return b;
-     },
-     UdbLoadStatus::Damaged,
-     "The file has 2 bytes after the system configuration block; its counts need 5064 bytes."},
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) {
@@ -219,6 +210,32 @@ TEST_P(UdbBadFileTest, IsRefusedAndTheDatabaseStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UdbBadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The counts say where the database ends: what follows the configuration block is left unread,
+// counted for the warning, and a save writes the database without it.
+TEST_F(UdbFileTest, BytesAfterTheConfigurationBlockAreCountedLeftUnreadAndNotSaved) {
+    const auto exact = MakeImage(2, 3, 4, 1);
+    for (size_t extra : {size_t{0}, size_t{1}, size_t{2}, size_t{SYS_CONFIG_SIZE + 7}}) {
+        SCOPED_TRACE(extra);
+        auto longer = exact;
+        for (size_t i = 0; i < extra; ++i)
+            longer.push_back(static_cast<uint8_t>(0xA5 ^ i));
+        const std::string in = m_tmp.path("in.UDB"), out = m_tmp.path("out.UDB");
+        WriteBytes(in, longer);
+
+        const UdbLoadResult r = LoadUdbFile(in);
+        ASSERT_EQ(r.status, UdbLoadStatus::Loaded) << r.error;
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.unreadBytes, extra);
+        EXPECT_EQ(g_ChCount[ID_CH_RADIO_SERVICE], 1);
+        ASSERT_TRUE(StoreUdbFile(out).ok);
+        EXPECT_EQ(ReadBytes(out), exact);
+    }
+    EXPECT_EQ(UdbUnreadWarning(1), "1 byte after the system configuration block was not read; a "
+                                   "save writes the database without it.");
+    EXPECT_EQ(UdbUnreadWarning(4899), "4899 bytes after the system configuration block were not "
+                                      "read; a save writes the database without them.");
+}
 
 TEST_F(UdbFileTest, AMissingFileIsAReadError) {
     const UdbLoadResult r = LoadUdbFile(m_tmp.path("missing.UDB"));

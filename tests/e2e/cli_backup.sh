@@ -89,12 +89,16 @@ cmp -s <(tables "$LEGACY") <(tables "$TMP/downloaded.UDB") || fail "old backup r
 # --verify passes on a faithful box ...
 out=$("$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --no-backup --timing-scale 8 2>"$TMP/err") \
   || fail "verify exit $?: $(cat "$TMP/err")"
-grep -q "Verified: the box holds what was written." <<<"$out" || fail "verify text: $out"
+# The write's result comes after the read-back, followed by what the read-back found.
+[ "$(tail -n 2 <<<"$out")" = $'The UDB Data transfer successfully!\nVerified: the box holds what was written.' ] \
+  || fail "verify text: $out"
+[ "$(grep -c 'transfer successfully' <<<"$out")" -eq 1 ] || fail "success said twice: $out"
 # ... and fails naming the table and record on a box that keeps a table changed.
 start_box --udb "$TMP/box.UDB" --fault store-flip:2
 "$CLI" download --port "$PORT" "$TMP/box.UDB" --verify --timing-scale 8 >"$TMP/out" 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "verify mismatch exit $rc"
 grep -q "^The UDB Data transfer error!$" "$TMP/err" || fail "mismatch text: $(cat "$TMP/err")"
+! grep -q "transfer successfully" "$TMP/out" || fail "mismatch said success first: $(cat "$TMP/out")"
 grep -q "^The box holds another TV channel [0-9]* (\".*\") than was written.$" "$TMP/err" \
   || fail "mismatch record: $(cat "$TMP/err")"
 # A restore that fails keeps the backup it was restoring, with one kept. (The pty may be one an

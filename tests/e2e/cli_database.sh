@@ -36,6 +36,37 @@ TV channel 3 ("Movie Max") repeats TV channel 1 ("News 24"): the same transponde
 head -n 1 "$TMP/out.txt" | grep -q 'static char chd_UserDataVer\[\] = "UDB-2006-12-21.1";' \
   || fail "export first line"
 
+# Bytes after the configuration block are left unread, said by every command that loads the
+# file, and not written back; a file too short for its counts is still refused.
+cp "$TMP/sample.UDB" "$TMP/longer.UDB"
+printf 'xyz' >>"$TMP/longer.UDB"
+unread='3 bytes after the system configuration block were not read; a save writes the database without them.'
+out=$("$CLI" info "$TMP/longer.UDB" 2>"$TMP/err"); rc=$?
+[ "$rc" -eq 0 ] || fail "info of a longer file exit $rc: $(cat "$TMP/err")"
+grep -q '^Satellites: *6$' <<<"$out" || fail "info of a longer file: $out"
+grep -q '^Warnings: *1$' <<<"$out" || fail "info of a longer file counts: $out"
+grep -qxF "  warning: $unread" <<<"$out" || fail "info of a longer file warning: $out"
+[ ! -s "$TMP/err" ] || fail "info of a longer file says it twice: $(cat "$TMP/err")"
+json=$("$CLI" info "$TMP/longer.UDB" --json) || fail "info --json of a longer file"
+grep -qF '"unreadBytes": 3' <<<"$json" || fail "info --json unreadBytes: $json"
+grep -qF "\"warnings\": [\"$unread\"]" <<<"$json" || fail "info --json warnings: $json"
+"$CLI" info "$TMP/sample.UDB" --json | grep -qF '"unreadBytes": 0' || fail "exact file unreadBytes"
+for cmd in "check $TMP/longer.UDB" "export-fdb $TMP/longer.UDB $TMP/longer.txt" \
+           "export-csv $TMP/longer.UDB $TMP/csv" "diff $TMP/sample.UDB $TMP/longer.UDB" \
+           "merge $TMP/longer.UDB $TMP/sample.UDB -o $TMP/merged.UDB"; do
+  mkdir -p "$TMP/csv"
+  # shellcheck disable=SC2086
+  "$CLI" $cmd >/dev/null 2>"$TMP/err"; rc=$?
+  [ "$rc" -eq 0 ] || fail "$cmd exit $rc: $(cat "$TMP/err")"
+  [ "$(cat "$TMP/err")" = "sovrek-cli: warning: $TMP/longer.UDB: $unread" ] \
+    || fail "$cmd warning: $(cat "$TMP/err")"
+done
+cmp -s "$TMP/merged.UDB" "$TMP/sample.UDB" || fail "the merge wrote the unread bytes"
+head -c -1 "$TMP/sample.UDB" >"$TMP/short.UDB"
+err=$("$CLI" info "$TMP/short.UDB" 2>&1 >/dev/null); rc=$?
+[ "$rc" -eq 2 ] || fail "short file exit $rc"
+grep -q 'inside the system configuration block' <<<"$err" || fail "short file error: $err"
+
 printf 'not a database' >"$TMP/bad.UDB"
 err=$("$CLI" info "$TMP/bad.UDB" 2>&1 >/dev/null); rc=$?
 [ "$rc" -eq 2 ] || fail "bad file exit $rc"

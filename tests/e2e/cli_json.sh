@@ -28,7 +28,8 @@ json() {
 
 "$CLI" make-sample "$TMP/sample.UDB" >/dev/null || fail "make-sample"
 json 0 info file="\"$TMP/sample.UDB\"" formatMark='"Sovrek 02.2i"' \
-  dataVersion='"UDB-2006-12-21.1"' satellites=6 transponders=48 tv=120 radio=30 warnings#0 \
+  dataVersion='"UDB-2006-12-21.1"' satellites=6 transponders=48 tv=120 radio=30 unreadBytes=0 \
+  warnings#0 \
   -- info --json "$TMP/sample.UDB"
 json 0 check findings#0 -- check "$TMP/sample.UDB" --json
 

@@ -72,6 +72,13 @@ start_box --fault silence
 "$CLI" connect --port "$PORT" --timing-scale 40 >/dev/null 2>"$TMP/err"; rc=$?
 [ "$rc" -eq 1 ] || fail "silent connect exit $rc"
 grep -q 'Error! Connect with the SetTopBox.' "$TMP/err" || fail "silent text: $(cat "$TMP/err")"
+# Then why, what to check and the ports there are, before the log's line.
+[ "$(sed -n '/^Error! Connect with the SetTopBox.$/{n;p;}' "$TMP/err")" = \
+  "Nothing came back on $PORT to 7 requests." ] || fail "silent reason: $(cat "$TMP/err")"
+grep -q '^Check that the box is switched on and in standby, ' "$TMP/err" \
+  || fail "silent remedy: $(cat "$TMP/err")"
+grep -qE '^The box may hang on another port\. (Serial ports there are: .*|No serial port is there now: plug in the USB-serial adapter)\.$' \
+  "$TMP/err" || fail "silent ports: $(cat "$TMP/err")"
 log=$(sed -n 's/^The transfer log is \(.*\)\.$/\1/p' "$TMP/err")
 [ -f "$log" ] && grep -q "Error! Connect with the SetTopBox." "$log" \
   || fail "a failed transfer names its log: $(cat "$TMP/err")"

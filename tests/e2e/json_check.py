@@ -43,7 +43,8 @@ TABLE_DIFF = {
 SCHEMAS = {
     "info": {
         "file": STR, "formatMark": STR, "dataVersion": STR, "satellites": INT,
-        "transponders": INT, "tv": INT, "radio": INT, "warnings": list_of(STR),
+        "transponders": INT, "tv": INT, "radio": INT, "unreadBytes": INT,
+        "warnings": list_of(STR),
     },
     "check": {
         "file": STR,

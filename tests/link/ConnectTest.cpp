@@ -1,5 +1,7 @@
 #include "link/Connect.h"
 
+#include "link/ConnectAdvice.h"
+
 #include "LinkRunRecorder.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -43,7 +45,8 @@ TEST_F(ConnectTest, TheFeatureTagOverlapsTheLoaderVersion) {
 struct ConnectFault {
     const char* fault;
     bool success;
-    int packetsSent; // P commands the box saw
+    int packetsSent;    // P commands the box saw
+    const char* advice; // how the advice after a failure begins; "" for none
 };
 
 class ConnectFaultTest : public ConnectTest, public ::testing::WithParamInterface<ConnectFault> {};
@@ -60,22 +63,65 @@ TEST_P(ConnectFaultTest, EndsAsTheBoxBehaves) {
     for (size_t at = log.find("recv P"); at != std::string::npos; at = log.find("recv P", at + 1))
         ++seen;
     EXPECT_EQ(seen, c.packetsSent) << log;
+    // A failure says why, told apart by what came back on the line.
+    EXPECT_EQ(r.failureAdvice.substr(0, std::strlen(c.advice)), c.advice) << r.failureAdvice;
+    EXPECT_EQ(r.failureAdvice.empty(), *c.advice == '\0') << r.failureAdvice;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ConnectFaultTest,
-                         ::testing::Values(ConnectFault{"bad-crc:1", true, 2},
-                                           ConnectFault{"wrong-code:1", true, 1},
-                                           // The PC reads whole frames and never
-                                           // resynchronises: stray bytes misalign them all.
-                                           ConnectFault{"garbage:40", false, 7},
-                                           ConnectFault{"silence", false, 7}),
-                         [](const auto& info) {
-                             std::string n = info.param.fault;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConnectFaultTest,
+    ::testing::Values(ConnectFault{"bad-crc:1", true, 2, ""},
+                      ConnectFault{"wrong-code:1", true, 1, ""},
+                      // The PC reads whole frames and never
+                      // resynchronises: stray bytes misalign them all.
+                      ConnectFault{"garbage:40", false, 7, "1841 bytes came back on "},
+                      ConnectFault{"silence", false, 7, "Nothing came back on "}),
+    [](const auto& info) {
+        std::string n = info.param.fault;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+struct AdviceCase {
+    const char* name;
+    uint64_t bytes;
+    std::vector<std::string> ports;
+    const char* expected;
+};
+
+TEST(ConnectAdviceTest, SaysWhyAndWhatToCheckWithThePortsThereAre) {
+    const AdviceCase cases[] = {
+        {"silent",
+         0,
+         {"/dev/ttyS0", "/dev/ttyUSB0"},
+         "Nothing came back on /dev/ttyUSB1 to 7 requests.\n"
+         "Check that the box is switched on and in standby, and that the serial cable is plugged "
+         "in firmly at both ends.\n"
+         "The box may hang on another port. Serial ports there are: /dev/ttyS0, /dev/ttyUSB0."},
+        {"noise",
+         263,
+         {"/dev/ttyUSB1"},
+         "263 bytes came back on /dev/ttyUSB1 to 7 requests, but no valid reply of the box.\n"
+         "Check that it is the box that hangs on this port, switched on and in standby, and that "
+         "the serial cable is sound and plugged in firmly.\n"
+         "The box may hang on another port. Serial ports there are: /dev/ttyUSB1."},
+        // The sentence a missing port gets when there is no port at all.
+        {"noPorts",
+         0,
+         {},
+         "Nothing came back on /dev/ttyUSB1 to 7 requests.\n"
+         "Check that the box is switched on and in standby, and that the serial cable is plugged "
+         "in firmly at both ends.\n"
+         "The box may hang on another port. No serial port is there now: plug in the USB-serial "
+         "adapter."},
+    };
+    for (const AdviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConnectFailureAdvice("/dev/ttyUSB1", c.bytes, 7, c.ports), c.expected);
+    }
+}
 
 TEST_F(ConnectTest, AFailedConnectMarksOnlyTheDataVersion) {
     {

@@ -86,7 +86,12 @@ class BoxWriteTest : public QObject {
         QVERIFY(question.contains(QRegularExpression("kept as a backup \\(about \\d+ s more\\)")));
         QVERIFY(question.contains("read back and compared"));
         QCOMPARE(m_Prompts->optionTexts, QStringList({"[ ] Keep the box's system configuration"}));
-        QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
+        // One result box, after the read-back, saying what the read-back found.
+        QCOMPARE(m_Prompts->boxes.size(), qsizetype(2));
+        QCOMPARE(m_Prompts->boxes.last().text,
+                 QString("The UDB Data transfer successfully!\n\nVerified: the box holds what was "
+                         "written."));
+        QCOMPARE(m_Prompts->boxes.last().caption, QString("Transfer UDB Data"));
         // The backup is the box's database as it was.
         const std::vector<BackupEntry> backups = ListBackups(m_Folder);
         QCOMPARE(backups.size(), size_t(1));
@@ -130,6 +135,9 @@ class BoxWriteTest : public QObject {
             said.startsWith("The UDB Data transfer error!\n\nThe box holds another radio channel "),
             qPrintable(said));
         QCOMPARE(m_Prompts->boxes.last().icon, Prompts::Icon::Error);
+        // No success said before the read-back found the difference: the question, then the
+        // one result.
+        QCOMPARE(m_Prompts->boxes.size(), qsizetype(2));
     }
 
     void aFailedBackupAsksAndCancelWritesNothing() {

@@ -181,7 +181,9 @@ class CheckDatabaseTest : public QObject {
         // The described question, then what the write does besides (the backup read first).
         QCOMPARE(m_Prompts->boxes[1].text.section("\n\n", 0, 0),
                  QString("Do you really Download UserDatabase data to the STB?    "));
-        QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
+        QCOMPARE(m_Prompts->boxes.last().text,
+                 QString("The UDB Data transfer successfully!\n\nVerified: the box holds what was "
+                         "written."));
         QVERIFY(box.readLog().find("recv W") != std::string::npos);
     }
 

@@ -3,6 +3,8 @@
 #include "app/MainFrame.h"
 #include "db/Database.h"
 #include "db/StbInfo.h"
+#include "link/PortAccess.h"
+#include "link/PortFinder.h"
 #include "prep/ui/LinkCommands.h"
 
 #include <QLabel>
@@ -82,9 +84,20 @@ class ConnectCommandTest : public QObject {
         QCOMPARE(frame.FieldText(1013), QString("..."));
         QCOMPARE(frame.FieldText(1020), QString("..."));
         QCOMPARE(frame.FieldText(1018), QString("..."));
-        // The described text; the line after it names the transfer's log.
-        QCOMPARE(m_Prompts.boxes.last().text.section('\n', 0, 0),
-                 QString("Error! Connect with the SetTopBox."));
+        // The described text, then why and what to check with the ports there are, then the
+        // transfer's log.
+        const QString said = m_Prompts.boxes.last().text;
+        QCOMPARE(said.section('\n', 0, 0), QString("Error! Connect with the SetTopBox."));
+        QCOMPARE(said.section('\n', 2, 2), QString("Nothing came back on %1 to 7 requests.")
+                                               .arg(QString::fromStdString(silent.devicePath())));
+        QVERIFY2(said.section('\n', 3, 3)
+                     .startsWith("Check that the box is switched on and in "
+                                 "standby"),
+                 qPrintable(said));
+        QCOMPARE(said.section('\n', 4, 4),
+                 "The box may hang on another port. " +
+                     QString::fromStdString(PresentPortsText(SerialPortDevices())));
+        QVERIFY2(said.section('\n', 6, 6).startsWith("The transfer log is "), qPrintable(said));
     }
 };
 

@@ -144,7 +144,10 @@ class CutWriteTest : public QObject {
         StartApp(box.devicePath());
         m_Prompts->answers = {Prompts::Answer::Ok};
         Trigger(ID_DOWNLOAD_UDB);
-        QCOMPARE(m_Prompts->boxes.last().text, QString("The UDB Data transfer successfully!"));
+        // The result box after the read-back.
+        QCOMPARE(m_Prompts->boxes.last().text,
+                 QString("The UDB Data transfer successfully!\n\nVerified: the box holds what was "
+                         "written."));
         QCOMPARE(Tables(ReadBytes(box.outDir() + "/downloaded.UDB")),
                  Tables(ReadBytes(m_Mine.toStdString())));
     }

@@ -220,7 +220,7 @@ class NothingLostTest : public QObject {
         }
         m_App->Frame()->Action(ID_UPLOAD_UDB)->trigger();
         QVERIFY(!m_Prompts->boxes.isEmpty());
-        QVERIFY2(m_Prompts->boxes.last().text != QString("The UDB Data transfer successfully!"),
+        QVERIFY2(!m_Prompts->boxes.last().text.startsWith("The UDB Data transfer successfully!"),
                  qPrintable(m_Prompts->boxes.last().text));
 
         QVERIFY(g_SatCount > 0); // part of the database arrived; the lists are not empty

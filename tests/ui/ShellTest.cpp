@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -213,6 +214,30 @@ class ShellTest : public QObject {
         QVERIFY(m_Prompts->boxes[0].text.contains("ends at byte 500"));
         QCOMPARE(g_SatCount, uint16_t(6));
         QCOMPARE(m_App->Document()->PathName(), good);
+    }
+
+    void bytesAfterTheConfigurationBlockAreLeftUnreadSaidAndNotSaved() {
+        const QString good = SampleFile("exact.UDB", SAMPLE_SMALL);
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray exact = f.readAll();
+        for (const QByteArray& extra : {QByteArray("x"), QByteArray(4892 + 3, 'y')}) {
+            const QString longer = WriteFile("longer.UDB", exact + extra);
+            QVERIFY(m_App->OpenDocumentFile(longer));
+            QVERIFY(m_Prompts->boxes.isEmpty());
+            QCOMPARE(g_SatCount, uint16_t(6));
+            QCOMPARE(Frame()->statusBar()->currentMessage(),
+                     extra.size() == 1
+                         ? QString("1 byte after the system configuration block was not read; a "
+                                   "save writes the database without it.")
+                         : QString("4895 bytes after the system configuration block were not "
+                                   "read; a save writes the database without them."));
+            // Saved, the file is the database its counts describe.
+            QVERIFY(m_App->Document()->SaveDatabase());
+            QFile saved(longer);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), exact);
+        }
     }
 
     void saveAsksForAPathOnceAndWritesTheFile() {

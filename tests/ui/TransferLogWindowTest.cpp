@@ -76,12 +76,14 @@ class TransferLogWindowTest : public QObject {
         QVERIFY(Run(dlg, box.devicePath(), LINK_CONNECT, 50));
         QVERIFY(!dlg.Succeeded());
         QCOMPARE(m_Prompts.boxes.size(), 1);
+        // The described text, why and what to check, then the log.
         const QStringList lines = m_Prompts.boxes[0].text.split('\n');
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 7);
         QCOMPARE(lines[0], QString("Error! Connect with the SetTopBox."));
+        QVERIFY2(lines[2].startsWith("Nothing came back on "), qPrintable(lines[2]));
         const QString log = QString::fromStdString(LastTransferLog(Folder().toStdString()));
         QVERIFY(!log.isEmpty());
-        QCOMPARE(lines[1], QStringLiteral("The transfer log is %1.").arg(log));
+        QCOMPARE(lines[6], QStringLiteral("The transfer log is %1.").arg(log));
         QCOMPARE(m_Prompts.boxes[0].caption, QString("Connection Error"));
         // The log the box names holds the transfer to its end.
         QFile file(log);
@@ -156,7 +158,9 @@ class TransferLogWindowTest : public QObject {
         QVERIFY(app.OpenDocumentFile(udb));
         m_Prompts.answers = {Prompts::Answer::Ok};
         app.Frame()->Action(ID_DOWNLOAD_UDB)->trigger();
-        QCOMPARE(m_Prompts.boxes.last().text, QString("The UDB Data transfer successfully!"));
+        QCOMPARE(m_Prompts.boxes.last().text,
+                 QString("The UDB Data transfer successfully!\n\nVerified: the "
+                         "box holds what was written."));
         const std::vector<std::string> logs = TransferLogs(Folder().toStdString());
         QCOMPARE(logs.size(), size_t(1));
         const QString log = QString::fromStdString(logs[0]);

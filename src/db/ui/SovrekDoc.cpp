@@ -83,6 +83,15 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
     emit EditsSettled();
     emit DataVersionChanged(true);
     emit DatabaseReplaced();
+    if (check.unreadBytes == 1)
+        emit OpenRemark(QCoreApplication::translate(
+            "SovrekDoc", "1 byte after the system configuration block was not read; a save "
+                         "writes the database without it."));
+    else if (check.unreadBytes > 1)
+        emit OpenRemark(QCoreApplication::translate(
+                            "SovrekDoc", "%1 bytes after the system configuration block were not "
+                                         "read; a save writes the database without them.")
+                            .arg(static_cast<qulonglong>(check.unreadBytes)));
     return OpenResult::Opened;
 }
 

@@ -86,6 +86,8 @@ class CSovrekDoc : public CDocumentBase {
     void Saved(bool versionAdopted);
     // The tables came to hold (true) or no longer hold (false) an incomplete upload.
     void IncompleteChanged(bool incomplete);
+    // A remark on the file just opened, for the status bar (bytes the load left unread).
+    void OpenRemark(const QString& text);
 
   private:
     // The save dialog, offering the document's path (or the usual name when it has none),

@@ -171,7 +171,7 @@ void CLinkDlg::OnLinkResult(bool success) {
     if (!m_Run.Claim(success))
         return;
     const LinkOperationInfo* op = FindLinkOperation(m_nOperation);
-    if (!op || m_bQuiet)
+    if (!op || m_bQuiet || (success && m_bSuccessQuiet))
         return;
     // A log that could not be written is said once, under the job's first result.
     const QString logProblem = QString::fromStdString(TakeTransferLogProblem());
@@ -183,8 +183,12 @@ void CLinkDlg::OnLinkResult(bool success) {
                               Prompts::Icon::None);
         return;
     }
-    // The failure's text as before, then where its trace is.
+    // The failure's text as before, then why and what to try (a connect), then where its
+    // trace is.
     QString text = TranslateMessage(QString::fromLatin1(op->failureText));
+    const std::string advice = m_Run.FailureAdvice();
+    if (!advice.empty())
+        text += "\n\n" + TranslateMessage(QString::fromStdString(advice)) + "\n";
     const QString log = QString::fromStdString(m_Run.LogPath());
     if (!logProblem.isEmpty())
         text += "\n" + logProblem;

@@ -35,6 +35,9 @@ class CLinkDlg : public QDialog {
     // A step of a larger command (the backup read before a write, the read-back after it):
     // no result box; the command says what came of it.
     void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+    // No box on success (the command says it after a later step, the read-back of a write);
+    // a failure's box as always.
+    void SetSuccessQuiet(bool quiet) { m_bSuccessQuiet = quiet; }
     // What a cancel means for the box, for the line after the failure box: the command writes
     // to the box (a stop before its write: nothing written), its write has already ended, and
     // the backup made before it (named after an interrupted write).
@@ -98,6 +101,7 @@ class CLinkDlg : public QDialog {
     bool m_bCancelShown = false; // the cancel won over any result: its box is due
     bool m_bLoopDone = false;    // the modal loop has ended
     bool m_bQuiet = false;
+    bool m_bSuccessQuiet = false;
     QLabel* m_Status;
     QLabel* m_Overall;
     QLabel* m_Warning;

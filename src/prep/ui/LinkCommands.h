@@ -129,8 +129,11 @@ class CLinkCommands {
     // The picture and CI-module commands need a box whose software reports "NEOTION".
     bool RefuseWithoutFeatureTag();
     void Refuse(const QString& text);
+    // Which result boxes of a transfer its dialog shows: both, only a failure (the command
+    // says the success itself, after a later step), or none (a step the command speaks for).
+    enum class ResultBox { Shown, FailureOnly, Quiet };
     bool RunLink(const LinkPort& port, int operation, MainImageReader mainImage = {},
-                 const uint32_t* size = nullptr, bool quiet = false);
+                 const uint32_t* size = nullptr, ResultBox box = ResultBox::Shown);
     // Asks for a file and reads it whole (`what` names its kind in a refusal); false (after
     // saying why, unless cancelled) otherwise.
     bool ChooseAndRead(const QString& filter, const QString& initialName, const char* what,
