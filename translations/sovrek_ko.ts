@@ -725,12 +725,45 @@ Take them too?</source>
         <translation>필드 (A -&gt; B)</translation>
     </message>
     <message>
-        <source>, moved</source>
-        <translation>, 이동됨</translation>
+        <source>%1 %2</source>
+        <comment>a number of records and their kind of difference</comment>
+        <translation>%2 %1</translation>
     </message>
     <message>
-        <source>Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, %6 only there</source>
-        <translation>%1과(와) 비교: 같음 %2, 변경 %3, 이동 %4, 여기에만 %5, 저쪽에만 %6</translation>
+        <source>Satellites</source>
+        <translation>위성</translation>
+    </message>
+    <message>
+        <source>Transponders</source>
+        <translation>트랜스폰더</translation>
+    </message>
+    <message>
+        <source>TV channels</source>
+        <translation>TV 채널</translation>
+    </message>
+    <message>
+        <source>Radio channels</source>
+        <translation>라디오 채널</translation>
+    </message>
+    <message>
+        <source>Hide moved</source>
+        <translation>이동 항목 숨기기</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>System configuration: %1</source>
+        <translation>시스템 설정: %1</translation>
+    </message>
+    <message>
+        <source>different</source>
+        <translation>다름</translation>
+    </message>
+    <message>
+        <source>Compare with %1: %2</source>
+        <translation>%1과(와) 비교: %2</translation>
     </message>
 </context>
 <context>
@@ -1165,6 +1198,10 @@ Delete them with their channels?</source>
     <message>
         <source>Findings (%1)</source>
         <translation>검사 결과 (%1)</translation>
+    </message>
+    <message>
+        <source>No findings</source>
+        <translation>검사 결과 없음</translation>
     </message>
 </context>
 <context>
@@ -2472,6 +2509,14 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Cancelled during the write: the box may now hold only part of the database. Write it again.</source>
         <translation>쓰는 도중에 취소되었습니다: 셋톱박스에 데이터베이스의 일부만 들어 있을 수 있습니다. 다시 쓰십시오.</translation>
+    </message>
+    <message>
+        <source>other bytes %1-%2</source>
+        <translation>기타 바이트 %1-%2</translation>
+    </message>
+    <message>
+        <source>other byte %1</source>
+        <translation>기타 바이트 %1</translation>
     </message>
 </context>
 <context>
