@@ -747,7 +747,7 @@ Take them too?</source>
     </message>
     <message>
         <source>Hide moved</source>
-        <translation>이동 항목 숨기기</translation>
+        <translation>이동 숨기기</translation>
     </message>
     <message>
         <source>%1: %2</source>

@@ -116,6 +116,7 @@ CCompareDock::CCompareDock(QWidget* parent)
     bar->addWidget(m_TakeAllOnlyB);
     layout->addLayout(bar);
     m_Summary->setWordWrap(true);
+    m_Summary->setContentsMargins(3, 0, 3, 0);
     m_Summary->setTextFormat(Qt::RichText);
     m_Summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_Summary);
@@ -185,10 +186,16 @@ void CCompareDock::Fill() {
     m_Tree->clear();
     const TableDiff& t = m_Diff.tables[static_cast<size_t>(m_List)];
     const bool hideMoved = m_HideMoved->isChecked();
-    const auto add = [this, hideMoved](const RecordDiff& r) {
+    // The rows are made first and given to the tree at once: every record of a full list is
+    // thousands of rows, compared again after every edit.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(m_DifferencesOnly->isChecked() ? t.records.size()
+                                                                        : t.aToB.size() + 16));
+    const auto add = [this, hideMoved, &items](const RecordDiff& r) {
         if (hideMoved && r.kind == RecordDiffKind::Moved)
             return;
-        auto* item = new QTreeWidgetItem(m_Tree);
+        auto* item = new QTreeWidgetItem;
+        items.append(item);
         item->setText(0, KindText(r));
         item->setText(1, Number(r.a));
         item->setText(2, Number(r.b));
@@ -224,6 +231,7 @@ void CCompareDock::Fill() {
         for (; next < t.records.size(); ++next)
             add(t.records[next]);
     }
+    m_Tree->addTopLevelItems(items);
     m_TakeAllOnlyB->setEnabled(t.onlyB > 0);
     ShowSummary();
 }
