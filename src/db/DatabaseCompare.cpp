@@ -214,7 +214,7 @@ template <size_t N>
 void OtherBytes(int list, const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b,
                 Bits<N> ignored, Bits<N> (*columnBits)(int), RecordDiff& d) {
     const auto headers = ListColumns(list);
-    for (const FieldChange& f : std::vector<FieldChange>(d.fields)) {
+    for (const FieldChange& f : d.fields) {
         for (size_t c = 0; c < headers.size(); ++c) {
             if (f.column != headers[c].header)
                 continue;
