@@ -732,12 +732,45 @@ Take them too?</source>
         <translation>필드 (A -&gt; B)</translation>
     </message>
     <message>
-        <source>, moved</source>
-        <translation>, 이동됨</translation>
+        <source>%1 %2</source>
+        <comment>a number of records and their kind of difference</comment>
+        <translation>%2 %1</translation>
     </message>
     <message>
-        <source>Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, %6 only there</source>
-        <translation>%1과(와) 비교: 같음 %2, 변경 %3, 이동 %4, 여기에만 %5, 저쪽에만 %6</translation>
+        <source>Satellites</source>
+        <translation>위성</translation>
+    </message>
+    <message>
+        <source>Transponders</source>
+        <translation>트랜스폰더</translation>
+    </message>
+    <message>
+        <source>TV channels</source>
+        <translation>TV 채널</translation>
+    </message>
+    <message>
+        <source>Radio channels</source>
+        <translation>라디오 채널</translation>
+    </message>
+    <message>
+        <source>Hide moved</source>
+        <translation>이동 숨기기</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>System configuration: %1</source>
+        <translation>시스템 설정: %1</translation>
+    </message>
+    <message>
+        <source>different</source>
+        <translation>다름</translation>
+    </message>
+    <message>
+        <source>Compare with %1: %2</source>
+        <translation>%1과(와) 비교: %2</translation>
     </message>
 </context>
 <context>
@@ -1172,6 +1205,10 @@ Delete them with their channels?</source>
     <message>
         <source>Findings (%1)</source>
         <translation>검사 결과 (%1)</translation>
+    </message>
+    <message>
+        <source>No findings</source>
+        <translation>검사 결과 없음</translation>
     </message>
 </context>
 <context>
@@ -2717,6 +2754,12 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Check that it is the box that hangs on this port, switched on and in standby, and that the serial cable is sound and plugged in firmly.</source>
         <translation>이 포트에 연결된 것이 셋톱박스인지, 셋톱박스가 켜져 있고 대기 모드인지, 시리얼 케이블이 성하고 단단히 꽂혀 있는지 확인하십시오.</translation>
+        <source>other bytes %1-%2</source>
+        <translation>기타 바이트 %1-%2</translation>
+    </message>
+    <message>
+        <source>other byte %1</source>
+        <translation>기타 바이트 %1</translation>
     </message>
 </context>
 <context>

@@ -28,8 +28,18 @@ CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekVie
     connect(frame.Action(ID_COMPARE_WITH_BOX), &QAction::triggered, this,
             &CCompareCommands::OnCompareWithBox);
     connect(&view, &CSovrekView::TabChanged, m_Dock, &CCompareDock::ShowList);
-    connect(&view, &CSovrekView::TablesRefreshed, this, [this] {
-        if (m_Compared)
+    // Any change of the open database (an edit, an undo, a load, ...) is compared again at
+    // once while the dock is shown, else when it is shown next.
+    connect(&doc, &CSovrekDoc::ContentChanged, this, [this] {
+        if (!m_Compared)
+            return;
+        if (m_Dock->isVisible())
+            Compare();
+        else
+            m_bOutOfDate = true;
+    });
+    connect(m_Dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_Compared && m_bOutOfDate)
             Compare();
     });
     connect(m_Dock, &CCompareDock::RecordActivated, &view, &CSovrekView::ShowRecord);
@@ -75,6 +85,7 @@ void CCompareCommands::CompareWith(DatabaseTables other, const QString& name) {
 }
 
 void CCompareCommands::Compare() {
+    m_bOutOfDate = false;
     m_Dock->SetComparison(m_OtherName, CompareDatabases(TablesInMemory(), m_Other));
 }
 

@@ -18,7 +18,7 @@ class Prompts;
 // "Compare With..." in the User Database menu: another .UDB file read (never opened for
 // editing) and compared with the open database; the compare dock shows the differences of
 // the current tab and follows the tabs; a double click on a row shows A's record in the list.
-// The comparison is made again when the lists are refilled after an edit. Records taken from
+// The comparison is made again after every change of the open database. Records taken from
 // the other file come in as one undo step, after a confirmation naming the satellites and
 // transponders that come along with them.
 class CCompareCommands : public QObject {
@@ -51,5 +51,7 @@ class CCompareCommands : public QObject {
     DatabaseTables m_Other;
     QString m_OtherName;
     bool m_Compared = false;
+    // The open database changed while the dock was hidden.
+    bool m_bOutOfDate = false;
     BoxReader m_ReadBox;
 };

@@ -190,6 +190,9 @@ const char* const kPatterns[] = {
     QT_TRANSLATE_NOOP("Messages", "%1 channel %2 has the same name (\"%3\") as %4 channel %5 "
                                   "on transponder TP ID %6."),
     QT_TRANSLATE_NOOP("Messages", "and %1 more."),
+    // A compare's bytes that no column shows (offsets in the record).
+    QT_TRANSLATE_NOOP("Messages", "other bytes %1-%2"),
+    QT_TRANSLATE_NOOP("Messages", "other byte %1"),
     QT_TRANSLATE_NOOP("Messages", "Transponder slot %1 has TP ID %2; the editor expects %3."),
     QT_TRANSLATE_NOOP("Messages", "Transponder slot %1 belongs to satellite %2, which does not "
                                   "exist (%3 satellites)."),

@@ -132,6 +132,8 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     });
     connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
             &CSovrekView::ShowRecord);
+    connect(&doc, &CSovrekDoc::ContentChanged, frame.FindingsDock(),
+            &CFindingsDock::DatabaseChanged);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
     connect(&doc, &CSovrekDoc::DocumentReset, &frame, &CMainFrame::ResetFilterSelections);
     connect(&doc, &CSovrekDoc::AboutToClearDatabase, &view, [&frame, &view] {

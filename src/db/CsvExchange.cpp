@@ -4,7 +4,9 @@
 #include "common/CsvText.h"
 #include "common/InputFile.h"
 #include "common/OutputFile.h"
+#include "db/Database.h"
 #include "db/DatabaseDelta.h"
+#include "db/FavoriteGroups.h"
 #include "db/FieldRules.h"
 
 #include <filesystem>
@@ -32,6 +34,22 @@ bool IsDerivedColumn(int list, int column) {
 
 bool IsNameColumn(int list, int column) {
     return column == 1 && list != LIST_TP;
+}
+
+bool IsFavoriteColumn(int list, int column) {
+    return column == 11 && (list == LIST_TV || list == LIST_RADIO);
+}
+
+ChRecord& Channel(int list, int record) {
+    return g_ChListHead[list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE][record];
+}
+
+// A cell as the file holds it: the list's text, but the favourite groups by name
+// ("Movie+News"), where the list only says "Fav".
+std::string CsvCellText(int list, int record, int column) {
+    if (IsFavoriteColumn(list, column))
+        return FavoriteGroupsText(Channel(list, record).favorite());
+    return CellText(list, record, column);
 }
 
 bool IsDecimal(const std::string& text) {
@@ -184,11 +202,27 @@ class Importer {
         return names[list];
     }
 
+    // The groups a cell names replace the channel's (the list's choice adds or removes one).
+    bool ImportFavorite(int list, int record, int column, const std::string& text, int line) {
+        ChRecord& ch = Channel(list, record);
+        const FavoriteGroupsParse parsed = ParseFavoriteGroups(text, ch.favorite());
+        if (!parsed.favorite) {
+            CellError(list, line, column, parsed.error);
+            return false;
+        }
+        if (*parsed.favorite == ch.favorite())
+            return false;
+        ch.set(ChFields::favorite, *parsed.favorite);
+        return true;
+    }
+
     // True when the record's bytes changed.
     bool ImportCell(int list, int record, int column, const std::string& text, int line) {
-        const std::string shown = Cp949ToUtf8(CellText(list, record, column));
+        const std::string shown = Cp949ToUtf8(CsvCellText(list, record, column));
         if (text == shown || IsDerivedColumn(list, column))
             return false;
+        if (IsFavoriteColumn(list, column))
+            return ImportFavorite(list, record, column, text, line);
         const CellEditor editor = ClickRule(list, record, column);
         if (editor.kind == CellEditor::Kind::None) {
             CellError(list, line, column,
@@ -239,7 +273,7 @@ std::string ListCsvText(int list) {
     const int count = ListRecordCount(list);
     for (int i = 0; i < count; ++i) {
         for (size_t c = 0; c < columns.size(); ++c)
-            fields[c] = Cp949ToUtf8(CellText(list, i, static_cast<int>(c)));
+            fields[c] = Cp949ToUtf8(CsvCellText(list, i, static_cast<int>(c)));
         text += CsvRecordLine(fields);
     }
     return text;

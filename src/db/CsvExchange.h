@@ -6,7 +6,8 @@
 
 // The four lists as CSV files, for spreadsheets: per list the columns and cell texts the
 // window shows, UTF-8 (names and texts converted from code page 949), a header row of the
-// column titles, RFC 4180 quoting.
+// column titles, RFC 4180 quoting. The Favorite column names a channel's groups ("Movie+News",
+// "None"), where the list only shows "Fav".
 //
 // Import takes the files back onto the database in memory. Rows name their records by the
 // first column (the list's ID); a file must hold a row for each record of its table and no
@@ -14,7 +15,9 @@
 // from the table's is refused, naming both). A cell equal to what the list shows changes
 // nothing; any other goes through the column's store rule, as an edit in the window would
 // (names are converted to code page 949 and may have at most 11 bytes; numbers must be
-// decimal digits). Columns the lists do not edit must keep their texts, except the two that
+// decimal digits). A Favorite cell gives the channel the groups it names (see
+// ParseFavoriteGroups: "Fav", which older exports wrote, keeps a channel's groups). Columns
+// the lists do not edit must keep their texts, except the two that
 // only show other records' fields ("Sat Information", a transponder's "Sat Name"). Everything
 // the lists do not show and the system configuration block stay as they are, so an export
 // imported again gives the same database byte for byte. Any bad cell refuses the whole

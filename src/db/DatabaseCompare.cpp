@@ -1,6 +1,7 @@
 #include "db/DatabaseCompare.h"
 
 #include "common/Format.h"
+#include "db/FavoriteGroups.h"
 #include "db/FieldRules.h"
 
 #include <algorithm>
@@ -79,6 +80,30 @@ std::string Hex(const uint8_t* p, size_t n) {
     return out;
 }
 
+// The bits of a record a column shows (or a comparison leaves out), one mask bit per record
+// bit; a bit field's bits lie in its little-endian word.
+template <size_t N> struct Bits {
+  public:
+    std::array<uint8_t, N> mask{};
+
+    Bits& Bytes(int from, int size) {
+        for (int i = from; i < from + size; ++i)
+            Set(i, 0xFF);
+        return *this;
+    }
+    Bits& Field(BitField f) {
+        for (int bit = f.shift; bit < f.shift + f.width; ++bit)
+            Set(f.wordOffset + bit / 8, static_cast<uint8_t>(1u << bit % 8));
+        return *this;
+    }
+
+  private:
+    void Set(int byte, uint8_t bits) {
+        if (byte >= 0 && static_cast<size_t>(byte) < N)
+            mask[static_cast<size_t>(byte)] |= bits;
+    }
+};
+
 // Bytes of two records equal outside the ranges [from, to) in `skip` (in order, apart).
 template <size_t N>
 bool SameBytesBut(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b,
@@ -92,6 +117,86 @@ bool SameBytesBut(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>&
     return std::memcmp(a.data() + at, b.data() + at, N - at) == 0;
 }
 
+// What each compared column of a list shows of its record.
+Bits<SAT_RECORD_SIZE> SatColumnBits(int column) {
+    using namespace SatFields;
+    Bits<SAT_RECORD_SIZE> b;
+    switch (column) {
+    case 1:
+        return b.Bytes(NAME, NAME_SIZE);
+    case 2:
+        return b.Field(west).Field(position).Field(band);
+    case 3:
+        return b.Field(lnbType);
+    case 4:
+        return b.Field(lnbSet);
+    case 5:
+        return b.Bytes(HIGH_LOCAL, 2);
+    case 6:
+        return b.Bytes(LOW_LOCAL, 2);
+    case 7:
+        return b.Field(diseqc);
+    case 8:
+        return b.Field(polarity);
+    case 9:
+        return b.Field(switch12V);
+    case 10:
+        return b.Field(switch22k);
+    case 11:
+        return b.Field(linkSearch);
+    case 12:
+        return b.Bytes(MOTOR_POSITION, 2);
+    case 13:
+        return b.Bytes(MOTOR_STATE, 1);
+    default:
+        return b;
+    }
+}
+
+Bits<TP_RECORD_SIZE> TpColumnBits(int column) {
+    using namespace TpFields;
+    Bits<TP_RECORD_SIZE> b;
+    switch (column) {
+    case 2:
+        return b.Bytes(FREQ, 2);
+    case 3:
+        return b.Bytes(SYMBOL, 2);
+    case 4:
+        return b.Field(skew);
+    case 5:
+        return b.Field(polar);
+    case 6:
+        return b.Field(fec);
+    case 7:
+        return b.Field(fineTune);
+    default:
+        return b;
+    }
+}
+
+Bits<CH_RECORD_SIZE> ChColumnBits(int column) {
+    using namespace ChFields;
+    Bits<CH_RECORD_SIZE> b;
+    static constexpr int kWords[] = {PROGRAM_NO, PROGRAM_ID, VIDEO_PID,
+                                     AUDIO_PID,  PCR_PID,    DATA_PID};
+    static constexpr BitField kAttr[] = {subtitlePid, ca,   favorite, audioMode,
+                                         serviceType, lock, hide};
+    if (column == 1)
+        return b.Bytes(NAME, NAME_SIZE);
+    if (column == 2)
+        return b.Bytes(TP_INDEX, 2);
+    if (column >= 3 && column <= 8)
+        return b.Bytes(kWords[column - 3], 2);
+    if (column >= 9 && column <= 15)
+        return b.Field(kAttr[column - 9]);
+    return b;
+}
+
+// The Favorite cell only says whether there is a group: a compare names the groups.
+std::string ChCompareText(const ChRecord& ch, int column) {
+    return column == 11 ? FavoriteGroupsText(ch.favorite()) : ChCellText(ch, column);
+}
+
 template <typename Text>
 void CompareColumns(int list, std::initializer_list<int> columns, Text text, RecordDiff& d) {
     const auto headers = ListColumns(list);
@@ -102,10 +207,35 @@ void CompareColumns(int list, std::initializer_list<int> columns, Text text, Rec
     }
 }
 
+// Bytes that differ where no changed column explains them (bits no column shows, or bits
+// whose column reads the same), each run of them as "other bytes F-L" (offsets in the
+// record) with A's and B's bytes; `ignored` takes no part.
 template <size_t N>
-void OtherBytes(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b, RecordDiff& d) {
-    if (d.fields.empty())
-        d.fields.push_back({"other bytes", Hex(a.data(), N), Hex(b.data(), N)});
+void OtherBytes(int list, const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b,
+                Bits<N> ignored, Bits<N> (*columnBits)(int), RecordDiff& d) {
+    const auto headers = ListColumns(list);
+    for (const FieldChange& f : d.fields) {
+        for (size_t c = 0; c < headers.size(); ++c) {
+            if (f.column != headers[c].header)
+                continue;
+            const Bits<N> shown = columnBits(static_cast<int>(c));
+            for (size_t i = 0; i < N; ++i)
+                ignored.mask[i] |= shown.mask[i];
+        }
+    }
+    for (size_t i = 0; i < N;) {
+        if (((a[i] ^ b[i]) & ~ignored.mask[i]) == 0) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < N && ((a[end] ^ b[end]) & ~ignored.mask[end]) != 0)
+            ++end;
+        const std::string column =
+            end - i == 1 ? Format("other byte %zu", i) : Format("other bytes %zu-%zu", i, end - 1);
+        d.fields.push_back({column, Hex(a.data() + i, end - i), Hex(b.data() + i, end - i)});
+        i = end;
+    }
 }
 
 // Classifies every record of a table whose matching is done; `diffFields` fills the field
@@ -205,7 +335,8 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
             CompareColumns(
                 LIST_SAT, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
                 [&](bool inA, int c) { return SatCellText(inA ? A.sats[i] : B.sats[j], c); }, d);
-            OtherBytes(A.sats[i].bytes, B.sats[j].bytes, d);
+            OtherBytes(LIST_SAT, A.sats[i].bytes, B.sats[j].bytes, Bits<SAT_RECORD_SIZE>{},
+                       SatColumnBits, d);
         },
         [&](bool inA, int i) { return (inA ? A.sats[i] : B.sats[i]).name(); },
         [](bool, int) { return true; });
@@ -248,7 +379,9 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
             CompareColumns(
                 LIST_TP, {2, 3, 4, 5, 6, 7},
                 [&](bool inA, int c) { return TpCellText(inA ? a : b, c, std::nullopt); }, d);
-            OtherBytes(a.bytes, b.bytes, d);
+            OtherBytes(LIST_TP, a.bytes, b.bytes,
+                       Bits<TP_RECORD_SIZE>{}.Bytes(TpFields::TP_ID, 2).Field(TpFields::satIndex),
+                       TpColumnBits, d);
         },
         [&](bool inA, int i) { return TpName(inA ? A.tps[i] : B.tps[i]); },
         [&](bool inA, int i) { return !IsEmptySlot(inA ? A.tps[i] : B.tps[i]); });
@@ -301,8 +434,12 @@ DatabaseDiff CompareDatabases(const DatabaseTables& A, const DatabaseTables& B) 
                         {ListColumns(list)[2].header, ChCellText(a, 2), ChCellText(b, 2)});
                 CompareColumns(
                     list, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-                    [&](bool inA, int c) { return ChCellText(inA ? a : b, c); }, d);
-                OtherBytes(a.bytes, b.bytes, d);
+                    [&](bool inA, int c) { return ChCompareText(inA ? a : b, c); }, d);
+                // The transponder is compared by its match above, never by its slot.
+                OtherBytes(
+                    list, a.bytes, b.bytes,
+                    Bits<CH_RECORD_SIZE>{}.Bytes(ChFields::CH_ID, 2).Bytes(ChFields::TP_INDEX, 2),
+                    ChColumnBits, d);
             },
             [&](bool inA, int i) { return (inA ? ca[i] : cb[i]).name(); },
             [](bool, int) { return true; });

@@ -20,8 +20,12 @@ enum class RecordDiffKind {
 };
 
 struct FieldChange {
-    std::string column; // the list column's header, or "other bytes" for bytes no column shows
-    std::string a, b;   // cell texts (code page 949 bytes, as the lists show them)
+    // The list column's header; "other bytes F-L" ("other byte F") for record bytes at offsets
+    // F to L that differ where no changed column explains them.
+    std::string column;
+    // Cell texts (code page 949 bytes, as the lists show them; the favourite groups by name,
+    // "Movie+News"), or the bytes in hex.
+    std::string a, b;
 };
 
 struct RecordDiff {

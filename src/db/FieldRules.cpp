@@ -1,6 +1,7 @@
 #include "db/FieldRules.h"
 
 #include "db/Database.h"
+#include "db/FavoriteGroups.h"
 
 #include <climits>
 #include <cstdio>
@@ -34,8 +35,7 @@ constexpr const char* AUDIO_TEXT[] = {"Surround", "Left", "Right", "None"};
 constexpr const char* AUDIO_CHOICES[] = {"Surround", "Left", "Right"};
 constexpr const char* SERVICE_TEXT[] = {"TV", "RADIO"};
 constexpr const char* LOCK_TEXT[] = {"Unlock", "Lock"};
-constexpr const char* FAVORITE_GROUPS[] = {"Movie",    "News",  "Sports", "Music",
-                                           "Children", "Drama", "Family", "Misc"};
+const auto& FAVORITE_GROUPS = FAVORITE_GROUP_NAMES;
 
 constexpr int NAME_BYTES = 11;
 

@@ -1,6 +1,11 @@
 #include "editor/CellValues.h"
 
+#include "db/Database.h"
+#include "db/FavoriteGroups.h"
+#include "db/FieldRules.h"
+
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 
@@ -52,4 +57,23 @@ QString ShownCellValue(const QString& coreText) {
         return coreText;
     const QByteArray value = coreText.mid(start).toUtf8();
     return coreText.left(start) + QCoreApplication::translate("CellValues", value.constData());
+}
+
+QString ShownFavoriteGroups(const QString& coreText) {
+    QStringList groups = coreText.split(QLatin1Char('+'));
+    for (QString& group : groups)
+        group = ShownCellValue(group);
+    return groups.join(QLatin1Char('+'));
+}
+
+QString FavoriteCellToolTip(int list, int record, int column) {
+    constexpr int FAVORITE_COLUMN = 11;
+    if (column != FAVORITE_COLUMN || (list != LIST_TV && list != LIST_RADIO) || record < 0 ||
+        record >= ListRecordCount(list))
+        return QString();
+    const uint32_t favorite =
+        g_ChListHead[list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE][record].favorite();
+    if (favorite == 0)
+        return QString();
+    return ShownFavoriteGroups(QString::fromStdString(FavoriteGroupsText(favorite)));
 }

@@ -10,3 +10,11 @@
 // A text that is no fixed value (a code without a name shows its number) comes back unchanged,
 // and so does every text while no translation is installed.
 QString ShownCellValue(const QString& coreText);
+
+// A channel's favourite groups as the core names them ("Movie+News", "None") in the user's
+// language, each group as the filter bar's Favorite list names it.
+QString ShownFavoriteGroups(const QString& coreText);
+
+// The tooltip of a channel's Favorite cell, which only says "Fav": its groups
+// ("Movie+News"); empty for a channel in no group or another cell.
+QString FavoriteCellToolTip(int list, int record, int column);

@@ -7,15 +7,19 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-// The differences between the open database (A) and another file (B) for one list, read-only:
-// a row per difference (kind, the record's number in A and in B, its name, the fields that
-// differ with A's and B's texts), coloured by kind. "Differences only" unchecked lists the
-// same records too. Activating a row (a double click, or Return) asks for A's record.
-// "Take Selected" asks for B's selected records (only in B, or changed) to be taken into A,
-// "Take All Only-in-B" for every record of the list only B has.
+// The differences between the open database (A) and another file (B), read-only. The title
+// sums up all four lists, a line under the buttons each list and the system configuration, in
+// the words the rows use for each kind of difference; the rows are those of one list: a row
+// per difference (kind, the record's number in A and in B, its name, the fields that differ
+// with A's and B's texts), coloured by kind. "Differences only" unchecked lists the same
+// records too; "Hide moved" leaves out records that only moved. Activating a row (a double
+// click, or Return) asks for A's record. "Take Selected" asks for B's selected records (only
+// in B, or changed) to be taken into A, "Take All Only-in-B" for every record of the list
+// only B has.
 class CCompareDock : public QDockWidget {
     Q_OBJECT
   public:
@@ -28,6 +32,8 @@ class CCompareDock : public QDockWidget {
 
     QTreeWidget* Tree() const { return m_Tree; }
     QCheckBox* DifferencesOnly() const { return m_DifferencesOnly; }
+    QCheckBox* HideMoved() const { return m_HideMoved; }
+    QLabel* Summary() const { return m_Summary; }
     QPushButton* TakeSelectedButton() const { return m_TakeSelected; }
     QPushButton* TakeAllOnlyBButton() const { return m_TakeAllOnlyB; }
     // B's records (indices into B's table) of the selected rows that can be taken.
@@ -45,9 +51,12 @@ class CCompareDock : public QDockWidget {
 
   private:
     void Fill();
+    void ShowSummary();
 
     QTreeWidget* m_Tree;
     QCheckBox* m_DifferencesOnly;
+    QCheckBox* m_HideMoved;
+    QLabel* m_Summary;
     QPushButton* m_TakeSelected;
     QPushButton* m_TakeAllOnlyB;
     QString m_Other;

@@ -40,17 +40,51 @@ CFindingsDock::CFindingsDock(QWidget* parent)
     m_List->setUniformItemSizes(true);
     setWidget(m_List);
     connect(m_List, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        emit FindingActivated(item->data(LIST_ROLE).toInt(), item->data(RECORD_ROLE).toInt());
+        // A finding of an older state of the database may name another record now.
+        if (m_bOutOfDate) {
+            CheckAgain();
+            return;
+        }
+        const QVariant list = item->data(LIST_ROLE);
+        if (list.isValid())
+            emit FindingActivated(list.toInt(), item->data(RECORD_ROLE).toInt());
+    });
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_bOutOfDate)
+            CheckAgain();
     });
 }
 
+void CFindingsDock::DatabaseChanged() {
+    m_bOutOfDate = true;
+    if (isVisible())
+        CheckAgain();
+}
+
+void CFindingsDock::CheckAgain() {
+    SetFindings(CheckDatabase());
+}
+
 void CFindingsDock::SetFindings(const std::vector<DatabaseFinding>& findings) {
+    m_bOutOfDate = false;
+    // A check made again keeps the place in a long list.
+    const int row = m_List->currentRow();
+    const int scrolled = m_List->verticalScrollBar()->value();
     m_List->clear();
     for (const DatabaseFinding& f : findings) {
         auto* item = new QListWidgetItem(TranslateMessage(FromCp949(f.text)), m_List);
         item->setData(LIST_ROLE, f.list);
         item->setData(RECORD_ROLE, f.record);
         item->setToolTip(item->text());
+    }
+    if (findings.empty()) {
+        // Mended while the dock was open: it says so rather than going blank.
+        auto* none =
+            new QListWidgetItem(QCoreApplication::translate("FindingsDock", "No findings"), m_List);
+        none->setFlags(Qt::NoItemFlags);
+    } else if (row >= 0) {
+        m_List->setCurrentRow(std::min(row, m_List->count() - 1), QItemSelectionModel::NoUpdate);
+        m_List->verticalScrollBar()->setValue(scrolled);
     }
     setWindowTitle(
         findings.empty()

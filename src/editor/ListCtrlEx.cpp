@@ -79,10 +79,14 @@ class RowDelegate : public QStyledItemDelegate {
                    const QModelIndex& index) override {
         if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        const QString text = index.data().toString();
-        if (!IsCut(text, option.rect, option.fontMetrics)) {
-            QToolTip::hideText();
-            return true;
+        // The model's tooltip where it gives one (the favourite groups behind "Fav").
+        QString text = index.data(Qt::ToolTipRole).toString();
+        if (text.isEmpty()) {
+            text = index.data().toString();
+            if (!IsCut(text, option.rect, option.fontMetrics)) {
+                QToolTip::hideText();
+                return true;
+            }
         }
         QToolTip::showText(event->globalPos(), text, view, option.rect);
         return true;

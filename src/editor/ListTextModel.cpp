@@ -148,6 +148,10 @@ int ListTextModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListTextModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ToolTipRole && index.isValid()) {
+        const QString tip = FavoriteCellToolTip(m_nList, RecordOfRow(index.row()), index.column());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid())
         return QVariant();
     const QString text = Text(index.row(), index.column());

@@ -128,6 +128,43 @@ TEST_F(CsvExchangeTest, ChangedCellsGoThroughTheStoreRules) {
     EXPECT_EQ(g_SatTable[1].lnbType(), 2u);
 }
 
+TEST_F(CsvExchangeTest, FavoriteGroupsTravelByName) {
+    MakeSampleDatabase(SAMPLE_SMALL);
+    g_ChListHead[0][0].set(ChFields::favorite, 0x03);
+    g_ChListHead[0][1].set(ChFields::favorite, 0);
+    g_ChListHead[1][2].set(ChFields::favorite, 0x80);
+    const std::vector<uint8_t> before = BuildUdbImage();
+    Texts texts = ExportTexts();
+    std::vector<CsvRecord> tv, radio;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(texts[LIST_TV], tv, error)) << error;
+    ASSERT_TRUE(ParseCsv(texts[LIST_RADIO], radio, error)) << error;
+    EXPECT_EQ(tv[1].fields[11], "Movie+News");
+    EXPECT_EQ(tv[2].fields[11], "None");
+    EXPECT_EQ(radio[3].fields[11], "Misc");
+
+    // Onto a database whose channels are in other groups: the file's groups come back.
+    g_ChListHead[0][0].set(ChFields::favorite, 0x10);
+    g_ChListHead[0][1].set(ChFields::favorite, 0x01);
+    g_ChListHead[1][2].set(ChFields::favorite, 0);
+    CsvImportResult r = ImportCsvTexts(texts);
+    ASSERT_TRUE(r.ok) << JoinedErrors(r);
+    EXPECT_EQ(r.changed, (std::array<int, 4>{0, 0, 2, 1}));
+    EXPECT_EQ(BuildUdbImage(), before);
+
+    // Groups written by hand, and the "Fav" of an older export, which keeps a channel's groups.
+    texts[LIST_TV] = EditCsv(texts[LIST_TV], [](std::vector<CsvRecord>& rows) {
+        rows[1].fields[11] = "Fav";
+        rows[2].fields[11] = "Sports + Music";
+        rows[3].fields[11] = "None";
+    });
+    r = ImportCsvTexts(texts);
+    ASSERT_TRUE(r.ok) << JoinedErrors(r);
+    EXPECT_EQ(g_ChListHead[0][0].favorite(), 0x03u);
+    EXPECT_EQ(g_ChListHead[0][1].favorite(), 0x0Cu);
+    EXPECT_EQ(g_ChListHead[0][2].favorite(), 0u);
+}
+
 struct ImportErrorCase {
     const char* what;
     int list;
@@ -147,7 +184,7 @@ TEST_F(CsvExchangeTest, BadFilesAreRefusedWithLineColumnAndReasonAndChangeNothin
         {"unknown choice", LIST_TP, [](auto& r) { r[2].fields[5] = "Diagonal"; },
          "transponders.csv line 3, column 6 (Polar): \xE2\x80\x9C"
          "Diagonal\xE2\x80\x9D is not one of Vertical, Horizon, Auto"},
-        {"favourite text that names no group", LIST_TV,
+        {"\"Fav\" for a channel in no group", LIST_TV,
          [](auto& r) {
              for (auto& row : r)
                  if (row.fields[11] == "None") {
@@ -156,8 +193,11 @@ TEST_F(CsvExchangeTest, BadFilesAreRefusedWithLineColumnAndReasonAndChangeNothin
                  }
          },
          "(Favorite): \xE2\x80\x9C"
-         "Fav\xE2\x80\x9D is not one of None, Movie, News, Sports, Music, Children, Drama, "
-         "Family, Misc"},
+         "Fav\xE2\x80\x9D does not say which groups, and the channel is in none"},
+        {"a group that does not exist", LIST_RADIO, [](auto& r) { r[4].fields[11] = "Cartoons"; },
+         "radio.csv line 5, column 12 (Favorite): \xE2\x80\x9C"
+         "Cartoons\xE2\x80\x9D is not \xE2\x80\x9CNone\xE2\x80\x9D or favourite groups "
+         "joined by"},
         {"column the lists do not edit", LIST_RADIO, [](auto& r) { r[2].fields[3] = "77"; },
          "radio.csv line 3, column 4 (Program No): the column is not edited here; the "
          "database has \xE2\x80\x9C"

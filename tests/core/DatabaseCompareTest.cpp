@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,14 +134,96 @@ TEST_F(DatabaseCompareTest, NamesTheFieldsOfAChangeAndTheRecordsOfAMove) {
               "changed 5 6 " + old5 + ": Service Name " + old5 + " -> Renamed\n" + "changed 7 8 " +
                   old7 + ": Video PID " + pid7 + " -> 513; Audio PID " + apid7 + " -> 514\n" +
                   "moved 20 0 " + a.channels[0][20].name() + "\n");
+}
 
-    // Bytes no column shows are named as such.
-    PutTablesInMemory(a);
-    g_ChListHead[0][9].bytes[ChFields::BOX_DATA] ^= 0x40;
-    const TableDiff t = CompareDatabases(a, TablesInMemory()).tables[LIST_TV];
-    ASSERT_EQ(t.records.size(), 1u);
-    ASSERT_EQ(t.records[0].fields.size(), 1u);
-    EXPECT_EQ(t.records[0].fields[0].column, "other bytes");
+std::string HexByte(uint8_t b) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02x", b);
+    return text;
+}
+
+struct FieldCase {
+    const char* what;
+    int list;
+    // Makes A (from the sample) and then B (from A) in memory.
+    std::function<void()> makeA, makeB;
+    // The table's Lines(), once B is made.
+    std::function<std::string(const DatabaseTables& a)> expected;
+};
+
+TEST_F(DatabaseCompareTest, NamesFavouriteGroupsAndTheBytesNoChangedColumnExplains) {
+    auto channel = [](int i) -> ChRecord& { return g_ChListHead[0][i]; };
+    auto head = [](const DatabaseTables& a, int i) {
+        return "changed " + std::to_string(i) + " " + std::to_string(i) + " " +
+               a.channels[0][i].name() + ": ";
+    };
+    const FieldCase cases[] = {
+        {"another group", LIST_TV, [&] { channel(3).set(ChFields::favorite, 0x01); },
+         [&] { channel(3).set(ChFields::favorite, 0x03); },
+         [&](const DatabaseTables& a) { return head(a, 3) + "Favorite Movie -> Movie+News\n"; }},
+        {"out of every group", LIST_TV, [&] { channel(3).set(ChFields::favorite, 0x90); },
+         [&] { channel(3).set(ChFields::favorite, 0); },
+         [&](const DatabaseTables& a) { return head(a, 3) + "Favorite Children+Misc -> None\n"; }},
+        {"another group and another PID", LIST_TV,
+         [&] {
+             channel(3).set(ChFields::favorite, 0x01);
+             channel(3).setVideoPid(100);
+         },
+         [&] {
+             channel(3).set(ChFields::favorite, 0x05);
+             channel(3).setVideoPid(101);
+         },
+         [&](const DatabaseTables& a) {
+             return head(a, 3) + "Video PID 100 -> 101; Favorite Movie -> Movie+Sports\n";
+         }},
+        {"a byte no column shows, beside a PID", LIST_TV, [] {},
+         [&] {
+             channel(9).bytes[ChFields::BOX_DATA + 1] ^= 0x40;
+             channel(9).setAudioPid(77);
+         },
+         [&](const DatabaseTables& a) {
+             const uint8_t was = a.channels[0][9].bytes[ChFields::BOX_DATA + 1];
+             return head(a, 9) + "Audio PID " + std::to_string(a.channels[0][9].audioPid()) +
+                    " -> 77; other byte 21 " + HexByte(was) + " -> " +
+                    HexByte(static_cast<uint8_t>(was ^ 0x40)) + "\n";
+         }},
+        {"a reserved bit in the byte of the lock", LIST_TV,
+         [&] { channel(5).set(ChFields::lock, 0); },
+         [&] {
+             channel(5).set(ChFields::lock, 1);
+             channel(5).bytes[ChFields::ATTR + 3] ^= 0x20; // bit 29
+         },
+         [&](const DatabaseTables& a) {
+             const uint8_t was = a.channels[0][5].bytes[ChFields::ATTR + 3];
+             return head(a, 5) + "Lock Unlock -> Lock; other byte 19 " + HexByte(was) + " -> " +
+                    HexByte(static_cast<uint8_t>(was ^ 0x30)) + "\n";
+         }},
+        {"bytes after the end of a name", LIST_TV, [&] { StoreName(channel(2).nameField(), "Ab"); },
+         [&] {
+             channel(2).bytes[ChFields::NAME + 5] = 'x';
+             channel(2).bytes[ChFields::NAME + 6] = 'y';
+         },
+         [&](const DatabaseTables& a) {
+             return head(a, 2) + "other bytes 38-39 00 00 -> 78 79\n";
+         }},
+        {"a band the cell shows alike", LIST_SAT, [] { g_SatTable[1].set(SatFields::band, 1); },
+         [] { g_SatTable[1].set(SatFields::band, 2); },
+         [](const DatabaseTables& a) {
+             const uint8_t was = a.sats[1].bytes[SatFields::CONFIG + 3];
+             return "changed 1 1 " + a.sats[1].name() + ": other byte 19 " + HexByte(was) + " -> " +
+                    HexByte(static_cast<uint8_t>((was & ~3) | 2)) + "\n";
+         }},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeSampleDatabase(SAMPLE_SMALL);
+        c.makeA();
+        const DatabaseTables before = TablesInMemory();
+        c.makeB();
+        const DatabaseDiff d = CompareDatabases(before, TablesInMemory());
+        EXPECT_EQ(Lines(d.tables[static_cast<size_t>(c.list)]), c.expected(before));
+        EXPECT_EQ(d.tables[static_cast<size_t>(c.list)].changed, 1);
+    }
 }
 
 TEST_F(DatabaseCompareTest, MatchesCp949NamesByTheirBytes) {

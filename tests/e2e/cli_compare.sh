@@ -58,6 +58,36 @@ PY
   'import json, sys; d = json.load(sys.stdin); assert d["equal"] is True, d' \
   || fail "equal JSON"
 
+# Favourite groups are named: TV channel 4 in group Movie in A, in Movie and News in B (with
+# its video PID changed too, which once hid the groups' change).
+set_favorite() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+path, at, mask = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+data = bytearray(open(path, "rb").read())
+word = int.from_bytes(data[at:at + 4], "little")
+word = (word & ~(0xFF << 17)) | (mask << 17)
+data[at:at + 4] = word.to_bytes(4, "little")
+open(path, "wb").write(data)
+PY
+}
+cp "$TMP/a.UDB" "$TMP/fa.UDB"
+set_favorite "$TMP/fa.UDB" $((tv + 3 * 48 + 16)) 1
+cp "$TMP/fa.UDB" "$TMP/fb.UDB"
+set_favorite "$TMP/fb.UDB" $((tv + 3 * 48 + 16)) 3
+put_bytes "$TMP/fb.UDB" $((tv + 3 * 48 + 8)) 'X'
+out=$("$CLI" diff "$TMP/fa.UDB" "$TMP/fb.UDB"); rc=$?
+[ "$rc" -eq 1 ] || fail "favourites exit $rc: $out"
+grep -q '^  changed    A 4 .*: Video PID [0-9]* -> 600; Favorite Movie -> Movie+News$' <<<"$out" \
+  || fail "favourite groups line: $out"
+grep -q 'other byte' <<<"$out" && fail "favourite groups as bytes: $out"
+"$CLI" diff "$TMP/fa.UDB" "$TMP/fb.UDB" --json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+fields = d["tables"]["tv"]["differences"][0]["fields"]
+assert fields[1] == {"column": "Favorite", "a": "Movie", "b": "Movie+News"}, fields
+' || fail "favourite groups in JSON"
+
 printf 'not a database' >"$TMP/bad.UDB"
 err=$("$CLI" diff "$TMP/a.UDB" "$TMP/bad.UDB" 2>&1 >/dev/null); rc=$?
 [ "$rc" -eq 2 ] || fail "bad file exit $rc"

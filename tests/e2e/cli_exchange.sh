@@ -39,6 +39,25 @@ run export-csv "$TMP/edited.udb" "$TMP/csv2"
 sed -n 3p "$TMP/csv2/tv.csv" | grep -q '^2,Renamed,[^,]*,[^,]*,[^,]*,1234,' ||
   fail "the edit did not arrive: $(sed -n 3p "$TMP/csv2/tv.csv")"
 
+# Favourite groups travel by name: the third TV channel put in Sports and Misc, the fourth in
+# none; exported again, the file names them as they were written.
+awk -F, 'BEGIN { OFS = "," } NR == 4 { $12 = "Sports+Misc" } NR == 5 { $12 = "None" } { print }' \
+  "$TMP/csv2/tv.csv" >"$TMP/tv.csv" && cp "$TMP/tv.csv" "$TMP/csv2/tv.csv"
+run import-csv "$TMP/edited.udb" "$TMP/csv2" -o "$TMP/groups.udb"
+[ "$RC" -eq 0 ] || fail "import-csv of groups: exit $RC ($ERR)"
+run export-csv "$TMP/groups.udb" "$TMP/csv3"
+cmp -s "$TMP/tv.csv" "$TMP/csv3/tv.csv" ||
+  fail "groups did not come back: $(diff "$TMP/tv.csv" "$TMP/csv3/tv.csv" | head)"
+cut -d, -f12 "$TMP/csv3/tv.csv" | grep -qx 'Fav' && fail "export wrote Fav for a group"
+# A file of an older export, "Fav" for channels in any group, still imports unchanged.
+awk -F, 'BEGIN { OFS = "," } NR > 1 && $12 != "None" { $12 = "Fav" } { print }' \
+  "$TMP/csv3/tv.csv" >"$TMP/old-tv.csv"
+grep -q ',Fav,' "$TMP/old-tv.csv" || fail "no Fav in the older file"
+cp "$TMP/old-tv.csv" "$TMP/csv3/tv.csv"
+run import-csv "$TMP/groups.udb" "$TMP/csv3" -o "$TMP/old.udb"
+[ "$RC" -eq 0 ] || fail "import-csv of an older file: exit $RC ($ERR)"
+cmp -s "$TMP/groups.udb" "$TMP/old.udb" || fail "an older file's Fav changed the groups"
+
 # A bad cell: exit 2, its place and the rule's message, no output file.
 awk -F, 'BEGIN { OFS = "," } NR == 4 { $3 = "40000" } { print }' \
   "$TMP/csv/transponders.csv" >"$TMP/tp.csv" && mv "$TMP/tp.csv" "$TMP/csv/transponders.csv"

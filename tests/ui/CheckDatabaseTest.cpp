@@ -13,7 +13,13 @@
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
+#include "db/ui/EditHistory.h"
+#include "db/ui/SovrekDoc.h"
+#include "editor/EditCommands.h"
 #include "editor/FindingsDock.h"
+#include "editor/InPlaceEdit.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/ListTextModel.h"
 #include "editor/SovrekView.h"
 #include "prep/ui/LinkCommands.h"
 
@@ -23,7 +29,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -73,6 +81,14 @@ class CheckDatabaseTest : public QObject {
         return texts;
     }
     void Trigger(int id) { m_App->Frame()->Action(id)->trigger(); }
+    void DoubleClick(int row) {
+        QListWidget* list = Dock()->List();
+        const QRect rect = list->visualItemRect(list->item(row));
+        QVERIFY(!rect.isEmpty());
+        // The press that goes before a double click picks the item the double click is on.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
 
   private slots:
     void init() {
@@ -100,8 +116,67 @@ class CheckDatabaseTest : public QObject {
         g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(3);
         StoreName(g_ChListHead[ID_CH_RADIO_SERVICE][1].nameField(), "Jazz FM");
         Trigger(ID_CHECK_DATABASE);
-        QCOMPARE(DockTexts(), QStringList());
+        QCOMPARE(DockTexts(), QStringList({QStringLiteral("No findings")}));
         QCOMPARE(m_App->Frame()->statusBar()->currentMessage(), QString("No findings"));
+    }
+
+    // The findings follow the database: a deletion, a cell edit, an undo, a redo and another
+    // file each check again, so a double click leads to the record a finding names now.
+    void theDockFollowsEveryChangeAndLeadsToTheRecordsItNames() {
+        StartApp();
+        OpenSample(true);
+        Trigger(ID_CHECK_DATABASE);
+        CSovrekView* view = m_App->View();
+        QUndoStack* undo = m_App->Document()->History().Stack();
+        const std::string movieMax = g_ChListHead[ID_CH_TV_SERVICE][2].name();
+
+        // TV channel 2 deleted: the repeating channel is number 2 now.
+        view->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        view->SelectRecords(LIST_TV, {1});
+        m_App->EditCommands()->Action(CEditCommands::Delete)->trigger();
+        QCOMPARE(g_ChCount[ID_CH_TV_SERVICE], 119);
+        const QString repeat2 = QStringLiteral(
+            "TV channel 2 (\"Movie Max\") repeats TV channel 1 (\"News 24\"): the same "
+            "transponder (TP ID 1) and service ID (Program No 1).");
+        QCOMPARE(DockTexts(), QStringList({repeat2, kNoName}));
+        DoubleClick(0);
+        QCOMPARE(view->CurrentRecord(LIST_TV), 1);
+        QCOMPARE(view->SelectedRecords(LIST_TV), std::vector<int>{1});
+        QCOMPARE(g_ChListHead[ID_CH_TV_SERVICE][1].name(), movieMax);
+
+        // Undone and redone, the findings follow each step.
+        undo->undo();
+        QCOMPARE(DockTexts(), QStringList({kRepeat, kNoName}));
+        DoubleClick(0);
+        QCOMPARE(view->CurrentRecord(LIST_TV), 2);
+        undo->redo();
+        QCOMPARE(DockTexts(), QStringList({repeat2, kNoName}));
+
+        // A cell edit mends a finding: the radio channel gets its name.
+        view->findChild<QTabBar*>()->setCurrentIndex(LIST_RADIO);
+        CListCtrlEx* radio = view->List(LIST_RADIO);
+        const int row = radio->TextModel()->RowOfRecord(1);
+        const QRect cell = radio->visualRect(radio->model()->index(row, 1));
+        QTest::mouseClick(radio->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* edit = radio->viewport()->findChild<CInPlaceEdit*>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("Jazz FM"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(g_ChListHead[ID_CH_RADIO_SERVICE][1].name(), std::string("Jazz FM"));
+        QCOMPARE(DockTexts(), QStringList({repeat2}));
+
+        // Closed, the dock only notes that it is out of date; shown again, it checks again.
+        Dock()->close();
+        undo->undo();
+        QVERIFY(Dock()->IsOutOfDate());
+        Dock()->show();
+        QVERIFY(!Dock()->IsOutOfDate());
+        QCOMPARE(DockTexts(), QStringList({repeat2, kNoName}));
+
+        // Another database: its findings.
+        m_Prompts->answers.push_back(Prompts::Answer::No); // do not save the changes
+        OpenSample(false);
+        QCOMPARE(DockTexts(), QStringList({QStringLiteral("No findings")}));
     }
 
     void theDockTakesTheRoomItsFindingsNeedAndLeavesTheListsTheRest() {

@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
+#include "db/DatabaseDelta.h"
+#include "db/FavoriteGroups.h"
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
@@ -18,14 +20,20 @@
 #include "db/ui/EditHistory.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/CompareDock.h"
+#include "editor/InPlaceEdit.h"
+#include "editor/ListCtrlEx.h"
+#include "editor/ListTextModel.h"
 #include "editor/SovrekView.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -116,8 +124,9 @@ class CompareCommandsTest : public QObject {
         m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
         QVERIFY(Dock());
         QVERIFY(!Dock()->isHidden());
-        QVERIFY(Dock()->windowTitle().startsWith(
-            QStringLiteral("Compare with other.UDB: 117 same, 2 changed, 0 moved, 1 only here")));
+        QCOMPARE(Dock()->windowTitle(),
+                 QStringLiteral("Compare with other.UDB: 201 same, 2 changed, 0 moved, 1 only in "
+                                "A, 0 only in B"));
         QCOMPARE(Rows(), (QStringList{
                              QStringLiteral("changed|2|2|%1|Service Name: %1 -> Other Name")
                                  .arg(QString::fromStdString(name2)),
@@ -147,6 +156,129 @@ class CompareCommandsTest : public QObject {
         emit Dock()->Tree()->itemActivated(Dock()->Tree()->topLevelItem(1), 0);
         QCOMPARE(m_App->View()->CurrentRecord(LIST_TV), 4);
         QCOMPARE(BuildUdbImage(), before);
+    }
+
+    // The title sums up every list and the line under the buttons names each, in the words of
+    // the rows: a difference in the TV list shows on the satellite tab too.
+    void theSummaryCoversEveryListInTheWordsOfTheRows() {
+        StartWithSample();
+        {
+            const CDatabaseSnapshot open;
+            g_SysConfig[10] ^= 1; // the other file's configuration block differs
+            QVERIFY(StoreUdbFile(m_Tmp.filePath("config.UDB").toStdString()).ok);
+            open.Restore();
+        }
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_SAT);
+        m_Prompts->files.push_back(m_Tmp.filePath("other.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        QCOMPARE(Dock()->Tree()->topLevelItemCount(), 0);
+        QCOMPARE(Dock()->windowTitle(),
+                 QStringLiteral("Compare with other.UDB: 201 same, 2 changed, 0 moved, 1 only in "
+                                "A, 0 only in B"));
+        QCOMPARE(QTextDocumentFragment::fromHtml(Dock()->Summary()->text()).toPlainText(),
+                 QStringLiteral("Satellites: 6 same \u00b7 Transponders: 48 same \u00b7 TV "
+                                "channels: 117 same, 2 changed, 1 only in A \u00b7 Radio "
+                                "channels: 30 same \u00b7 System configuration: same"));
+        // The list whose rows are shown stands out.
+        QVERIFY(Dock()->Summary()->text().startsWith(QStringLiteral("<b>Satellites:")));
+
+        // The rows say what the summary counts.
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        QVERIFY(Dock()->Summary()->text().contains(QStringLiteral("<b>TV channels:")));
+        for (int i = 0; i < Dock()->Tree()->topLevelItemCount(); ++i) {
+            const QString kind = Dock()->Tree()->topLevelItem(i)->text(0);
+            QVERIFY2(Dock()->windowTitle().contains(QStringLiteral(" ") + kind), qPrintable(kind));
+        }
+
+        m_Prompts->files.push_back(m_Tmp.filePath("config.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        QVERIFY(
+            Dock()->Summary()->text().endsWith(QStringLiteral("System configuration: different")));
+        QCOMPARE(Dock()->windowTitle(),
+                 QStringLiteral("Compare with config.UDB: 204 same, 0 changed, 0 moved, 0 only in "
+                                "A, 0 only in B"));
+    }
+
+    // Records that only moved can be left out, so the changes among them stand out.
+    void hideMovedLeavesTheChanges() {
+        StartWithSample();
+        {
+            const CDatabaseSnapshot open;
+            const std::vector<int> block = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+            QVERIFY(MoveRecordsTo(LIST_TV, block, 0).ok);
+            g_ChListHead[0][50].setVideoPid(4444);
+            QVERIFY(StoreUdbFile(m_Tmp.filePath("moved.UDB").toStdString()).ok);
+            open.Restore();
+        }
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        m_Prompts->files.push_back(m_Tmp.filePath("moved.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        QVERIFY(!Dock()->HideMoved()->isChecked());
+        QCOMPARE(Rows().size(), 11);
+        QCOMPARE(Rows().filter(QRegularExpression(QStringLiteral("^moved\\|"))).size(), 10);
+
+        Dock()->HideMoved()->setChecked(true);
+        QCOMPARE(Rows().size(), 1);
+        QVERIFY(Rows()[0].startsWith(QStringLiteral("changed|41|51|")));
+        // The counts still count them.
+        QVERIFY(Dock()->windowTitle().contains(QStringLiteral("10 moved")));
+        // Every record, without the moved ones.
+        Dock()->DifferencesOnly()->setChecked(false);
+        QCOMPARE(Dock()->Tree()->topLevelItemCount(), 110);
+        Dock()->HideMoved()->setChecked(false);
+        QCOMPARE(Dock()->Tree()->topLevelItemCount(), 120);
+    }
+
+    // A channel's favourite groups are named where they differ, beside the other fields.
+    void namesTheFavouriteGroupsThatDiffer() {
+        StartWithSample();
+        const uint32_t groups3 = g_ChListHead[0][2].favorite();
+        {
+            const CDatabaseSnapshot open;
+            g_ChListHead[0][2].set(ChFields::favorite, 0x03);
+            g_ChListHead[0][6].set(ChFields::favorite, 0x80);
+            g_ChListHead[0][6].setAudioPid(1234);
+            QVERIFY(StoreUdbFile(m_Tmp.filePath("groups.UDB").toStdString()).ok);
+            open.Restore();
+        }
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        // The open database: channel 7 in group Movie.
+        m_App->Document()->History().Record(
+            QStringLiteral("Favorite"), [] { g_ChListHead[0][6].set(ChFields::favorite, 0x01); });
+        m_Prompts->files.push_back(m_Tmp.filePath("groups.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        const QStringList rows = Rows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].section(QLatin1Char('|'), 4),
+                 QStringLiteral("Favorite: %1 -> Movie+News")
+                     .arg(QString::fromStdString(FavoriteGroupsText(groups3))));
+        QCOMPARE(rows[1].section(QLatin1Char('|'), 4),
+                 QStringLiteral("Audio PID: %1 -> 1234; Favorite: Movie -> Misc")
+                     .arg(g_ChListHead[0][6].audioPid()));
+    }
+
+    // An edit of the open database is compared again at once: renamed as in the other file,
+    // the channel is no difference any more; undone, it is again.
+    void aCellEditIsComparedAgain() {
+        StartWithSample();
+        QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        m_Prompts->files.push_back(m_Tmp.filePath("other.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        QCOMPARE(Rows().size(), 3);
+        CListCtrlEx* tv = m_App->View()->List(LIST_TV);
+        const QRect cell = tv->visualRect(tv->model()->index(tv->TextModel()->RowOfRecord(1), 1));
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, cell.center());
+        auto* edit = tv->viewport()->findChild<CInPlaceEdit*>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Other Name"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(g_ChListHead[0][1].name(), std::string("Other Name"));
+        QCOMPARE(Rows().size(), 2);
+        QVERIFY(Rows()[0].startsWith(QStringLiteral("changed|5|5|")));
+        m_App->Document()->History().Stack()->undo();
+        QCOMPARE(Rows().size(), 3);
     }
 
     void takesRecordsAsOneUndoStep() {

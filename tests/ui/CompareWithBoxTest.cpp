@@ -83,10 +83,9 @@ class CompareWithBoxTest : public QObject {
         m_App->Frame()->Action(ID_COMPARE_WITH_BOX)->trigger();
         QVERIFY(box.readLog().find("send V") != std::string::npos);
         QVERIFY(!Dock()->isHidden());
-        QVERIFY2(Dock()->windowTitle().startsWith(
-                     QStringLiteral("Compare with the box: 119 same, 1 changed, 0 moved, 0 only "
-                                    "here, 0 only there")),
-                 qPrintable(Dock()->windowTitle()));
+        QCOMPARE(Dock()->windowTitle(),
+                 QStringLiteral("Compare with the box: 203 same, 1 changed, 0 moved, 0 only in A, "
+                                "0 only in B"));
         QCOMPARE(Dock()->Tree()->topLevelItemCount(), 1);
         QCOMPARE(Dock()->Tree()->topLevelItem(0)->text(4),
                  QStringLiteral("Service Name: %1 -> Box Name").arg(QString::fromStdString(name3)));

@@ -1,3 +1,4 @@
+#include "app/Translations.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
@@ -205,6 +206,47 @@ class ListTest : public QObject {
         QCOMPARE(tipAt(0, 2), list->TextModel()->Text(0, 2));
         tipAt(0, 1); // a text shown whole has no tooltip
         QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // The Favorite cell says "Fav"; its tooltip names the groups as the filter bar does.
+    void theFavoriteCellsTooltipNamesTheGroups() {
+        MakeSampleDatabase(SAMPLE_SMALL);
+        g_ChListHead[ID_CH_TV_SERVICE][0].set(ChFields::favorite, 0x03);
+        g_ChListHead[ID_CH_TV_SERVICE][1].set(ChFields::favorite, 0);
+        g_ChListHead[ID_CH_RADIO_SERVICE][0].set(ChFields::favorite, 0x80);
+        CSovrekView view;
+        view.resize(1200, 400);
+        view.show();
+        view.ReloadLists();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        constexpr int favorite = 11;
+        const auto tipAt = [&view](int list, int row, int column) {
+            CListCtrlEx* l = view.List(list);
+            QToolTip::hideText();
+            const QPoint p = l->visualRect(l->TextModel()->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, p, l->viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(l->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const auto model = [&view](int list) { return view.List(list)->TextModel(); };
+        QCOMPARE(model(LIST_TV)->data(model(LIST_TV)->index(0, favorite), Qt::DisplayRole),
+                 QVariant("Fav"));
+        QCOMPARE(tipAt(LIST_TV, 0, favorite), QStringLiteral("Movie+News"));
+        QCOMPARE(model(LIST_RADIO)->data(model(LIST_RADIO)->index(0, favorite), Qt::ToolTipRole),
+                 QVariant("Misc"));
+        // No group, or another column: nothing to add to what the cell shows.
+        QCOMPARE(model(LIST_TV)->data(model(LIST_TV)->index(1, favorite), Qt::ToolTipRole),
+                 QVariant());
+        QCOMPARE(model(LIST_TV)->data(model(LIST_TV)->index(0, favorite - 1), Qt::ToolTipRole),
+                 QVariant());
+        // In Korean, the names of the filter bar's Favorite list.
+        QVERIFY(InstallTranslations(QLocale(QLocale::Korean)));
+        const QString korean = QCoreApplication::translate("MainFrame", "Movie") + "+" +
+                               QCoreApplication::translate("MainFrame", "News");
+        QVERIFY(korean != QStringLiteral("Movie+News"));
+        QCOMPARE(model(LIST_TV)->data(model(LIST_TV)->index(0, favorite), Qt::ToolTipRole),
+                 QVariant(korean));
+        InstallTranslations(QLocale(QLocale::English));
     }
 
     void draggedColumnWidthsAreKeptAcrossRuns() {

@@ -794,6 +794,17 @@ class TranslationTest : public QObject {
                                                       "-> Horizon")),
                      qPrintable(fields));
         }
+        // Favourite groups by the names of the filter bar's Favorite list.
+        RecordDiff groups = changed;
+        groups.fields = {{"Favorite", "Movie", "Movie+News"}};
+        diff.tables[LIST_TV].records.push_back(groups);
+        diff.tables[LIST_TV].changed = 1;
+        UseKorean();
+        CCompareDock dock;
+        dock.SetComparison("other.UDB", diff);
+        dock.ShowList(LIST_TV);
+        QCOMPARE(dock.Tree()->topLevelItem(0)->text(4),
+                 QStringLiteral("즐겨찾기: 영화 -> 영화+뉴스"));
     }
 
     void nothingIsCutAt1024x768() {

@@ -8,6 +8,7 @@
 #include "link/UdbTransfer.h"
 
 #include <QCoreApplication>
+#include <QUndoStack>
 
 CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
     connect(&m_History, &CEditHistory::CleanChanged, this, [this](bool clean) {
@@ -16,6 +17,22 @@ CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
             emit EditsSettled();
         emit ModifiedChanged(IsModified());
     });
+    // Every step, undo and redo moves the index; so does clearing the history.
+    connect(m_History.Stack(), &QUndoStack::indexChanged, this, [this] {
+        if (!m_bLent)
+            emit ContentChanged();
+    });
+}
+
+void CSovrekDoc::LendTables() {
+    m_bLent = true;
+    emit TablesLent();
+}
+
+void CSovrekDoc::ReturnTables() {
+    m_bLent = false;
+    emit TablesReturned();
+    emit ContentChanged();
 }
 
 bool CSovrekDoc::IsModified() const {
@@ -43,6 +60,7 @@ void CSovrekDoc::ClearTables() {
     emit AboutToClearDatabase();
     ClearDatabase();
     emit DataVersionChanged(false);
+    emit ContentChanged();
 }
 
 CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
@@ -92,6 +110,7 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
                             "SovrekDoc", "%1 bytes after the system configuration block were not "
                                          "read; a save writes the database without them.")
                             .arg(static_cast<qulonglong>(check.unreadBytes)));
+    emit ContentChanged();
     return OpenResult::Opened;
 }
 
@@ -155,6 +174,7 @@ void CSovrekDoc::AdoptUpload(bool complete) {
     AdoptUploadedDatabase();
     m_History.Clear();
     emit DatabaseReplaced();
+    emit ContentChanged();
     SetIncomplete(!complete);
 }
 

@@ -62,8 +62,8 @@ class CSovrekDoc : public CDocumentBase {
     // A write to the box borrows the tables for its backup read and its read-back (they hold
     // the box's database meanwhile); whoever shows their rows lets them go until they are
     // returned, as they were.
-    void LendTables() { emit TablesLent(); }
-    void ReturnTables() { emit TablesReturned(); }
+    void LendTables();
+    void ReturnTables();
     // The tables hold what an upload left when it did not complete. Cleared by anything that
     // replaces the database (New, Open, the next upload).
     bool IsIncomplete() const { return m_bIncomplete; }
@@ -80,6 +80,10 @@ class CSovrekDoc : public CDocumentBase {
     void TablesReturned();
     // The tables hold another database, opened from a file or adopted from an upload.
     void DatabaseReplaced();
+    // The records in the tables changed: an edit, an undo or a redo, a load, an upload, a
+    // clear, or the tables' return from a transfer that borrowed them. Never sent while the
+    // tables are lent: what they hold then is not the document's.
+    void ContentChanged();
     // The file's data version is to be shown (true) or hidden.
     void DataVersionChanged(bool shown);
     // The database went to a file; `versionAdopted` when it took a data version there.
@@ -100,4 +104,5 @@ class CSovrekDoc : public CDocumentBase {
     std::function<bool()> m_PendingEdits;
     CEditHistory m_History;
     bool m_bIncomplete = false;
+    bool m_bLent = false;
 };
