@@ -17,6 +17,7 @@
 #include "db/UdbFile.h"
 #include "db/ui/EditHistory.h"
 #include "db/ui/SovrekDoc.h"
+#include "editor/CompareDock.h"
 #include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -83,15 +85,16 @@ class Bench {
         double wall;
         double cpu;
     };
-    // Whatever the step leaves for the event loop, then the window drawn. The window's thread's
-    // processor time beside the wall time: on a shared machine the wall time also holds the
-    // time other programs ran.
+    // Whatever the step leaves for the event loop, the window's repaint among it: the parts
+    // that changed are drawn as on a screen (events the first round posts, such as a layout's
+    // update, run in the second). The window's thread's processor time beside the wall time:
+    // on a shared machine the wall time also holds the time other programs ran.
     Times Timed(const std::function<void()>& step) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
         step();
         QCoreApplication::processEvents();
-        m_App.Frame()->grab();
+        QCoreApplication::processEvents();
         return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count(),
                 ThreadCpuMs() - cpuStart};
@@ -175,7 +178,9 @@ void PressKey(QWidget* target, int key) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb on an X display).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir tmp;
@@ -194,6 +199,10 @@ int main(int argc, char** argv) {
         return 1;
     MakeSampleDatabase(SampleSize{200, 1200, 4000, 4000}, 2);
     StoreUdbFile(roomy.toStdString());
+    // Another maximal database: a comparison with it lists thousands of differences.
+    const QString other = tmp.filePath("other.UDB");
+    MakeSampleDatabase(SAMPLE_FULL, 2);
+    StoreUdbFile(other.toStdString());
 
     BenchPrompts prompts;
     prompts.file = xml;
@@ -202,55 +211,104 @@ int main(int argc, char** argv) {
         return 1;
     app.Frame()->resize(1200, 800);
     app.Frame()->show();
+    // On a display the edit box takes the keys only in the active window.
+    app.Frame()->activateWindow();
     Bench bench(app, prompts, runs, argc > 2 ? argv[2] : "");
     using C = CEditCommands;
-    const auto trigger = [&bench](C::Command c) { return [&bench, c] { bench.Edit(c)->trigger(); }; };
-    const auto undo = [&bench] { bench.Stack()->undo(); };
-    const auto redo = [&bench] { bench.Stack()->redo(); };
+    const auto trigger = [&bench](C::Command c) {
+        return std::function<void()>([&bench, c] { bench.Edit(c)->trigger(); });
+    };
+    // Ctrl+Z and Ctrl+Y.
+    const auto undo = trigger(C::Undo);
+    const auto redo = trigger(C::Redo);
+    // A new Video PID typed into the cell of TV channel 2000.
+    const auto editCell = [&bench] {
+        CListCtrlEx* tv = bench.Tv();
+        CInPlaceEdit* edit = tv->EditCell(tv->RowOfRecord(1999), 5);
+        edit->setText(QStringLiteral("4000"));
+        PressKey(edit, Qt::Key_Return);
+    };
 
-    std::printf("maximal database, the real window offscreen at 1200 x 800, median of %d runs\n",
-                runs);
-    // What every figure below includes: the window drawn once.
-    bench.Report("the window drawn, nothing done", full, nullptr, {{"draw", [] {}}});
-    bench.Report("Ctrl+A, Ctrl+Down, Ctrl+Z, Ctrl+Y (4000 TV)", full, nullptr,
+    std::printf("maximal database, the real window (%s) at 1200 x 800, median of %d runs\n",
+                qPrintable(QGuiApplication::platformName()), runs);
+    // For comparison: the whole window drawn once.
+    bench.Report("the whole window drawn", full, nullptr,
+                 {{"draw", [&app] { app.Frame()->repaint(); }}});
+    // Every row selected cannot move down: the step changes nothing, and Ctrl+Z then undoes
+    // nothing; the window still selects and draws 4000 rows.
+    bench.Report("Ctrl+A, Ctrl+Down, Ctrl+Z (4000 TV)", full, nullptr,
                  {{"select all", trigger(C::SelectAll)},
                   {"move down", trigger(C::MoveDown)},
-                  {"undo", undo},
-                  {"redo", redo}},
+                  {"undo", undo}},
                  [&bench] { return bench.Tv()->SelectedRecords().size() == 4000; });
-    bench.Report("move 1000 rows (every 4th) down", full, [&bench] { SelectEvery(bench.Tv(), 4); },
-                 {{"move", trigger(C::MoveDown)}, {"undo", undo}, {"redo", redo}},
-                 [&bench] {
-                     const std::vector<int> s = bench.Tv()->SelectedRecords();
-                     return s.size() == 1000 && s.front() == 1;
-                 });
-    bench.Report("move 1 row down", full, [&bench] { bench.Tv()->SelectRecords({2000}); },
-                 {{"move", trigger(C::MoveDown)}, {"undo", undo}, {"redo", redo}},
-                 [&bench] { return bench.Tv()->SelectedRecords() == std::vector<int>{2001}; });
-    bench.Report("delete all 4000 TV channels", full, [&bench] { bench.Tv()->selectAll(); },
-                 {{"delete", trigger(C::Delete)}, {"undo", undo}, {"redo", redo}},
-                 [] { return g_ChCount[ID_CH_TV_SERVICE] == 0; });
-    bench.Report("delete 1000 TV channels (every 4th)", full,
-                 [&bench] { SelectEvery(bench.Tv(), 4); },
-                 {{"delete", trigger(C::Delete)}, {"undo", undo}, {"redo", redo}},
-                 [] { return g_ChCount[ID_CH_TV_SERVICE] == 3000; });
+    bench.Report(
+        "move 3999 rows down (all but the last)", full,
+        [&bench] {
+            std::vector<int> records(3999);
+            std::iota(records.begin(), records.end(), 0);
+            bench.Tv()->SelectRecords(records);
+        },
+        {{"move", trigger(C::MoveDown)}, {"undo", undo}, {"redo", redo}},
+        [&bench] {
+            const std::vector<int> s = bench.Tv()->SelectedRecords();
+            return s.size() == 3999 && s.front() == 1;
+        });
+    bench.Report(
+        "move 1000 rows (every 4th) down", full, [&bench] { SelectEvery(bench.Tv(), 4); },
+        {{"move", trigger(C::MoveDown)}, {"undo", undo}, {"redo", redo}},
+        [&bench] {
+            const std::vector<int> s = bench.Tv()->SelectedRecords();
+            return s.size() == 1000 && s.front() == 1;
+        });
+    bench.Report(
+        "move 1 row down", full, [&bench] { bench.Tv()->SelectRecords({2000}); },
+        {{"move", trigger(C::MoveDown)}, {"undo", undo}, {"redo", redo}},
+        [&bench] { return bench.Tv()->SelectedRecords() == std::vector<int>{2001}; });
+    bench.Report(
+        "delete all 4000 TV channels", full, [&bench] { bench.Tv()->selectAll(); },
+        {{"delete", trigger(C::Delete)}, {"undo", undo}, {"redo", redo}},
+        [] { return g_ChCount[ID_CH_TV_SERVICE] == 0; });
+    bench.Report(
+        "delete 1000 TV channels (every 4th)", full, [&bench] { SelectEvery(bench.Tv(), 4); },
+        {{"delete", trigger(C::Delete)}, {"undo", undo}, {"redo", redo}},
+        [] { return g_ChCount[ID_CH_TV_SERVICE] == 3000; });
+    bench.Report("Ctrl+A, Ctrl+C (4000 TV)", full, nullptr,
+                 {{"select all", trigger(C::SelectAll)}, {"copy", trigger(C::Copy)}});
+    bench.Report(
+        "cut 1000 TV channels (every 4th), paste them", full,
+        [&bench] { SelectEvery(bench.Tv(), 4); },
+        {{"cut", trigger(C::Cut)}, {"paste", trigger(C::Paste)}, {"undo", undo}, {"redo", redo}},
+        [&bench] {
+            return g_ChCount[ID_CH_TV_SERVICE] == 4000 &&
+                   bench.Tv()->SelectedRecords().size() == 1000;
+        });
     bench.Report("sort channels by name", full, nullptr,
                  {{"sort", trigger(C::SortByName)}, {"undo", undo}, {"redo", redo}});
-    bench.Report(
-        "one cell edit (Video PID of row 2000)", full, nullptr,
-        {{"edit", [&bench] {
-              CListCtrlEx* tv = bench.Tv();
-              CInPlaceEdit* edit = tv->EditCell(tv->RowOfRecord(1999), 5);
-              edit->setText(QStringLiteral("4000"));
-              PressKey(edit, Qt::Key_Return);
-          }},
-         {"undo", undo},
-         {"redo", redo}},
-        [&bench] { return bench.Stack()->count() == 1; });
+    bench.Report("one cell edit (Video PID of row 2000)", full, nullptr,
+                 {{"edit", editCell}, {"undo", undo}, {"redo", redo}},
+                 [&bench] { return bench.Stack()->count() == 1; });
     bench.Report("Import Satellites (4000 + 4000 channels)", roomy, nullptr,
                  {{"import", [&app] { app.Frame()->Action(ID_IMPORT_SATELLITES)->trigger(); }},
                   {"undo", undo},
                   {"redo", redo}},
                  [] { return g_SatCount > 200; });
+    // Last: the comparison stays for every database opened after it.
+    bench.Report(
+        "one cell edit, Compare dock open (4000 rows)", full,
+        [&] {
+            prompts.file = other;
+            app.Frame()->Action(ID_COMPARE_WITH)->trigger();
+        },
+        {{"edit", editCell}, {"undo", undo}, {"redo", redo}},
+        [&bench] { return bench.Stack()->count() == 1; });
+    bench.Report(
+        "undo and redo of a move, Compare dock closed", full,
+        [&] {
+            app.Frame()->Action(ID_COMPARE_WITH)->trigger();
+            app.Frame()->findChild<CCompareDock*>()->close();
+            bench.Tv()->SelectRecords({2000});
+        },
+        {{"move", trigger(C::MoveDown)}, {"undo", undo}, {"redo", redo}},
+        [&bench] { return bench.Stack()->count() == 1; });
     return bench.AllRight() ? 0 : 1;
 }

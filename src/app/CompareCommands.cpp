@@ -28,8 +28,17 @@ CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekVie
     connect(frame.Action(ID_COMPARE_WITH_BOX), &QAction::triggered, this,
             &CCompareCommands::OnCompareWithBox);
     connect(&view, &CSovrekView::TabChanged, m_Dock, &CCompareDock::ShowList);
+    // A closed dock does not compare after every edit (thousands of rows on a full database).
     connect(&view, &CSovrekView::TablesRefreshed, this, [this] {
-        if (m_Compared)
+        if (!m_Compared)
+            return;
+        if (m_Dock->isVisible())
+            Compare();
+        else
+            m_Stale = true;
+    });
+    connect(m_Dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_Stale)
             Compare();
     });
     connect(m_Dock, &CCompareDock::RecordActivated, &view, &CSovrekView::ShowRecord);
@@ -75,6 +84,7 @@ void CCompareCommands::CompareWith(DatabaseTables other, const QString& name) {
 }
 
 void CCompareCommands::Compare() {
+    m_Stale = false;
     m_Dock->SetComparison(m_OtherName, CompareDatabases(TablesInMemory(), m_Other));
 }
 

@@ -51,5 +51,7 @@ class CCompareCommands : public QObject {
     DatabaseTables m_Other;
     QString m_OtherName;
     bool m_Compared = false;
+    // The tables changed while the dock was closed: it compares again when it opens.
+    bool m_Stale = false;
     BoxReader m_ReadBox;
 };

@@ -126,8 +126,12 @@ void CCompareDock::ShowList(int list) {
 void CCompareDock::Fill() {
     m_Tree->clear();
     const TableDiff& t = m_Diff.tables[static_cast<size_t>(m_List)];
-    const auto add = [this](const RecordDiff& r) {
-        auto* item = new QTreeWidgetItem(m_Tree);
+    // The rows are made outside the tree and go in at once: a row in the tree announces each
+    // of its texts and colours to the view, thousands of rows times a dozen.
+    QList<QTreeWidgetItem*> items;
+    const auto add = [this, &items](const RecordDiff& r) {
+        auto* item = new QTreeWidgetItem;
+        items << item;
         item->setText(0, TranslateMessage(QString::fromLatin1(RecordDiffKindText(r.kind))) +
                              (r.kind == RecordDiffKind::Changed && r.moved
                                   ? QCoreApplication::translate("CompareDock", ", moved")
@@ -166,6 +170,7 @@ void CCompareDock::Fill() {
         for (; next < t.records.size(); ++next)
             add(t.records[next]);
     }
+    m_Tree->addTopLevelItems(items);
     setWindowTitle(
         QCoreApplication::translate("CompareDock",
                                     "Compare with %1: %2 same, %3 changed, %4 moved, %5 only here, "

@@ -462,8 +462,12 @@ void CListCtrlEx::SelectRecords(const std::vector<int>& records) {
         if (row >= 0)
             rows.push_back(row);
     }
-    if (rows.empty())
+    // Rows left selected from before would name other records now (after a deletion, rows
+    // keep their places): a key like Delete must not act on them.
+    if (rows.empty()) {
+        selectionModel()->clearSelection();
         return;
+    }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // One range for each run of neighbouring rows: the selection model goes through its
