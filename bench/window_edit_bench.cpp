@@ -1,10 +1,10 @@
 // What the user waits for after an edit on a maximal database (4000 TV and 4000 radio
 // channels): the step through the window's own commands (the Edit menu's actions, an edit box
 // over a cell, Import Satellites) plus everything the window does after it — the lists filled
-// again, the selection restored, the bars brought up to date, the window drawn. Runs the real
-// window offscreen; wall time and, in brackets, the window thread's processor time, each the
-// median of RUNS runs (the first argument, 5 unless given) per figure. A
-// second argument runs only the lines whose names hold it.
+// again, the selection restored, the bars brought up to date, what changed drawn. Runs the
+// real window, offscreen unless QT_QPA_PLATFORM names another platform; prints the wall time
+// and, in brackets, the window thread's processor time, each the median of RUNS runs (the
+// first argument, 5 unless given). A second argument runs only the lines whose names hold it.
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
