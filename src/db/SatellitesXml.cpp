@@ -30,12 +30,28 @@ constexpr const char* FEC_CODE_TEXT[] = {"auto", "1/2", "2/3", "3/4", "5/6",
 constexpr const char* MODULATION_TEXT[] = {"auto", "QPSK", "8PSK", "QAM16", "16APSK", "32APSK"};
 constexpr const char* POLAR_LETTER[] = {"H", "V", "L", "R"};
 
-int LineOf(std::string_view text, ptrdiff_t offset) {
-    if (offset < 0)
-        return 0;
-    const size_t end = std::min(static_cast<size_t>(offset), text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
-}
+// The line of an offset into a text: every element's line is asked for, so the line ends are
+// found once and searched, not counted from the top each time.
+class LineTable {
+  public:
+    explicit LineTable(std::string_view text) : m_Size(text.size()) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n')
+                m_Ends.push_back(i);
+        }
+    }
+    int LineOf(ptrdiff_t offset) const {
+        if (offset < 0)
+            return 0;
+        const size_t end = std::min(static_cast<size_t>(offset), m_Size);
+        return 1 + static_cast<int>(std::lower_bound(m_Ends.begin(), m_Ends.end(), end) -
+                                    m_Ends.begin());
+    }
+
+  private:
+    size_t m_Size;
+    std::vector<size_t> m_Ends;
+};
 
 std::optional<long long> IntegerText(const char* text) {
     std::string_view s(text);
@@ -71,25 +87,25 @@ struct XmlSatellite {
 
 class Reader {
   public:
-    explicit Reader(std::string_view text) : m_Text(text) {}
+    explicit Reader(std::string_view text) : m_Text(text), m_Lines(text) {}
 
     bool Read(std::vector<XmlSatellite>& sats, std::string& error) {
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed = doc.load_buffer(m_Text.data(), m_Text.size());
         if (!parsed) {
-            error = "line " + std::to_string(LineOf(m_Text, parsed.offset)) + ": " +
+            error = "line " + std::to_string(m_Lines.LineOf(parsed.offset)) + ": " +
                     parsed.description();
             return false;
         }
         const pugi::xml_node root = doc.document_element();
         if (std::string_view(root.name()) != "satellites") {
-            error = "line " + std::to_string(LineOf(m_Text, root.offset_debug())) +
+            error = "line " + std::to_string(m_Lines.LineOf(root.offset_debug())) +
                     ": the root element is <" + root.name() + ">, not <satellites>";
             return false;
         }
         for (pugi::xml_node node : root.children("sat")) {
             XmlSatellite sat;
-            sat.line = LineOf(m_Text, node.offset_debug());
+            sat.line = m_Lines.LineOf(node.offset_debug());
             const pugi::xml_attribute name = node.attribute("name");
             if (!name) {
                 error = "line " + std::to_string(sat.line) + ": <sat> has no name";
@@ -100,7 +116,7 @@ class Reader {
                 return false;
             for (pugi::xml_node t : node.children("transponder")) {
                 XmlTransponder tp;
-                tp.line = LineOf(m_Text, t.offset_debug());
+                tp.line = m_Lines.LineOf(t.offset_debug());
                 if (!Number(t, "frequency", true, 0, tp.frequency, error) ||
                     !Number(t, "symbol_rate", true, 0, tp.symbolRate, error) ||
                     !Number(t, "polarization", true, 0, tp.polarization, error) ||
@@ -119,11 +135,13 @@ class Reader {
     bool Number(pugi::xml_node node, const char* attribute, bool required, long long fallback,
                 long long& value, std::string& error) {
         const pugi::xml_attribute a = node.attribute(attribute);
-        const std::string where = "line " + std::to_string(LineOf(m_Text, node.offset_debug())) +
-                                  ": <" + node.name() + "> ";
+        const auto where = [&] {
+            return "line " + std::to_string(m_Lines.LineOf(node.offset_debug())) + ": <" +
+                   node.name() + "> ";
+        };
         if (!a) {
             if (required) {
-                error = where + "has no " + attribute;
+                error = where() + "has no " + attribute;
                 return false;
             }
             value = fallback;
@@ -131,7 +149,7 @@ class Reader {
         }
         const std::optional<long long> number = IntegerText(a.value());
         if (!number) {
-            error = where + attribute + " \"" + a.value() + "\" is not a whole number";
+            error = where() + attribute + " \"" + a.value() + "\" is not a whole number";
             return false;
         }
         value = *number;
@@ -139,6 +157,7 @@ class Reader {
     }
 
     std::string_view m_Text;
+    LineTable m_Lines;
 };
 
 std::string PositionText(long long tenths) {

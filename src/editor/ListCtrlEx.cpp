@@ -636,32 +636,55 @@ int CListCtrlEx::DropTarget(const QPoint& point, const std::vector<int>& dragged
 }
 
 std::vector<int> CListCtrlEx::SelectedRecords() const {
+    // Rows are selected whole, so the ranges name them; asking the model row by row
+    // (selectedRows) goes through every range for each row.
     std::vector<int> records;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        const int record = m_Model->RecordOfRow(index.row());
-        if (record >= 0)
-            records.push_back(record);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const int record = m_Model->RecordOfRow(row);
+            if (record >= 0)
+                records.push_back(record);
+        }
     }
     std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
     return records;
 }
 
 void CListCtrlEx::SelectRecords(const std::vector<int>& records) {
-    QItemSelection selection;
-    int first = -1;
+    std::vector<int> rows;
+    rows.reserve(records.size());
     for (int record : records) {
         const int row = m_Model->RowOfRecord(record);
-        if (row < 0)
-            continue;
-        if (first < 0 || row < first)
-            first = row;
-        selection.select(m_Model->index(row, 0), m_Model->index(row, m_Model->columnCount() - 1));
+        if (row >= 0)
+            rows.push_back(row);
     }
-    if (first < 0)
+    // Rows left selected from before would name other records now (after a deletion, rows
+    // keep their places): a key like Delete must not act on them.
+    if (rows.empty()) {
+        selectionModel()->clearSelection();
         return;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // One range for each run of neighbouring rows: the selection model goes through its
+    // ranges for every row it is asked about, and the header asks about every row.
+    QItemSelection selection;
+    const int lastColumn = m_Model->columnCount() - 1;
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        selection.select(m_Model->index(rows[i], 0), m_Model->index(rows[end - 1], lastColumn));
+        i = end;
+    }
+    const int first = rows.front();
     const int column = std::max(currentIndex().column(), 0);
     selectionModel()->setCurrentIndex(m_Model->index(first, column), QItemSelectionModel::NoUpdate);
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // Cleared first: a selection replaced in one call is compared with the new one range by
+    // range, which takes long for a thousand scattered rows.
+    selectionModel()->clearSelection();
+    selectionModel()->select(selection, QItemSelectionModel::Select);
     scrollTo(m_Model->index(first, column));
 }
 

@@ -74,7 +74,8 @@ class CListCtrlEx : public QTableView {
     void SetHistory(CEditHistory* history) { m_History = history; }
     // The records of the selected rows, in table order.
     std::vector<int> SelectedRecords() const;
-    // Selects the rows of these records (those shown), the first one current and in sight.
+    // Selects the rows of these records (those shown), the first one current and in sight;
+    // when none of them is shown, no row stays selected.
     void SelectRecords(const std::vector<int>& records);
     // Rows can be dragged by their first column to another place in the list (only while the
     // rows show the table's order); a line between the rows shows where they go.

@@ -20,6 +20,7 @@
 #include "db/ui/EditHistory.h"
 #include "db/ui/SovrekDoc.h"
 #include "editor/CompareDock.h"
+#include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/ListTextModel.h"
@@ -342,6 +343,37 @@ class CompareCommandsTest : public QObject {
         QCOMPARE(undo->count(), steps + 2);
         QCOMPARE(g_ChListHead[0][4].videoPid(), 4321);
         QCOMPARE(Dock()->Tree()->topLevelItemCount(), 0);
+    }
+
+    // A closed dock is not compared after every edit; it shows the tables as they are when it
+    // opens again.
+    void aClosedDockComparesAgainWhenItOpens() {
+        StartWithSample();
+        m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
+        m_Prompts->files.push_back(m_Tmp.filePath("more.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        const QStringList compared = Rows();
+        QCOMPARE(compared.size(), 3);
+        Dock()->close();
+        QTRY_VERIFY(!Dock()->isVisible());
+        // The changed channel 5 deleted, with the dock closed.
+        m_App->View()->SelectRecords(LIST_TV, {4});
+        m_App->EditCommands()->Action(CEditCommands::Delete)->trigger();
+        QCOMPARE(g_ChCount[0], 119);
+        Dock()->show();
+        QTRY_VERIFY(Dock()->isVisible());
+        const QStringList afterDelete = Rows();
+        QVERIFY(afterDelete != compared);
+        // The same as comparing anew.
+        m_Prompts->files.push_back(m_Tmp.filePath("more.UDB"));
+        m_App->Frame()->Action(ID_COMPARE_WITH)->trigger();
+        QCOMPARE(Rows(), afterDelete);
+        // Undone while closed: the first comparison again.
+        Dock()->close();
+        QTRY_VERIFY(!Dock()->isVisible());
+        m_App->Document()->History().Stack()->undo();
+        Dock()->show();
+        QTRY_COMPARE(Rows(), compared);
     }
 
     void namesTheCapacityThatStopsATake() {

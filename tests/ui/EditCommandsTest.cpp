@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
+#include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/ui/SovrekDoc.h"
@@ -55,6 +56,24 @@ class EditCommandsTest : public QObject {
                 return w;
         }
         return nullptr;
+    }
+    // The bytes of every TV channel.
+    static QByteArray TvTable() {
+        QByteArray bytes;
+        for (int i = 0; i < g_ChCount[0]; ++i)
+            bytes.append(reinterpret_cast<const char*>(g_ChListHead[0][i].bytes.data()),
+                         qsizetype(g_ChListHead[0][i].bytes.size()));
+        return bytes;
+    }
+    // The top row of these records in the list.
+    static int TopRow(const CListCtrlEx* list, const std::vector<int>& records) {
+        int top = -1;
+        for (int r : records) {
+            const int row = list->RowOfRecord(r);
+            if (row >= 0 && (top < 0 || row < top))
+                top = row;
+        }
+        return top;
     }
     static QByteArray FileBytes(const QString& path) {
         QFile f(path);
@@ -369,6 +388,140 @@ class EditCommandsTest : public QObject {
         Commands()->Action(CEditCommands::Delete)->trigger();
         QCOMPARE(frame->FieldText(1017), QString::number(radio.toInt() - 1));
         QCOMPARE(frame->FieldText(1016), QString::number(tv.toInt() + 2));
+    }
+
+    // Steps on many rows at once: the step, its undo and its redo each leave the table, the
+    // rows shown (the filter and the sort kept), the selection and the current row as they
+    // should be.
+    void stepsOnManyRowsKeepRowsSelectionSortAndFilter_data() {
+        QTest::addColumn<QString>("rows");   // which rows are selected first
+        QTest::addColumn<int>("command");    // a CEditCommands::Command
+        QTest::addColumn<int>("sortColumn"); // -1: table order
+        QTest::addColumn<int>("satellite");  // the TV list's satellite filter
+        QTest::addColumn<QList<int>>("selectedAfter");
+        // The satellite's first three channels with another one after the first two at the top
+        // of the table: deleting the first two leaves another satellite's channel in the first
+        // one's place and the satellite's third channel in the second one's.
+        QTest::addColumn<bool>("mixed");
+        QList<int> all, allButFirst;
+        for (int r = 0; r < 120; ++r) {
+            all << r;
+            if (r > 0)
+                allButFirst << r;
+        }
+        QTest::newRow("all but the last down") << "all but the last" << int(CEditCommands::MoveDown)
+                                               << -1 << ALL_SATELLITES << allButFirst << false;
+        QTest::newRow("all deleted, sorted by name")
+            << "all" << int(CEditCommands::Delete) << 1 << ALL_SATELLITES << QList<int>{} << false;
+        QTest::newRow("every other of a satellite's rows up, sorted by number")
+            << "every other" << int(CEditCommands::MoveUp) << 0 << 1 << QList<int>{} << false;
+        QTest::newRow("every other of a satellite's rows deleted")
+            << "every other" << int(CEditCommands::Delete) << -1 << 1 << QList<int>{} << false;
+        QTest::newRow("a satellite's first two rows deleted, others between them")
+            << "first two" << int(CEditCommands::Delete) << -1 << 1 << QList<int>{} << true;
+        QTest::newRow("every other of a satellite's rows down, others between them")
+            << "every other" << int(CEditCommands::MoveDown) << -1 << 1 << QList<int>{} << true;
+    }
+    void stepsOnManyRowsKeepRowsSelectionSortAndFilter() {
+        QFETCH(QString, rows);
+        QFETCH(int, command);
+        QFETCH(int, sortColumn);
+        QFETCH(int, satellite);
+        QFETCH(QList<int>, selectedAfter);
+        QFETCH(bool, mixed);
+        CListCtrlEx* tv = Show(LIST_TV);
+        if (mixed) {
+            const std::vector<int> ours = FillTvList(satellite, ALL_FAVORITES);
+            std::vector<int> others;
+            for (int r = 0; r < g_ChCount[0]; ++r) {
+                if (std::find(ours.begin(), ours.end(), r) == ours.end())
+                    others.push_back(r);
+            }
+            std::vector<int> order{ours[0], others[0], ours[1], others[1], ours[2]};
+            for (int r = 0; r < g_ChCount[0]; ++r) {
+                if (std::find(order.begin(), order.end(), r) == order.end())
+                    order.push_back(r);
+            }
+            QVERIFY(ReorderRecords(LIST_TV, order).ok);
+            View()->RefreshLists(TABLE_BIT_TV);
+        }
+        if (satellite != ALL_SATELLITES)
+            View()->FillTvList(satellite, ALL_FAVORITES);
+        if (sortColumn >= 0)
+            tv->SortByColumn(sortColumn, Qt::DescendingOrder);
+        std::vector<int> chosen;
+        const std::vector<int> shown = tv->ShownRecords();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (rows == "all" || (rows == "all but the last" && shown[i] != 119) ||
+                (rows == "every other" && i % 2 == 1) || (rows == "first two" && i < 2))
+                chosen.push_back(shown[i]);
+        }
+        QVERIFY(chosen.size() > 1);
+        tv->SelectRecords(chosen);
+        std::sort(chosen.begin(), chosen.end());
+        // The state the undo is to bring back.
+        const QByteArray table = TvTable();
+        const std::vector<int> selected = tv->SelectedRecords();
+        QCOMPARE(selected, chosen);
+
+        Commands()->Action(CEditCommands::Command(command))->trigger();
+        QCOMPARE(Stack()->count(), 1);
+        const QByteArray changed = TvTable();
+        QVERIFY(changed != table);
+        const std::vector<int> shownAfter = tv->ShownRecords();
+        const std::vector<int> selectedAfterStep = tv->SelectedRecords();
+        if (command == CEditCommands::Delete) {
+            // The record now in the first deleted one's place, where the list shows it; never
+            // rows left from before, which name other records now.
+            const int first = chosen.front();
+            std::vector<int> expected;
+            if (first < g_ChCount[0] && tv->RowOfRecord(first) >= 0)
+                expected.push_back(first);
+            QCOMPARE(selectedAfterStep, expected);
+        } else if (!selectedAfter.isEmpty())
+            QCOMPARE(selectedAfterStep,
+                     std::vector<int>(selectedAfter.begin(), selectedAfter.end()));
+        else
+            QCOMPARE(selectedAfterStep.size(), selected.size());
+        // The rows the lists show: the filter's records of the table as it is now, sorted.
+        const auto expectedRows = [&] {
+            std::vector<int> records = satellite == ALL_SATELLITES
+                                           ? FillTvList(ALL_SATELLITES, ALL_FAVORITES)
+                                           : FillTvList(satellite, ALL_FAVORITES);
+            return sortColumn < 0 ? records : SortedByColumn(LIST_TV, sortColumn, false, records);
+        };
+        QCOMPARE(shownAfter, expectedRows());
+
+        // Ctrl+Z and Ctrl+Y as often as one likes.
+        for (int round = 0; round < 2; ++round) {
+            Commands()->Action(CEditCommands::Undo)->trigger();
+            QCOMPARE(TvTable(), table);
+            QCOMPARE(tv->ShownRecords(), expectedRows());
+            QCOMPARE(tv->ShownRecords(), shown);
+            QCOMPARE(tv->SortColumn(), sortColumn);
+            QCOMPARE(tv->SelectedRecords(), selected);
+            QCOMPARE(tv->currentIndex().row(), TopRow(tv, selected));
+            Commands()->Action(CEditCommands::Redo)->trigger();
+            QCOMPARE(TvTable(), changed);
+            QCOMPARE(tv->ShownRecords(), shownAfter);
+            QCOMPARE(tv->SelectedRecords(), selectedAfterStep);
+            if (!selectedAfterStep.empty())
+                QCOMPARE(tv->currentIndex().row(), TopRow(tv, selectedAfterStep));
+        }
+    }
+
+    // Every row selected cannot go down: nothing changes, and nothing is there to undo.
+    void everyRowDownChangesNothing() {
+        CListCtrlEx* tv = Show(LIST_TV);
+        tv->setFocus();
+        Commands()->Action(CEditCommands::SelectAll)->trigger();
+        const QByteArray table = TvTable();
+        Commands()->Action(CEditCommands::MoveDown)->trigger();
+        QCOMPARE(TvTable(), table);
+        QCOMPARE(Stack()->count(), 0);
+        QCOMPARE(m_App->Frame()->statusBar()->currentMessage(), QString("Nothing to change."));
+        QCOMPARE(tv->SelectedRecords().size(), size_t(120));
+        QCOMPARE(tv->currentIndex().row(), 0);
     }
 
     void aDragOverTheListShowsWhereTheRowsGo() {

@@ -280,6 +280,90 @@ class ListRowsTest : public QObject {
         list->viewport()->removeEventFilter(&painted);
     }
 
+    // Records selected by the program (a step's rows, an undo's) become one selection range for
+    // each run of neighbouring rows: the selection model goes through its ranges for every
+    // row it is asked about, and a range a row made 4000 selected rows take seconds to draw.
+    void selectedRecordsBecomeOneRangeForEachRunOfRows_data() {
+        QTest::addColumn<QList<int>>("records");
+        QTest::addColumn<int>("order"); // -1 table order, else a descending sort by column 0
+        QTest::addColumn<int>("satellite");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("ranges");
+        QTest::addColumn<int>("currentRecord");
+        QList<int> all;
+        for (int r = 0; r < 120; ++r)
+            all << r;
+        QTest::newRow("one row") << QList<int>{5} << -1 << ALL_SATELLITES << QList<int>{5} << 1
+                                 << 5;
+        QTest::newRow("a run") << QList<int>{2, 3, 4, 5} << -1 << ALL_SATELLITES
+                               << QList<int>{2, 3, 4, 5} << 1 << 2;
+        QTest::newRow("every row") << all << -1 << ALL_SATELLITES << all << 1 << 0;
+        QTest::newRow("unsorted, twice, in three runs")
+            << QList<int>{9, 3, 4, 3, 7} << -1 << ALL_SATELLITES << QList<int>{3, 4, 7, 9} << 3
+            << 3;
+        // Reversed rows: records 2..5 are still neighbours; the top row shows record 5.
+        QTest::newRow("rows in reverse order") << QList<int>{2, 3, 4, 5, 100} << 0 << ALL_SATELLITES
+                                               << QList<int>{2, 3, 4, 5, 100} << 2 << 100;
+        // The first satellite's channels (the first records): those the filter hides are left
+        // out (the selected ones are the filter's, the current one the first of them).
+        QTest::newRow("filtered") << all << -1 << 0 << QList<int>{} << 1 << -1;
+    }
+    void selectedRecordsBecomeOneRangeForEachRunOfRows() {
+        QFETCH(QList<int>, records);
+        QFETCH(int, order);
+        QFETCH(int, satellite);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, ranges);
+        QFETCH(int, currentRecord);
+        CListCtrlEx* list = Show(LIST_TV);
+        if (satellite != ALL_SATELLITES) {
+            m_View->FillTvList(satellite, ALL_FAVORITES);
+            const std::vector<int> shown = FillTvList(satellite, ALL_FAVORITES);
+            QVERIFY(shown.size() > 1 && int(shown.size()) < ListRecordCount(LIST_TV));
+            selected = QList<int>(shown.begin(), shown.end());
+            currentRecord = shown.front();
+        }
+        if (order >= 0)
+            list->SortByColumn(order, Qt::DescendingOrder);
+        list->SelectRecords(std::vector<int>(records.begin(), records.end()));
+        QCOMPARE(list->SelectedRecords(), std::vector<int>(selected.begin(), selected.end()));
+        QCOMPARE(list->selectionModel()->selection().size(), ranges);
+        QCOMPARE(list->selectionModel()->selectedRows().size(), selected.size());
+        QCOMPARE(list->RecordOfRow(list->currentIndex().row()), currentRecord);
+        // Selecting others replaces them.
+        list->SelectRecords({selected.back()});
+        QCOMPARE(list->SelectedRecords(), std::vector<int>{selected.back()});
+    }
+
+    // The selected records are read from the selection's ranges, also while a Ctrl click or
+    // a Shift click is still being added to them.
+    void selectedRecordsFollowEveryWayOfSelecting() {
+        CListCtrlEx* list = Show(LIST_TV);
+        list->selectAll();
+        std::vector<int> expected = AllRecords(LIST_TV);
+        QCOMPARE(list->SelectedRecords(), expected);
+        // A row taken out of the middle of the one range.
+        list->selectionModel()->select(list->model()->index(5, 0),
+                                       QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        expected.erase(expected.begin() + 5);
+        QCOMPARE(list->SelectedRecords(), expected);
+        // Ctrl clicks toggle a row, Shift clicks extend from the current row.
+        list->SelectRecords({10});
+        const auto click = [list](int row, Qt::KeyboardModifiers modifiers) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+        };
+        click(12, Qt::ControlModifier);
+        QCOMPARE(list->SelectedRecords(), (std::vector<int>{10, 12}));
+        click(15, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedRecords(), (std::vector<int>{10, 12, 13, 14, 15}));
+        click(10, Qt::ControlModifier);
+        QCOMPARE(list->SelectedRecords(), (std::vector<int>{12, 13, 14, 15}));
+        // In a sorted list the records are still given in table order.
+        list->SortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(list->SelectedRecords(), (std::vector<int>{12, 13, 14, 15}));
+    }
+
   private:
     static void SetName(SatRecord& sat, const char* name) { StoreName(sat.nameField(), name); }
     static bool Covers(const QRegion& region, const QRect& rect) {
