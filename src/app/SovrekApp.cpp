@@ -122,11 +122,12 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
             [&frame](const QString& text) { frame.statusBar()->showMessage(text, 10000); });
     connect(&view, &CSovrekView::TextLimited, &frame, [&frame](const QString& text, bool stored) {
         frame.statusBar()->showMessage(
-            (stored ? QCoreApplication::translate(
-                          "SovrekApp", "Names hold 11 bytes (a Korean letter takes 2): stored \"%1\".")
-                    : QCoreApplication::translate(
-                          "SovrekApp",
-                          "Names hold 11 bytes (a Korean letter takes 2): the box keeps \"%1\"."))
+            (stored
+                 ? QCoreApplication::translate(
+                       "SovrekApp", "Names hold 11 bytes (a Korean letter takes 2): stored \"%1\".")
+                 : QCoreApplication::translate(
+                       "SovrekApp",
+                       "Names hold 11 bytes (a Korean letter takes 2): the box keeps \"%1\"."))
                 .arg(text),
             10000);
     });

@@ -25,7 +25,6 @@ class DropDownOnXTest : public QObject {
     explicit DropDownOnXTest(XDisplay&) {}
 
   private:
-
     CInPlaceList* OpenChoices(CListCtrlEx* list, int row, int column) {
         const QPoint p(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
                        list->rowViewportPosition(row) + 3);
@@ -97,6 +96,8 @@ class DropDownOnXTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) { return RunTestOnX<DropDownOnXTest>(argc, argv); }
+int main(int argc, char** argv) {
+    return RunTestOnX<DropDownOnXTest>(argc, argv);
+}
 
 #include "DropDownOnXTest.moc"

@@ -59,8 +59,8 @@ class EditorKeysOnXTest : public QObject {
     std::unique_ptr<QSettings> m_Settings;
     std::unique_ptr<ScriptedPrompts> m_Prompts;
     std::unique_ptr<CSovrekApp> m_App;
-    QStringList m_Acted;     // the commands a key ran, by their texts
-    QStringList m_Dialogs;   // dialogs a key opened (closed again at once)
+    QStringList m_Acted;   // the commands a key ran, by their texts
+    QStringList m_Dialogs; // dialogs a key opened (closed again at once)
     QTimer m_DialogCloser;
 
     CMainFrame* Frame() const { return m_App->Frame(); }
@@ -117,7 +117,8 @@ class EditorKeysOnXTest : public QObject {
     QWidget* Open(Editor editor, int tab) {
         const Cell cell = CellFor(tab, editor);
         CListCtrlEx* list = View()->List(tab);
-        const QPoint p(list->columnViewportPosition(cell.column) + list->columnWidth(cell.column) / 2,
+        const QPoint p(list->columnViewportPosition(cell.column) +
+                           list->columnWidth(cell.column) / 2,
                        list->rowViewportPosition(cell.row) + 3);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
         QWidget* opened = editor == Editor::EditBox
@@ -210,7 +211,8 @@ class EditorKeysOnXTest : public QObject {
                        {"open drop-down", Editor::DropDownOpen}};
         for (const auto& k : keys) {
             for (const auto& e : editors) {
-                QTest::addRow("%s, %s", k.name, e.name) << k.key << k.modifiers << k.tab << e.editor;
+                QTest::addRow("%s, %s", k.name, e.name)
+                    << k.key << k.modifiers << k.tab << e.editor;
             }
         }
     }
@@ -236,7 +238,8 @@ class EditorKeysOnXTest : public QObject {
             return;
         }
         QVERIFY2(m_Acted.isEmpty(), qPrintable(QStringLiteral("ran: ") + m_Acted.join(", ")));
-        QVERIFY2(m_Dialogs.isEmpty(), qPrintable(QStringLiteral("opened: ") + m_Dialogs.join(", ")));
+        QVERIFY2(m_Dialogs.isEmpty(),
+                 qPrintable(QStringLiteral("opened: ") + m_Dialogs.join(", ")));
         QVERIFY2(after == before, qPrintable(Describe(before) + " -> " + Describe(after)));
         QVERIFY2(open && open->isVisible(), "the editor ended");
         if (editor == Editor::DropDownOpen)
@@ -363,6 +366,8 @@ class EditorKeysOnXTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) { return RunTestOnX<EditorKeysOnXTest>(argc, argv); }
+int main(int argc, char** argv) {
+    return RunTestOnX<EditorKeysOnXTest>(argc, argv);
+}
 
 #include "EditorKeysOnXTest.moc"

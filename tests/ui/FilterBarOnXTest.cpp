@@ -139,6 +139,8 @@ class FilterBarOnXTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) { return RunTestOnX<FilterBarOnXTest>(argc, argv); }
+int main(int argc, char** argv) {
+    return RunTestOnX<FilterBarOnXTest>(argc, argv);
+}
 
 #include "FilterBarOnXTest.moc"

@@ -52,8 +52,7 @@ class XDisplay {
 
 // The body of a test program's main(): the display, then the Qt application and the test object
 // on it; the display ends after both.
-template <class Test>
-int RunTestOnX(int argc, char** argv, const XDisplay::Options& options = {}) {
+template <class Test> int RunTestOnX(int argc, char** argv, const XDisplay::Options& options = {}) {
     XDisplay display(options);
     if (!display.Failure().empty()) {
         std::fprintf(stderr, "SKIP: %s (scripts/install-deps.sh installs it)\n",
