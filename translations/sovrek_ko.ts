@@ -2736,6 +2736,8 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Wideband</source>
         <translation>광대역</translation>
+    </message>
+    <message>
         <source>Nothing came back on %1 to %2 requests.</source>
         <translation>%1에서 요청 %2번에 아무 응답도 오지 않았습니다.</translation>
     </message>
@@ -2754,6 +2756,8 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Check that it is the box that hangs on this port, switched on and in standby, and that the serial cable is sound and plugged in firmly.</source>
         <translation>이 포트에 연결된 것이 셋톱박스인지, 셋톱박스가 켜져 있고 대기 모드인지, 시리얼 케이블이 성하고 단단히 꽂혀 있는지 확인하십시오.</translation>
+    </message>
+    <message>
         <source>other bytes %1-%2</source>
         <translation>기타 바이트 %1-%2</translation>
     </message>
