@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
+
 // Ctrl+F, F3 and Shift+F3 over the four lists of a window; the filter bar's record count.
 class FindTest : public QObject {
     Q_OBJECT
@@ -184,8 +186,10 @@ class FindTest : public QObject {
     }
 
     void theFindBarAndTheCountFitTheFirstStartWidth() {
-        // The narrowest window: the first start on a screen of 1024 x 768.
-        const int width = MainWindowPlacement(1024, 768).width();
+        // The narrowest window: the first start on a screen of 1024 x 768, grown to the
+        // window's minimum width (the information bar's values whole).
+        const int width =
+            std::max(MainWindowPlacement(1024, 768).width(), m_Frame->minimumSizeHint().width());
         m_Frame->resize(width, 500);
         QTRY_COMPARE(m_Frame->width(), width);
         Show(LIST_TV);
