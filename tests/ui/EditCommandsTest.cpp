@@ -1,4 +1,5 @@
 #include "editor/EditCommands.h"
+#include "ListCells.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -43,19 +44,6 @@ class EditCommandsTest : public QObject {
     CListCtrlEx* Show(int list) {
         View()->findChild<QTabBar*>()->setCurrentIndex(list);
         return View()->List(list);
-    }
-    static QPoint CellCentre(CListCtrlEx* list, int row, int column) {
-        return QPoint(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
-                      list->rowViewportPosition(row) + list->rowHeight(row) / 2);
-    }
-    static QWidget* OpenEditorOf(CListCtrlEx* list) {
-        for (QWidget* w :
-             list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->isVisible() &&
-                (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
-                return w;
-        }
-        return nullptr;
     }
     // The bytes of every TV channel.
     static QByteArray TvTable() {

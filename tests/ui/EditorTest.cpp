@@ -1,3 +1,4 @@
+#include "ListCells.h"
 #include "app/MainFrame.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
@@ -26,16 +27,6 @@ class EditorTest : public QObject {
     static QPoint CellCentre(CListCtrlEx* list, int row, int column) {
         return QPoint(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
                       list->rowViewportPosition(row) + 3);
-    }
-    // The editor open over the list, if any.
-    static QWidget* OpenEditorOf(CListCtrlEx* list) {
-        for (QWidget* w :
-             list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->isVisible() &&
-                (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
-                return w;
-        }
-        return nullptr;
     }
     // One click on a cell opens its editor.
     QWidget* OpenEditor(CListCtrlEx* list, int row, int column) {

@@ -1,6 +1,7 @@
 // The look of the selection and of the current cell on a real X display with a window manager,
 // where the keyboard focus comes and goes as on a desktop: what the screen shows, read back
 // from the screen.
+#include "ListCells.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "XDisplay.h"
@@ -27,10 +28,6 @@ class SelectionOnXTest : public QObject {
     std::unique_ptr<ScriptedPrompts> m_Prompts;
     std::unique_ptr<CSovrekApp> m_App;
 
-    static QPoint CellCentre(CListCtrlEx* list, int row, int column) {
-        return QPoint(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
-                      list->rowViewportPosition(row) + list->rowHeight(row) / 2);
-    }
     // The colour the screen shows at a point of the list's viewport.
     static QColor OnScreen(CListCtrlEx* list, const QPoint& point) {
         QCoreApplication::processEvents();

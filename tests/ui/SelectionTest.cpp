@@ -1,3 +1,4 @@
+#include "ListCells.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/MainFrame.h"
@@ -40,19 +41,6 @@ class SelectionTest : public QObject {
         View()->findChild<QTabBar*>()->setCurrentIndex(list);
         View()->List(list)->setFocus();
         return View()->List(list);
-    }
-    static QPoint CellCentre(CListCtrlEx* list, int row, int column) {
-        return QPoint(list->columnViewportPosition(column) + list->columnWidth(column) / 2,
-                      list->rowViewportPosition(row) + list->rowHeight(row) / 2);
-    }
-    static QWidget* OpenEditorOf(CListCtrlEx* list) {
-        for (QWidget* w :
-             list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->isVisible() &&
-                (qobject_cast<CInPlaceEdit*>(w) || qobject_cast<CInPlaceList*>(w)))
-                return w;
-        }
-        return nullptr;
     }
     static std::vector<int> Records(int first, int last) {
         std::vector<int> r;
