@@ -3,6 +3,7 @@
 // table by table. Identical files, and files with a few hundred differences. Median of 15
 // runs.
 
+#include "Timing.h"
 #include "db/Database.h"
 #include "db/DatabaseCompare.h"
 #include "db/FieldRules.h"
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-double Ms(const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // Reads, parses and compares two files; the comparison's verdict.
 bool DiffFiles(const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 // with each dock's refresh. The compared file differs in 370 channels (as in compare_bench).
 // Median of 15 runs; offscreen.
 
+#include "Timing.h"
 #include "db/Database.h"
 #include "db/DatabaseCompare.h"
 #include "db/DatabaseFindings.h"
@@ -25,18 +26,6 @@
 #include <vector>
 
 namespace {
-
-double Ms(const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // The other file: 200 TV channels renamed, 100 radio channels with another PID, 50 TV
 // channels deleted, 20 moved to the end.

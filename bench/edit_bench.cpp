@@ -3,6 +3,7 @@
 // deleting 1000 selected channels, sorting 4000 channels by name, and undoing and redoing
 // each; then the memory 1000 single-field edits hold in the history. Median of 15 runs.
 
+#include "Timing.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
@@ -22,21 +23,9 @@
 
 namespace {
 
-double Ms(const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 struct Figures {
     std::vector<double> change, undo, redo;
 };
-
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 void Report(const char* what, const std::function<void()>& change) {
     Figures f;

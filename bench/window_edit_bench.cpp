@@ -6,6 +6,7 @@
 // and, in brackets, the window thread's processor time, each the median of RUNS runs (the
 // first argument, 5 unless given). A second argument runs only the lines whose names hold it.
 
+#include "Timing.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/Prompts.h"
@@ -70,11 +71,6 @@ class BenchPrompts : public Prompts {
         return current;
     }
 };
-
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 class Bench {
   public:
