@@ -11,7 +11,7 @@
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
-#include "db/ui/EditHistory.h"
+#include "document/EditHistory.h"
 #include "editor/CompareDock.h"
 #include "editor/FindingsDock.h"
 

@@ -8,7 +8,7 @@
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
-#include "db/ui/EditHistory.h"
+#include "document/EditHistory.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>

@@ -9,20 +9,20 @@
 #include "Timing.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/Prompts.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/SatellitesXml.h"
 #include "db/UdbFile.h"
-#include "db/ui/EditHistory.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/EditHistory.h"
+#include "document/SovrekDoc.h"
 #include "editor/CompareDock.h"
 #include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Prompts.h"
 
 #include <QAction>
 #include <QApplication>

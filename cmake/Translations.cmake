@@ -7,17 +7,24 @@ find_package(Qt6 REQUIRED COMPONENTS Core LinguistTools)
 
 set(SOVREK_TS_FILES ${CMAKE_SOURCE_DIR}/translations/sovrek_ko.ts)
 
+# The window's sources, and the core's, whose messages are marked with SOVREK_TEXT
+# (common/Message.h), which lupdate reads as QT_TRANSLATE_NOOP.
 file(GLOB_RECURSE SOVREK_TRANSLATED_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h
-  ${CMAKE_SOURCE_DIR}/src/db/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/db/ui/*.h
-  ${CMAKE_SOURCE_DIR}/src/link/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/link/ui/*.h
+  ${CMAKE_SOURCE_DIR}/src/common/*.cpp ${CMAKE_SOURCE_DIR}/src/common/*.h
+  ${CMAKE_SOURCE_DIR}/src/db/*.cpp ${CMAKE_SOURCE_DIR}/src/db/*.h
+  ${CMAKE_SOURCE_DIR}/src/link/*.cpp ${CMAKE_SOURCE_DIR}/src/link/*.h
+  ${CMAKE_SOURCE_DIR}/src/prep/*.cpp ${CMAKE_SOURCE_DIR}/src/prep/*.h
+  ${CMAKE_SOURCE_DIR}/src/uibase/*.cpp ${CMAKE_SOURCE_DIR}/src/uibase/*.h
+  ${CMAKE_SOURCE_DIR}/src/document/*.cpp ${CMAKE_SOURCE_DIR}/src/document/*.h
   ${CMAKE_SOURCE_DIR}/src/editor/*.cpp ${CMAKE_SOURCE_DIR}/src/editor/*.h
-  ${CMAKE_SOURCE_DIR}/src/prep/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/prep/ui/*.h)
+  ${CMAKE_SOURCE_DIR}/src/boxui/*.cpp ${CMAKE_SOURCE_DIR}/src/boxui/*.h
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.h)
 
 # update_translations: lupdate without line numbers (smaller diffs) and without obsolete
 # entries.
 qt6_add_lupdate(sovrek_ui TS_FILES ${SOVREK_TS_FILES} SOURCES ${SOVREK_TRANSLATED_SOURCES}
-               OPTIONS -no-obsolete -locations none)
+               OPTIONS -no-obsolete -locations none
+                       -tr-function-alias QT_TRANSLATE_NOOP+=SOVREK_TEXT)
 qt6_add_lrelease(sovrek_ui TS_FILES ${SOVREK_TS_FILES} QM_FILES_OUTPUT_VARIABLE SOVREK_QM_FILES)
 # The .qm files go into a library of their own made here, where they are built; the window's
 # code registers them (Q_INIT_RESOURCE(sovrek_translations)).

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the shape of the code before anything is built (CI runs it first; it takes seconds):
 #   1. every C++ source is formatted by the repository's .clang-format;
-#   2. includes follow the layers: core (src/common, src/db, src/link, src/prep, their ui/
-#      subfolders excepted) includes no Qt and nothing of the windows, and inside core
-#      common <- db <- link <- prep: no include points back up that line;
+#   2. includes follow the layers: core (src/common, src/db, src/link, src/prep) includes no Qt
+#      and nothing of the window or the command line tool, and inside core
+#      common <- db <- link <- prep; the window goes uibase <- document <- editor, boxui <- app
+#      and nobody includes app/; cli/ includes no Qt and no window folder;
 #   3. every folder under src/, tools/ and tests/ is named in the README's map.
 # Prints every violation as FILE:LINE: what is wrong; exit 1 when there is any.
 # Options: --root DIR checks another tree (the tests of this script use it).
@@ -43,18 +44,30 @@ else
   fi
 fi
 
-# 2. Include direction. A core folder's rank: a file may include its own layer and those
-# below it, never one above.
+# 2. Include direction. Every folder of src/ has a rank; a file may include its own folder and
+# the folders below it, never one above it or a sibling of its rank.
+#   core (no Qt):  common < db < link < prep
+#   the window:    uibase < document < editor, boxui < app; nobody includes app/ but app/
+#   the command line tool: cli/ includes core only
 rank() {
   case "$1" in
     common) echo 0 ;;
     db) echo 1 ;;
     link) echo 2 ;;
     prep) echo 3 ;;
+    uibase) echo 10 ;;
+    document) echo 11 ;;
+    editor | boxui) echo 12 ;;
+    app) echo 13 ;;
+    cli) echo 20 ;;
     *) echo 99 ;;
   esac
 }
-for layer in common db link prep; do
+is_window() {
+  case "$1" in uibase | document | editor | boxui | app) return 0 ;; esac
+  return 1
+}
+for layer in common db link prep uibase document editor boxui app cli; do
   [ -d "src/$layer" ] || continue
   own=$(rank "$layer")
   while IFS= read -r -d '' file; do
@@ -64,24 +77,37 @@ for layer in common db link prep; do
       [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]+)[\"\>] ]] || continue
       target="${BASH_REMATCH[2]}"
       if [ "${BASH_REMATCH[1]}" = "<" ]; then
-        case "$target" in
-          Q*|qt*/*|Qt*/*) fail "$file:$lineno: core includes Qt <$target>" ;;
-        esac
+        if [ "$own" -lt 10 ] || [ "$layer" = cli ]; then
+          case "$target" in
+            Q*|qt*/*|Qt*/*) fail "$file:$lineno: $( [ "$layer" = cli ] && echo "cli/" || echo core) includes Qt <$target>" ;;
+          esac
+        fi
         continue
       fi
       top="${target%%/*}"
+      [ "$top" = "$layer" ] && continue
       case "$target" in
-        */ui/*|ui/*) fail "$file:$lineno: core includes a window header \"$target\""; continue ;;
-      esac
-      case "$top" in
-        app|editor|cli) fail "$file:$lineno: core includes \"$target\" from $top/"; continue ;;
+        */ui/*|ui/*) fail "$file:$lineno: includes \"$target\" from a ui/ folder; window code lives in uibase/, document/, editor/, boxui/ and app/"; continue ;;
       esac
       their=$(rank "$top")
-      if [ "$their" -ne 99 ] && [ "$their" -gt "$own" ]; then
-        fail "$file:$lineno: $layer/ includes \"$target\" from $top/ (the layers go common <- db <- link <- prep)"
+      [ "$their" -eq 99 ] && continue
+      if [ "$own" -lt 10 ]; then
+        if is_window "$top" || [ "$top" = cli ]; then
+          fail "$file:$lineno: core includes \"$target\" from $top/"
+        elif [ "$their" -gt "$own" ]; then
+          fail "$file:$lineno: $layer/ includes \"$target\" from $top/ (the layers go common <- db <- link <- prep)"
+        fi
+      elif [ "$layer" = cli ]; then
+        is_window "$top" && fail "$file:$lineno: cli/ includes \"$target\" from the window's $top/"
+      elif [ "$top" = app ]; then
+        fail "$file:$lineno: $layer/ includes \"$target\" from app/ (nobody includes app/)"
+      elif [ "$top" = cli ]; then
+        fail "$file:$lineno: $layer/ includes \"$target\" from cli/"
+      elif [ "$their" -ge "$own" ]; then
+        fail "$file:$lineno: $layer/ includes \"$target\" from $top/ (the window goes uibase <- document <- editor, boxui <- app)"
       fi
     done <"$file"
-  done < <(find "src/$layer" -type f \( -name '*.cpp' -o -name '*.h' \) -not -path "src/$layer/ui/*" -print0 | sort -z)
+  done < <(find "src/$layer" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 done
 
 # 3. The README's map names every folder.

@@ -2,8 +2,8 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/Prompts.h"
-#include "app/Translations.h"
+#include "uibase/Prompts.h"
+#include "uibase/Translations.h"
 
 #include <QAction>
 #include <QCoreApplication>

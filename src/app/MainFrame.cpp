@@ -1,10 +1,8 @@
 #include "app/MainFrame.h"
 
-#include "app/Resources.h"
+#include "uibase/Resources.h"
 
 #include "app/CommandIds.h"
-#include "app/FilterBarFocus.h"
-#include "app/LocalPath.h"
 #include "app/LockKeys.h"
 #include "app/WindowPlacement.h"
 #include "common/RecentFileLabels.h"
@@ -14,10 +12,12 @@
 #include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/StbInfo.h"
-#include "editor/Cp949Text.h"
+#include "editor/FilterBarFocus.h"
 #include "editor/FindingsDock.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Cp949Text.h"
+#include "uibase/LocalPath.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,14 +1,14 @@
 // sovrek: the desktop application.
 
 #include "app/DemoBox.h"
-#include "app/LocalPath.h"
 #include "app/MainFrame.h"
-#include "app/QtPrompts.h"
 #include "app/SovrekApp.h"
 #include "app/StopSignals.h"
-#include "app/Translations.h"
 #include "common/Trace.h"
 #include "common/Version.h"
+#include "uibase/LocalPath.h"
+#include "uibase/QtPrompts.h"
+#include "uibase/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 #include "editor/CompareDock.h"
 
-#include "app/Translations.h"
 #include "db/FieldRules.h"
 #include "editor/CellValues.h"
-#include "editor/Cp949Text.h"
+#include "uibase/Cp949Text.h"
+#include "uibase/Translations.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

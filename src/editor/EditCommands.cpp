@@ -1,12 +1,12 @@
 #include "editor/EditCommands.h"
 
-#include "app/Prompts.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
-#include "db/ui/EditHistory.h"
-#include "editor/Cp949Text.h"
+#include "document/EditHistory.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Cp949Text.h"
+#include "uibase/Prompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "editor/FindingsDock.h"
 
-#include "app/Translations.h"
-#include "editor/Cp949Text.h"
+#include "uibase/Cp949Text.h"
+#include "uibase/Translations.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 #include "editor/InPlaceEdit.h"
 
 #include "common/Trace.h"
-#include "editor/Cp949Text.h"
 #include "editor/EditorKeys.h"
 #include "editor/TabStep.h"
+#include "uibase/Cp949Text.h"
 
 #include <QKeyEvent>
 #include <QPointer>

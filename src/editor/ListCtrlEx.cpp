@@ -2,12 +2,12 @@
 
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
-#include "db/ui/EditHistory.h"
-#include "editor/Cp949Text.h"
+#include "document/EditHistory.h"
 #include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/SovrekView.h"
+#include "uibase/Cp949Text.h"
 
 #include "editor/CellColours.h"
 

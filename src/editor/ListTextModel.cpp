@@ -3,7 +3,7 @@
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
 #include "editor/CellValues.h"
-#include "editor/Cp949Text.h"
+#include "uibase/Cp949Text.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "editor/SovrekView.h"
 
-#include "app/Resources.h"
-#include "app/Translations.h"
 #include "db/Database.h"
 #include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/FindRecords.h"
-#include "editor/Cp949Text.h"
 #include "editor/FindBar.h"
 #include "editor/ListCtrlEx.h"
+#include "uibase/Cp949Text.h"
+#include "uibase/Resources.h"
+#include "uibase/Translations.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,8 +13,9 @@ status=0
 for ts in "$SRC"/translations/*.ts; do
   copy="$TMP/$(basename "$ts")"
   cp "$ts" "$copy"
-  "$LUPDATE" -silent -no-obsolete -locations none \
-    "$SRC/src/app" "$SRC/src/db/ui" "$SRC/src/link/ui" "$SRC/src/editor" "$SRC/src/prep/ui" \
+  "$LUPDATE" -silent -no-obsolete -locations none -tr-function-alias QT_TRANSLATE_NOOP+=SOVREK_TEXT \
+    "$SRC/src/common" "$SRC/src/db" "$SRC/src/link" "$SRC/src/prep" \
+    "$SRC/src/uibase" "$SRC/src/document" "$SRC/src/editor" "$SRC/src/boxui" "$SRC/src/app" \
     -ts "$copy" >"$TMP/lupdate.log" 2>&1 || { cat "$TMP/lupdate.log"; exit 1; }
   python3 - "$copy" "$(basename "$ts")" <<'PY' || status=1
 import re, sys

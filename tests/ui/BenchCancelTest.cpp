@@ -1,8 +1,8 @@
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
-#include "app/BenchRunner.h"
-#include "app/ServiceBench.h"
+#include "boxui/BenchRunner.h"
+#include "boxui/ServiceBench.h"
 #include "link/BenchJobs.h"
 
 #include <QLabel>

@@ -3,14 +3,14 @@
 // file dialog and each of its questions the bench must still be in front of the main window.
 // The program starts its own Xvfb and openbox (XDisplay); without them it reports a skip (exit
 // code 77). With SOVREK_SCREENSHOT_DIR set, the screen is saved there after each step to look at.
-#include "app/BenchCommands.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/QtPrompts.h"
-#include "app/ServiceBench.h"
+#include "boxui/BenchCommands.h"
+#include "boxui/ServiceBench.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
+#include "uibase/QtPrompts.h"
 
 #include "XDisplay.h"
 

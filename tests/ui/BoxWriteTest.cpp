@@ -4,14 +4,14 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
 #include "db/BoxBackups.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QSettings>

@@ -8,20 +8,20 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
-#include "db/ui/EditHistory.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/EditHistory.h"
+#include "document/SovrekDoc.h"
 #include "editor/EditCommands.h"
 #include "editor/FindingsDock.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/ListTextModel.h"
 #include "editor/SovrekView.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 // records are taken from the other file: the selected ones or all only in B of a tab, with a
 // confirmation naming what comes along, as one undo step, refused whole when the table is full.
 
-#include "app/CompareCommands.h"
+#include "editor/CompareCommands.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -17,8 +17,8 @@
 #include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
-#include "db/ui/EditHistory.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/EditHistory.h"
+#include "document/SovrekDoc.h"
 #include "editor/CompareDock.h"
 #include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"

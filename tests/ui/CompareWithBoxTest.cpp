@@ -6,19 +6,19 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
-#include "app/CompareCommands.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
-#include "db/ui/EditHistory.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/EditHistory.h"
+#include "document/SovrekDoc.h"
+#include "editor/CompareCommands.h"
 #include "editor/CompareDock.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "app/MainFrame.h"
+#include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/StbInfo.h"
 #include "link/PortAccess.h"
 #include "link/PortFinder.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QLabel>
 #include <QtTest>

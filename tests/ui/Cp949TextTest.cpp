@@ -1,4 +1,4 @@
-#include "editor/Cp949Text.h"
+#include "uibase/Cp949Text.h"
 
 #include <QStringDecoder>
 #include <QtTest>

@@ -5,12 +5,12 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
 #include "db/BoxBackups.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
-#include "prep/ui/LinkCommands.h"
+#include "document/SovrekDoc.h"
 
 #include <QAction>
 #include <QSettings>

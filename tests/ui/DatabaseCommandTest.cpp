@@ -3,15 +3,15 @@
 #include "TestSupport.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QTabBar>
 #include <QtTest>

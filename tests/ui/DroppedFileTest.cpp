@@ -6,10 +6,10 @@
 
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "db/Database.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
+#include "uibase/LocalPath.h"
 
 #include <QMimeData>
 #include <QUrl>

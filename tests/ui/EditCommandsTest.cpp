@@ -9,7 +9,7 @@
 #include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/ListCtrlEx.h"

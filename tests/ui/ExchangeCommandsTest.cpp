@@ -3,20 +3,20 @@
 // refused import that lists the bad cell and leaves database and history as they were;
 // "Import Satellites..." and "Export Satellites..." with a satellites.xml.
 
-#include "app/ExchangeCommands.h"
+#include "editor/ExchangeCommands.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/ReportDialog.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/ReportDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,17 +5,17 @@
 #include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/DemoBox.h"
-#include "app/LocalPath.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/LocalPath.h"
 
 #include <QAction>
 #include <QFile>

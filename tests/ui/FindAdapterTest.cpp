@@ -1,6 +1,6 @@
 #include "ScriptedPrompts.h"
-#include "prep/ui/PortChooser.h"
-#include "prep/ui/SetupDlg.h"
+#include "boxui/PortChooser.h"
+#include "boxui/SetupDlg.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

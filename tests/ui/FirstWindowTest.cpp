@@ -5,12 +5,12 @@
 #include "TestSupport.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
-#include "app/Translations.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Translations.h"
 
 #include <QApplication>
 #include <QDockWidget>

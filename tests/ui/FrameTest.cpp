@@ -5,15 +5,15 @@
 #include "app/CommandIds.h"
 #include "app/LockKeys.h"
 #include "app/MainFrame.h"
-#include "app/QtPrompts.h"
 #include "app/SovrekApp.h"
 #include "app/WindowPlacement.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/QtPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "app/GuideCommands.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
-#include "app/Translations.h"
 #include "db/StbInfo.h"
+#include "uibase/Translations.h"
 
 #include <QAction>
 #include <QApplication>

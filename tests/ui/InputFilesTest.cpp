@@ -5,14 +5,14 @@
 #include "HexImage.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "app/LocalPath.h"
 #include "app/MainFrame.h"
+#include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "prep/MainImageFile.h"
-#include "prep/ui/LinkCommands.h"
+#include "uibase/LocalPath.h"
 
 #include <QtTest>
 

@@ -2,12 +2,12 @@
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
+#include "boxui/LinkDlg.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "link/TransferBuffers.h"
-#include "link/ui/LinkDlg.h"
 #include "prep/HexScanner.h"
 
 #include <QApplication>

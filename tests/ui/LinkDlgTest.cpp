@@ -1,4 +1,4 @@
-#include "link/ui/LinkDlg.h"
+#include "boxui/LinkDlg.h"
 #include "HexImage.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"

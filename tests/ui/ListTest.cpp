@@ -1,4 +1,3 @@
-#include "app/Translations.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
@@ -8,6 +7,7 @@
 #include "editor/InPlaceList.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Translations.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

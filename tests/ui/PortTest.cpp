@@ -1,6 +1,6 @@
-#include "prep/ui/PortChooser.h"
-#include "prep/ui/PortStore.h"
-#include "prep/ui/SetupDlg.h"
+#include "boxui/PortChooser.h"
+#include "boxui/PortStore.h"
+#include "boxui/SetupDlg.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

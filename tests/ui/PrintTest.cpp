@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/PrintCommands.h"
 #include "app/SovrekApp.h"
 #include "db/Database.h"
 #include "db/FieldRules.h"
@@ -11,6 +10,7 @@
 #include "db/UdbFile.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/ListPrinter.h"
+#include "editor/PrintCommands.h"
 #include "editor/SovrekView.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "db/Database.h"
 #include "db/FieldRules.h"
 #include "db/SampleDatabase.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"

@@ -9,7 +9,7 @@
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "editor/SovrekView.h"
 
 #include <QAction>

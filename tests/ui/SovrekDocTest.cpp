@@ -1,7 +1,7 @@
 // The document alone, without a window: what each command announces, in which order, and what
 // the tables hold at each announcement (a listener reads them at that moment).
 
-#include "db/ui/SovrekDoc.h"
+#include "document/SovrekDoc.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "db/Database.h"

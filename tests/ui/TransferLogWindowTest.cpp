@@ -4,12 +4,12 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
+#include "boxui/LinkDlg.h"
 #include "common/TransferJob.h"
 #include "common/TransferLog.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
-#include "link/ui/LinkDlg.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QDesktopServices>

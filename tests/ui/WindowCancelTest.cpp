@@ -4,10 +4,10 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
+#include "boxui/LinkCommands.h"
+#include "boxui/LinkDlg.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
-#include "link/ui/LinkDlg.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,11 +14,11 @@
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "app/StopSignals.h"
+#include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
 #include "link/LinkTiming.h"
-#include "prep/ui/LinkCommands.h"
 
 #include <QAction>
 #include <QApplication>

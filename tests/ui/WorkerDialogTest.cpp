@@ -1,4 +1,4 @@
-#include "app/WorkerDialog.h"
+#include "uibase/WorkerDialog.h"
 
 #include <QPushButton>
 #include <QTimer>
