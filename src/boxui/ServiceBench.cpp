@@ -5,6 +5,7 @@
 #include "db/DatabaseFindings.h"
 #include "document/SovrekDoc.h"
 #include "link/BatchPlan.h"
+#include "link/RateTexts.h"
 #include "uibase/Prompts.h"
 #include "uibase/Translations.h"
 
@@ -87,22 +88,13 @@ QString Translated(const char* text) {
 constexpr int DEVICE_ROLE = Qt::UserRole;
 constexpr int USB_ROLE = Qt::UserRole + 1;
 
+// The compact texts of the batch lines (link/RateTexts), the same in every language.
 QString RateText(double bytesPerSecond) {
-    if (bytesPerSecond <= 0)
-        return QString();
-    return QCoreApplication::translate("ServiceBench", "%1 kB/s")
-        .arg(bytesPerSecond / 1000.0, 0, 'f', 1);
+    return QString::fromStdString(CompactRateText(bytesPerSecond));
 }
 
 QString TimeText(int seconds) {
-    if (seconds < 0)
-        return QString();
-    if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(ClockText(seconds));
 }
 
 QString StateText(const CPortJob& job, bool cancelling) {
