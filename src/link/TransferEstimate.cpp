@@ -1,5 +1,6 @@
 #include "link/TransferEstimate.h"
 
+#include "common/Message.h"
 #include "link/RateTexts.h"
 
 #include <algorithm>

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "common/Message.h"
-
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+
+// (Declared only: window headers that Qt's moc reads include this one, and moc cannot read
+// common/Message.h.)
+class CMessage;
 
 // How far a whole transfer is (every image of it together), how fast it goes and how long it
 // still takes.
