@@ -38,8 +38,8 @@ std::vector<std::string> Locations(const QList<SerialPortEntry>& ports) {
 QList<SerialPortEntry> SystemSerialPorts() {
     QList<SerialPortEntry> ports;
     for (const SerialPortInfo& info : FindSerialPorts())
-        ports.append({QString::fromStdString(info.device),
-                      QString::fromStdString(info.description)});
+        ports.append(
+            {QString::fromStdString(info.device), QString::fromStdString(info.description)});
     return ports;
 }
 

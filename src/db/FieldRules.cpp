@@ -85,9 +85,8 @@ using Ch = ColumnRule<ChRecord>;
 using K = NoEditorReason::Kind;
 
 // A bit field of a record, read and written.
-#define SOVREK_BITS(Record, field)                                                           \
-    [](const Record& r) { return r.get(field); },                                            \
-        [](Record& r, uint32_t v) { r.set(field, v); }
+#define SOVREK_BITS(Record, field)                                                                 \
+    [](const Record& r) { return r.get(field); }, [](Record& r, uint32_t v) { r.set(field, v); }
 
 // clang-format off
 constexpr Sat SAT_RULES[] = {
@@ -186,8 +185,7 @@ constexpr Ch CH_RULES[] = {
 
 #undef SOVREK_BITS
 
-template <class Rule, size_t N>
-constexpr std::array<ColumnDef, N> Headers(const Rule (&rules)[N]) {
+template <class Rule, size_t N> constexpr std::array<ColumnDef, N> Headers(const Rule (&rules)[N]) {
     std::array<ColumnDef, N> columns{};
     for (size_t i = 0; i < N; ++i)
         columns[i] = rules[i].column;
@@ -296,8 +294,7 @@ CellEditor FavoriteChoices(uint32_t favorite) {
 
 // Whether the setting named by the rule's `unused` turns the field off in this record.
 template <class Record, size_t N>
-bool Unused(const ColumnRule<Record> (&rules)[N], const ColumnRule<Record>& rule,
-            const Record& r) {
+bool Unused(const ColumnRule<Record> (&rules)[N], const ColumnRule<Record>& rule, const Record& r) {
     const ColumnRule<Record>* setting = RuleOf(rules, rule.unused.settingColumn);
     return setting && setting->get(r) == rule.unused.code;
 }
@@ -318,8 +315,7 @@ CellEditor Click(const ColumnRule<Record> (&rules)[N], const Record& r, int colu
             return {};
         }
         const uint32_t code = rule->get(r);
-        return Choices(rule->choices,
-                       code < rule->choices.size() ? static_cast<int>(code) : -1);
+        return Choices(rule->choices, code < rule->choices.size() ? static_cast<int>(code) : -1);
     }
     case Kind::FecMask:
         // A mask that is none of the nine codes still opens the list, with nothing chosen,
@@ -415,13 +411,13 @@ Store StoreByRule(const ColumnRule<Record> (&rules)[N], Record& r, int column,
     }
     case Kind::Codes:
     case Kind::FecMask: {
-        const std::optional<int> index = rule->set ? ChoiceIndex(rule->choices, text)
-                                                   : std::nullopt;
+        const std::optional<int> index =
+            rule->set ? ChoiceIndex(rule->choices, text) : std::nullopt;
         if (!index) {
             return {};
         }
-        rule->set(r, rule->kind == Kind::FecMask ? FEC_MASKS[*index]
-                                                  : static_cast<uint32_t>(*index));
+        rule->set(r,
+                  rule->kind == Kind::FecMask ? FEC_MASKS[*index] : static_cast<uint32_t>(*index));
         return Stored();
     }
     case Kind::Favorites:
@@ -724,8 +720,7 @@ EditResult StoreCellText(int list, int recordIndex, int column, std::string_view
     case LIST_RADIO:
         store = StoreInto(
             g_ChListHead[list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE][recordIndex],
-            result.modified,
-            [&](ChRecord& r) { return StoreByRule(CH_RULES, r, column, text); });
+            result.modified, [&](ChRecord& r) { return StoreByRule(CH_RULES, r, column, text); });
         break;
     default:
         return EditResult{};

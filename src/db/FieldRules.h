@@ -91,9 +91,9 @@ struct NoEditorReason {
 NoEditorReason WhyNoEditor(int list, int recordIndex, int column);
 
 struct EditResult {
-    bool stored = false;   // a field of the record was written
-    bool modified = false; // the record's bytes changed: the list's modified flag is to be set
-    std::string warning;   // message box text to show (its English), empty for none
+    bool stored = false;     // a field of the record was written
+    bool modified = false;   // the record's bytes changed: the list's modified flag is to be set
+    std::string warning;     // message box text to show (its English), empty for none
     CMessage warningMessage; // the same as a message, for the window's translation
     // New text of the cell; nullopt leaves the cell as it was.
     std::optional<std::string> cellText;

@@ -59,10 +59,10 @@ CMessage TransferFiguresMessage(const TransferFigures& f) {
     const auto total = static_cast<unsigned long long>(f.total);
     const CMessage rate = TransferRateMessage(f);
     if (rate.Empty())
-        return CMessage(SOVREK_TEXT("Messages", "Whole transfer: %1% (%2 of %3 bytes)"),
-                        f.percent, done, total);
-    return CMessage(SOVREK_TEXT("Messages", "Whole transfer: %1% (%2 of %3 bytes), %4"),
-                    f.percent, done, total, rate);
+        return CMessage(SOVREK_TEXT("Messages", "Whole transfer: %1% (%2 of %3 bytes)"), f.percent,
+                        done, total);
+    return CMessage(SOVREK_TEXT("Messages", "Whole transfer: %1% (%2 of %3 bytes), %4"), f.percent,
+                    done, total, rate);
 }
 
 std::string TransferFiguresText(const TransferFigures& f) {

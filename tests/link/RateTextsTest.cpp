@@ -47,7 +47,7 @@ TEST(RateTexts, CompactForm) {
     const struct {
         int seconds;
         const char* text;
-    } times[] = {{-1, ""},        {0, "0:00"},       {5, "0:05"},      {65, "1:05"},
+    } times[] = {{-1, ""},        {0, "0:00"},       {5, "0:05"},       {65, "1:05"},
                  {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {36000, "10:00:00"}};
     for (const auto& c : times)
         EXPECT_EQ(ClockText(c.seconds), c.text) << c.seconds;
