@@ -84,106 +84,118 @@ using Tp = ColumnRule<TpRecord>;
 using Ch = ColumnRule<ChRecord>;
 using K = NoEditorReason::Kind;
 
-// A bit field of a record, read and written.
-#define SOVREK_BITS(Record, field)                                                                 \
-    [](const Record& r) { return r.get(field); }, [](Record& r, uint32_t v) { r.set(field, v); }
-
 // clang-format off
+// A bit field of a record as the rule's field access.
+#define SOVREK_BITS(Record, field)                                                                 \
+    .get = [](const Record& r) { return r.get(field); },                                          \
+    .set = [](Record& r, uint32_t v) { r.set(field, v); }
+// A 16-bit field (or a byte) with its reader and writer.
+#define SOVREK_FIELD(Record, getter, setter, Type)                                                 \
+    .get = [](const Record& r) -> uint32_t { return r.getter(); },                                \
+    .set = [](Record& r, uint32_t v) { r.setter(static_cast<Type>(v)); }
+// A number 0 to `max` whose warning names 0 to `shown`.
+#define SOVREK_RANGE(max_, shown)                                                                  \
+    .max = max_, .warning = RANGE_WARNING, .shownMax = shown
+
 constexpr Sat SAT_RULES[] = {
-    {{"No", 30}, Kind::Number, nullptr, nullptr, 0, nullptr, 0, {}, {}, K::RecordNumber},
-    {{"Sat Name", 90}, Kind::Name},
-    {{"Sat Information", 120}, Kind::Made, nullptr, nullptr, 0, nullptr, 0, {}, {},
-     K::MadeFromFields, {}, &SatInformation},
-    {{"LNB Type", 70}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::lnbType), 0, nullptr, 0,
-     LNB_TYPE, LNB_TYPE},
-    {{"LNB Set", 65}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::lnbSet), 0, nullptr, 0,
-     OFF_ON, OFF_ON},
-    {{"High Local", 75}, Kind::Number, [](const SatRecord& r) -> uint32_t { return r.highLocal(); },
-     [](SatRecord& r, uint32_t v) { r.setHighLocal(static_cast<uint16_t>(v)); },
-     29999, RANGE_WARNING, 29999},
+    {.column = {"No", 30}, .kind = Kind::Number, .noEditor = K::RecordNumber},
+    {.column = {"Sat Name", 90}, .kind = Kind::Name},
+    {.column = {"Sat Information", 120}, .kind = Kind::Made, .noEditor = K::MadeFromFields,
+     .text = &SatInformation},
+    {.column = {"LNB Type", 70}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::lnbType),
+     .texts = LNB_TYPE, .choices = LNB_TYPE},
+    {.column = {"LNB Set", 65}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::lnbSet),
+     .texts = OFF_ON, .choices = OFF_ON},
+    {.column = {"High Local", 75}, .kind = Kind::Number,
+     SOVREK_FIELD(SatRecord, highLocal, setHighLocal, uint16_t), SOVREK_RANGE(29999, 29999)},
     // Low Local goes with the LNB type: a single LNB has none.
-    {{"Low Local", 75}, Kind::Number, [](const SatRecord& r) -> uint32_t { return r.lowLocal(); },
-     [](SatRecord& r, uint32_t v) { r.setLowLocal(static_cast<uint16_t>(v)); },
-     29999, RANGE_WARNING, 29999, {}, {}, K::ReadOnly, {3, 1}},
-    {{"DiSEqC", 65}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::diseqc), 0, nullptr, 0,
-     DISEQC, DISEQC},
-    {{"Polarity", 65}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::polarity), 0, nullptr, 0,
-     POLARITY, POLARITY},
+    {.column = {"Low Local", 75}, .kind = Kind::Number,
+     SOVREK_FIELD(SatRecord, lowLocal, setLowLocal, uint16_t), SOVREK_RANGE(29999, 29999),
+     .unused = {3, 1}},
+    {.column = {"DiSEqC", 65}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::diseqc),
+     .texts = DISEQC, .choices = DISEQC},
+    {.column = {"Polarity", 65}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::polarity),
+     .texts = POLARITY, .choices = POLARITY},
     // The two switches go with the polarity: each is unused when the polarity is its own.
-    {{"0/12V Switch", 88}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::switch12V), 0, nullptr,
-     0, SWITCH_12V, SWITCH_12V, K::ReadOnly, {8, 1}},
-    {{"0/22KHz Switch", 103}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::switch22k), 0,
-     nullptr, 0, SWITCH_22K, SWITCH_22K, K::ReadOnly, {8, 2}},
-    {{"Link Search", 85}, Kind::Codes, SOVREK_BITS(SatRecord, SatFields::linkSearch), 0, nullptr,
-     0, OFF_ON, OFF_ON},
-    {{"Moter Position", 100}, Kind::Number,
-     [](const SatRecord& r) -> uint32_t { return r.motorPosition(); },
-     [](SatRecord& r, uint32_t v) { r.setMotorPosition(static_cast<uint16_t>(v)); },
-     6000, RANGE_WARNING, 6000},
+    {.column = {"0/12V Switch", 88}, .kind = Kind::Codes,
+     SOVREK_BITS(SatRecord, SatFields::switch12V), .texts = SWITCH_12V, .choices = SWITCH_12V,
+     .unused = {8, 1}},
+    {.column = {"0/22KHz Switch", 103}, .kind = Kind::Codes,
+     SOVREK_BITS(SatRecord, SatFields::switch22k), .texts = SWITCH_22K, .choices = SWITCH_22K,
+     .unused = {8, 2}},
+    {.column = {"Link Search", 85}, .kind = Kind::Codes,
+     SOVREK_BITS(SatRecord, SatFields::linkSearch), .texts = OFF_ON, .choices = OFF_ON},
+    {.column = {"Moter Position", 100}, .kind = Kind::Number,
+     SOVREK_FIELD(SatRecord, motorPosition, setMotorPosition, uint16_t), SOVREK_RANGE(6000, 6000)},
     // The field is one byte; values the check lets through above 255 are clipped rather than
     // wrapped, so a larger number never turns into a small one.
-    {{"Moter State", 85}, Kind::Number,
-     [](const SatRecord& r) -> uint32_t { return r.motorState(); },
-     [](SatRecord& r, uint32_t v) { r.setMotorState(static_cast<uint8_t>(v > 255 ? 255 : v)); },
-     6000, RANGE_WARNING, 6000},
+    {.column = {"Moter State", 85}, .kind = Kind::Number,
+     .get = [](const SatRecord& r) -> uint32_t { return r.motorState(); },
+     .set = [](SatRecord& r, uint32_t v) {
+         r.setMotorState(static_cast<uint8_t>(v > 255 ? 255 : v));
+     },
+     SOVREK_RANGE(6000, 6000)},
 };
 
 constexpr Tp TP_RULES[] = {
-    {{"TP ID", 50}, Kind::Number, [](const TpRecord& r) -> uint32_t { return r.tpId() + 1u; },
-     nullptr, 0, nullptr, 0, {}, {}, K::RecordNumber},
-    {{"Sat Name", 100}, Kind::Satellite, nullptr, nullptr, 0, nullptr, 0, {}, {}, K::OtherRecord},
-    {{"Freq", 60}, Kind::Number, [](const TpRecord& r) -> uint32_t { return r.freq(); },
-     [](TpRecord& r, uint32_t v) { r.setFreq(static_cast<uint16_t>(v)); },
-     29999, RANGE_WARNING, 29999},
+    {.column = {"TP ID", 50}, .kind = Kind::Number,
+     .get = [](const TpRecord& r) -> uint32_t { return r.tpId() + 1u; },
+     .noEditor = K::RecordNumber},
+    {.column = {"Sat Name", 100}, .kind = Kind::Satellite, .noEditor = K::OtherRecord},
+    {.column = {"Freq", 60}, .kind = Kind::Number, SOVREK_FIELD(TpRecord, freq, setFreq, uint16_t),
+     SOVREK_RANGE(29999, 29999)},
     // The box takes symbol rates up to 59999; the warning names the common range.
-    {{"Symbol", 70}, Kind::Number, [](const TpRecord& r) -> uint32_t { return r.symbol(); },
-     [](TpRecord& r, uint32_t v) { r.setSymbol(static_cast<uint16_t>(v)); },
-     59999, RANGE_WARNING, 29999},
-    {{"Skew", 50}, Kind::Number, [](const TpRecord& r) { return r.skew(); }},
-    {{"Polar", 60}, Kind::Codes, SOVREK_BITS(TpRecord, TpFields::polar), 0, nullptr, 0,
-     POLAR_TEXT, POLAR_CHOICES},
-    {{"FEC", 50}, Kind::FecMask, SOVREK_BITS(TpRecord, TpFields::fec), 0, nullptr, 0,
-     FEC_CHOICES, FEC_CHOICES},
-    {{"FineTune", 80}, Kind::Number, SOVREK_BITS(TpRecord, TpFields::fineTune), 63,
-     RANGE_WARNING, 63},
+    {.column = {"Symbol", 70}, .kind = Kind::Number,
+     SOVREK_FIELD(TpRecord, symbol, setSymbol, uint16_t), SOVREK_RANGE(59999, 29999)},
+    {.column = {"Skew", 50}, .kind = Kind::Number,
+     .get = [](const TpRecord& r) { return r.skew(); }},
+    {.column = {"Polar", 60}, .kind = Kind::Codes, SOVREK_BITS(TpRecord, TpFields::polar),
+     .texts = POLAR_TEXT, .choices = POLAR_CHOICES},
+    {.column = {"FEC", 50}, .kind = Kind::FecMask, SOVREK_BITS(TpRecord, TpFields::fec),
+     .texts = FEC_CHOICES, .choices = FEC_CHOICES},
+    {.column = {"FineTune", 80}, .kind = Kind::Number, SOVREK_BITS(TpRecord, TpFields::fineTune),
+     SOVREK_RANGE(63, 63)},
 };
 
 constexpr Ch CH_RULES[] = {
-    {{"CH ID", 50}, Kind::Number, [](const ChRecord& r) -> uint32_t { return r.chId(); }, nullptr,
-     0, nullptr, 0, {}, {}, K::RecordNumber},
-    {{"Service Name", 110}, Kind::Name},
-    {{"TP ID", 50}, Kind::Number, [](const ChRecord& r) -> uint32_t { return r.tpIndex() + 1u; },
-     nullptr, 0, nullptr, 0, {}, {}, K::OtherRecord},
-    {{"Program No", 80}, Kind::Number,
-     [](const ChRecord& r) -> uint32_t { return r.programNo(); }},
-    {{"Program ID", 80}, Kind::Number,
-     [](const ChRecord& r) -> uint32_t { return r.programId(); }},
-    {{"Video PID", 70}, Kind::Number, [](const ChRecord& r) -> uint32_t { return r.videoPid(); },
-     [](ChRecord& r, uint32_t v) { r.setVideoPid(static_cast<uint16_t>(v)); },
-     8191, RANGE_WARNING, 8191},
-    {{"Audio PID", 80}, Kind::Number, [](const ChRecord& r) -> uint32_t { return r.audioPid(); },
-     [](ChRecord& r, uint32_t v) { r.setAudioPid(static_cast<uint16_t>(v)); },
-     8191, RANGE_WARNING, 8191},
-    {{"PCR PID", 70}, Kind::Number, [](const ChRecord& r) -> uint32_t { return r.pcrPid(); },
-     [](ChRecord& r, uint32_t v) { r.setPcrPid(static_cast<uint16_t>(v)); },
-     8191, RANGE_WARNING, 8191},
-    {{"data PID", 70}, Kind::Number, [](const ChRecord& r) -> uint32_t { return r.dataPid(); }},
-    {{"Subtitle PID", 80}, Kind::Number, [](const ChRecord& r) { return r.subtitlePid(); }},
-    {{"Free/CA Mode", 100}, Kind::Codes, [](const ChRecord& r) { return r.ca(); }, nullptr, 0,
-     nullptr, 0, CA_TEXT},
-    {{"Favorite", 70}, Kind::Favorites, SOVREK_BITS(ChRecord, ChFields::favorite)},
-    {{"Audio Mode", 80}, Kind::Codes, SOVREK_BITS(ChRecord, ChFields::audioMode), 0, nullptr, 0,
-     AUDIO_TEXT, AUDIO_CHOICES},
-    {{"Service Type", 90}, Kind::Codes, [](const ChRecord& r) { return r.serviceType(); },
-     nullptr, 0, nullptr, 0, SERVICE_TEXT},
-    {{"Lock", 60}, Kind::Codes, SOVREK_BITS(ChRecord, ChFields::lock), 0, nullptr, 0, LOCK_TEXT,
-     LOCK_TEXT},
-    {{"Hide CH", 70}, Kind::Codes, SOVREK_BITS(ChRecord, ChFields::hide), 0, nullptr, 0, OFF_ON,
-     OFF_ON},
+    {.column = {"CH ID", 50}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.chId(); }, .noEditor = K::RecordNumber},
+    {.column = {"Service Name", 110}, .kind = Kind::Name},
+    {.column = {"TP ID", 50}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.tpIndex() + 1u; },
+     .noEditor = K::OtherRecord},
+    {.column = {"Program No", 80}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.programNo(); }},
+    {.column = {"Program ID", 80}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.programId(); }},
+    {.column = {"Video PID", 70}, .kind = Kind::Number,
+     SOVREK_FIELD(ChRecord, videoPid, setVideoPid, uint16_t), SOVREK_RANGE(8191, 8191)},
+    {.column = {"Audio PID", 80}, .kind = Kind::Number,
+     SOVREK_FIELD(ChRecord, audioPid, setAudioPid, uint16_t), SOVREK_RANGE(8191, 8191)},
+    {.column = {"PCR PID", 70}, .kind = Kind::Number,
+     SOVREK_FIELD(ChRecord, pcrPid, setPcrPid, uint16_t), SOVREK_RANGE(8191, 8191)},
+    {.column = {"data PID", 70}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.dataPid(); }},
+    {.column = {"Subtitle PID", 80}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) { return r.subtitlePid(); }},
+    {.column = {"Free/CA Mode", 100}, .kind = Kind::Codes,
+     .get = [](const ChRecord& r) { return r.ca(); }, .texts = CA_TEXT},
+    {.column = {"Favorite", 70}, .kind = Kind::Favorites,
+     SOVREK_BITS(ChRecord, ChFields::favorite)},
+    {.column = {"Audio Mode", 80}, .kind = Kind::Codes, SOVREK_BITS(ChRecord, ChFields::audioMode),
+     .texts = AUDIO_TEXT, .choices = AUDIO_CHOICES},
+    {.column = {"Service Type", 90}, .kind = Kind::Codes,
+     .get = [](const ChRecord& r) { return r.serviceType(); }, .texts = SERVICE_TEXT},
+    {.column = {"Lock", 60}, .kind = Kind::Codes, SOVREK_BITS(ChRecord, ChFields::lock),
+     .texts = LOCK_TEXT, .choices = LOCK_TEXT},
+    {.column = {"Hide CH", 70}, .kind = Kind::Codes, SOVREK_BITS(ChRecord, ChFields::hide),
+     .texts = OFF_ON, .choices = OFF_ON},
 };
 // clang-format on
 
 #undef SOVREK_BITS
+#undef SOVREK_FIELD
+#undef SOVREK_RANGE
 
 template <class Rule, size_t N> constexpr std::array<ColumnDef, N> Headers(const Rule (&rules)[N]) {
     std::array<ColumnDef, N> columns{};
