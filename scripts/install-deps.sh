@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-serialport-dev libqt6svg6
+  qt6-base-dev libqt6svg6
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   xvfb xauth xdotool x11-apps imagemagick socat
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xxd

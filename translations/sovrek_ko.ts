@@ -2765,6 +2765,14 @@ STB의 로더 버전을 확인하십시오.
         <source>other byte %1</source>
         <translation>기타 바이트 %1</translation>
     </message>
+    <message>
+        <source>Warning!!
+
+Beyond the bounds of number. (0∼%1)</source>
+        <translation>경고!!
+
+숫자의 범위를 벗어났습니다. (0∼%1)</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>
@@ -2854,10 +2862,6 @@ STB의 로더 버전을 확인하십시오.
     <message>
         <source>Tagged Image File Format (*.tif;*.tiff)|*.tif; *.tiff|Truevision Targa (*.tga)|*.tga||</source>
         <translation>TIFF 이미지 (*.tif;*.tiff)|*.tif; *.tiff|Truevision Targa 이미지 (*.tga)|*.tga||</translation>
-    </message>
-    <message>
-        <source>%1 kB/s</source>
-        <translation>%1 kB/s</translation>
     </message>
     <message>
         <source>Cancelling</source>

@@ -5,6 +5,7 @@
 #include "db/DatabaseFindings.h"
 #include "document/SovrekDoc.h"
 #include "link/BatchPlan.h"
+#include "link/RateTexts.h"
 #include "uibase/Prompts.h"
 #include "uibase/Translations.h"
 
@@ -87,22 +88,13 @@ QString Translated(const char* text) {
 constexpr int DEVICE_ROLE = Qt::UserRole;
 constexpr int USB_ROLE = Qt::UserRole + 1;
 
-QString RateText(double bytesPerSecond) {
-    if (bytesPerSecond <= 0)
-        return QString();
-    return QCoreApplication::translate("ServiceBench", "%1 kB/s")
-        .arg(bytesPerSecond / 1000.0, 0, 'f', 1);
+// The compact texts of the batch lines (link/RateTexts), the same in every language.
+QString RateCell(double bytesPerSecond) {
+    return QString::fromStdString(CompactRateText(bytesPerSecond));
 }
 
-QString TimeText(int seconds) {
-    if (seconds < 0)
-        return QString();
-    if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+QString TimeCell(int seconds) {
+    return QString::fromStdString(ClockText(seconds));
 }
 
 QString StateText(const CPortJob& job, bool cancelling) {
@@ -560,7 +552,7 @@ void CServiceBench::ResetRows() {
     fit(PORT, QStringLiteral("/dev/ttyUSB00"));
     fit(BOX, QStringLiteral("SOVREK-STB-01"));
     m_Table->setColumnWidth(PROGRESS, metrics.horizontalAdvance(QStringLiteral("100%")) * 3);
-    fit(RATE, RateText(99999));
+    fit(RATE, RateCell(99999));
     fit(STATE, StateText(CPortJob(std::string()), true));
     for (int column : {LOG, CANCEL}) {
         const auto* button = qobject_cast<QPushButton*>(m_Table->cellWidget(0, column));
@@ -582,8 +574,8 @@ void CServiceBench::ShowRow(int row) {
     bar->setValue(std::max(job.Percent(), 0));
     bar->setTextVisible(job.Percent() >= 0);
     const bool running = job.GetState() == CPortJob::Running;
-    m_Table->item(row, RATE)->setText(running ? RateText(job.Rate()) : QString());
-    m_Table->item(row, LEFT)->setText(running ? TimeText(job.SecondsLeft()) : QString());
+    m_Table->item(row, RATE)->setText(running ? RateCell(job.Rate()) : QString());
+    m_Table->item(row, LEFT)->setText(running ? TimeCell(job.SecondsLeft()) : QString());
     m_Table->item(row, STATE)->setText(StateText(job, cancelling));
     // A finished port says what came of it (its result, or why it failed), a running one its
     // step; in the user's language as the dialog would say it.

@@ -12,7 +12,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,9 +37,9 @@ std::vector<std::string> Locations(const QList<SerialPortEntry>& ports) {
 
 QList<SerialPortEntry> SystemSerialPorts() {
     QList<SerialPortEntry> ports;
-    const auto infos = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : infos)
-        ports.append({info.systemLocation(), info.description()});
+    for (const SerialPortInfo& info : FindSerialPorts())
+        ports.append(
+            {QString::fromStdString(info.device), QString::fromStdString(info.description)});
     return ports;
 }
 

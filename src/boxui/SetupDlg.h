@@ -21,7 +21,7 @@ struct SerialPortEntry {
     QString description; // e.g. "FT232R USB UART"; may be empty
 };
 
-// The ports QSerialPortInfo finds, in its order.
+// The ports the core's port finder lists (link/PortFinder), in its order.
 QList<SerialPortEntry> SystemSerialPorts();
 
 using SerialPortLister = std::function<QList<SerialPortEntry>()>;

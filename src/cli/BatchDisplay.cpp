@@ -2,30 +2,11 @@
 
 #include "common/TerminalText.h"
 #include "link/BatchPlan.h"
+#include "link/RateTexts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sys/ioctl.h>
-
-std::string BatchRateText(double bytesPerSecond) {
-    if (bytesPerSecond <= 0)
-        return {};
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f kB/s", bytesPerSecond / 1000.0);
-    return text;
-}
-
-std::string BatchTimeText(int seconds) {
-    if (seconds < 0)
-        return {};
-    char text[32];
-    if (seconds >= 3600)
-        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
-                      seconds % 60);
-    else
-        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
 
 namespace {
 
@@ -113,14 +94,14 @@ void CBatchDisplay::Draw(const std::vector<CPortJob>& jobs) {
         const std::string percent =
             job.Percent() < 0 ? std::string("") : std::to_string(job.Percent()) + "%";
         const std::string left = job.GetState() == CPortJob::Running && job.SecondsLeft() >= 0
-                                     ? BatchTimeText(job.SecondsLeft()) + " left"
+                                     ? ClockText(job.SecondsLeft()) + " left"
                                      : "";
         char text[512];
         // A box's identity has 14 characters at most.
         std::snprintf(text, sizeof text, "%-12s %-14s %4s %10s %9s %-9s %s",
                       Shown(PortShortName(job.Device()), 12).c_str(),
                       Shown(job.Identity(), 14).c_str(), percent.c_str(),
-                      BatchRateText(job.Rate()).c_str(), left.c_str(), job.StateText(),
+                      CompactRateText(job.Rate()).c_str(), left.c_str(), job.StateText(),
                       Shown(job.Done() ? job.Reason() : job.Status(), 60).c_str());
         std::string line = text;
         FitToWidth(line, columns);
@@ -168,7 +149,7 @@ void CBatchDisplay::Lines(const std::vector<CPortJob>& jobs) {
             const int tenth = job.Percent() / 10;
             if (tenth > seen.tenth && tenth < 10)
                 std::fprintf(m_To, "%s: %d%%%s%s\n", port.c_str(), tenth * 10,
-                             job.Rate() > 0 ? ", " : "", BatchRateText(job.Rate()).c_str());
+                             job.Rate() > 0 ? ", " : "", CompactRateText(job.Rate()).c_str());
             seen.tenth = std::max(seen.tenth, tenth);
         }
         if (job.GetState() != seen.state) {

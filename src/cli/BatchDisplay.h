@@ -32,7 +32,3 @@ class CBatchDisplay {
     CPortJob::Clock::time_point m_LastDraw{};
     std::vector<Seen> m_Seen;
 };
-
-// "11.5 kB/s", "" while not known; "1:05" for 65 s, "" for -1.
-std::string BatchRateText(double bytesPerSecond);
-std::string BatchTimeText(int seconds);

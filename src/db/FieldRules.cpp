@@ -1,19 +1,11 @@
 #include "db/FieldRules.h"
 
+#include "common/Cp949Utf8.h"
 #include "db/Database.h"
 #include "db/FavoriteGroups.h"
 
 #include <climits>
 #include <cstdio>
-
-const char* const WARNING_RANGE_29999 = "Warning!!\n\nBeyond the bounds of number. (0\xA1\xAD"
-                                        "29999)";
-const char* const WARNING_RANGE_6000 = "Warning!!\n\nBeyond the bounds of number. (0\xA1\xAD"
-                                       "6000)";
-const char* const WARNING_RANGE_63 = "Warning!!\n\nBeyond the bounds of number. (0\xA1\xAD"
-                                     "63)";
-const char* const WARNING_RANGE_8191 = "Warning!!\n\nBeyond the bounds of number. (0\xA1\xAD"
-                                       "8191)";
 
 namespace {
 
@@ -38,6 +30,189 @@ constexpr const char* LOCK_TEXT[] = {"Unlock", "Lock"};
 const auto& FAVORITE_GROUPS = FAVORITE_GROUP_NAMES;
 
 constexpr int NAME_BYTES = 11;
+
+// The warning of a number outside its column's range; %1 is the top of the range.
+constexpr const char* RANGE_WARNING =
+    SOVREK_TEXT("Messages", "Warning!!\n\nBeyond the bounds of number. (0∼%1)");
+
+// What a column's cells hold, which decides their text, their editor and how an edit is
+// stored.
+enum class Kind {
+    Number,    // a number field; edited in a box when it has a setter
+    Name,      // the record's name; edited in a box, stored cut to 11 bytes
+    Codes,     // a code shown as its text; chosen from a list when it has a setter
+    FecMask,   // the transponder's FEC bit mask, chosen from its nine masks
+    Favorites, // the channel's favourite groups, one toggled per choice
+    Made,      // a text made from several fields (the satellite's information)
+    Satellite, // the name of the transponder's satellite
+};
+
+// Off while another column of the same row holds a code: that setting makes the field unused.
+struct UnusedWhen {
+    int settingColumn = -1;
+    uint32_t code = 0;
+};
+
+// One column of a list: its header and width, what its cells hold, the field behind it and
+// how an edit goes into that field.
+template <class Record> struct ColumnRule {
+    ColumnDef column;
+    Kind kind;
+    uint32_t (*get)(const Record&) = nullptr;
+    void (*set)(Record&, uint32_t) = nullptr; // null: the list only shows the field
+    uint32_t max = 0;                         // numbers: the largest value stored
+    const char* warning = nullptr;            // numbers: the pattern of the range warning
+    uint32_t shownMax = 0;                    // the top of the range the warning names
+    Texts texts{};                            // codes: each code's text
+    Texts choices{};                          // codes: the entries offered (the codes to choose)
+    NoEditorReason::Kind noEditor = NoEditorReason::Kind::ReadOnly; // why, when none opens
+    UnusedWhen unused{};
+    std::string (*text)(const Record&) = nullptr; // Made: the cell's text
+};
+
+std::string SatInformation(const SatRecord& sat) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%2s-Band  %4.1f", sat.band() == 0 ? "C" : "KU",
+                  sat.position() / 10.0);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, " %1s", sat.west() == 0 ? "E" : "W");
+    return std::string(head) + "\xA2\xAA" + tail;
+}
+
+using Sat = ColumnRule<SatRecord>;
+using Tp = ColumnRule<TpRecord>;
+using Ch = ColumnRule<ChRecord>;
+using K = NoEditorReason::Kind;
+
+// clang-format off
+// A bit field of a record as the rule's field access.
+#define SOVREK_BITS(Record, field)                                                                 \
+    .get = [](const Record& r) { return r.get(field); },                                          \
+    .set = [](Record& r, uint32_t v) { r.set(field, v); }
+// A 16-bit field (or a byte) with its reader and writer.
+#define SOVREK_FIELD(Record, getter, setter, Type)                                                 \
+    .get = [](const Record& r) -> uint32_t { return r.getter(); },                                \
+    .set = [](Record& r, uint32_t v) { r.setter(static_cast<Type>(v)); }
+// A number 0 to `max` whose warning names 0 to `shown`.
+#define SOVREK_RANGE(max_, shown)                                                                  \
+    .max = max_, .warning = RANGE_WARNING, .shownMax = shown
+
+constexpr Sat SAT_RULES[] = {
+    {.column = {"No", 30}, .kind = Kind::Number, .noEditor = K::RecordNumber},
+    {.column = {"Sat Name", 90}, .kind = Kind::Name},
+    {.column = {"Sat Information", 120}, .kind = Kind::Made, .noEditor = K::MadeFromFields,
+     .text = &SatInformation},
+    {.column = {"LNB Type", 70}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::lnbType),
+     .texts = LNB_TYPE, .choices = LNB_TYPE},
+    {.column = {"LNB Set", 65}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::lnbSet),
+     .texts = OFF_ON, .choices = OFF_ON},
+    {.column = {"High Local", 75}, .kind = Kind::Number,
+     SOVREK_FIELD(SatRecord, highLocal, setHighLocal, uint16_t), SOVREK_RANGE(29999, 29999)},
+    // Low Local goes with the LNB type: a single LNB has none.
+    {.column = {"Low Local", 75}, .kind = Kind::Number,
+     SOVREK_FIELD(SatRecord, lowLocal, setLowLocal, uint16_t), SOVREK_RANGE(29999, 29999),
+     .unused = {3, 1}},
+    {.column = {"DiSEqC", 65}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::diseqc),
+     .texts = DISEQC, .choices = DISEQC},
+    {.column = {"Polarity", 65}, .kind = Kind::Codes, SOVREK_BITS(SatRecord, SatFields::polarity),
+     .texts = POLARITY, .choices = POLARITY},
+    // The two switches go with the polarity: each is unused when the polarity is its own.
+    {.column = {"0/12V Switch", 88}, .kind = Kind::Codes,
+     SOVREK_BITS(SatRecord, SatFields::switch12V), .texts = SWITCH_12V, .choices = SWITCH_12V,
+     .unused = {8, 1}},
+    {.column = {"0/22KHz Switch", 103}, .kind = Kind::Codes,
+     SOVREK_BITS(SatRecord, SatFields::switch22k), .texts = SWITCH_22K, .choices = SWITCH_22K,
+     .unused = {8, 2}},
+    {.column = {"Link Search", 85}, .kind = Kind::Codes,
+     SOVREK_BITS(SatRecord, SatFields::linkSearch), .texts = OFF_ON, .choices = OFF_ON},
+    {.column = {"Moter Position", 100}, .kind = Kind::Number,
+     SOVREK_FIELD(SatRecord, motorPosition, setMotorPosition, uint16_t), SOVREK_RANGE(6000, 6000)},
+    // The field is one byte; values the check lets through above 255 are clipped rather than
+    // wrapped, so a larger number never turns into a small one.
+    {.column = {"Moter State", 85}, .kind = Kind::Number,
+     .get = [](const SatRecord& r) -> uint32_t { return r.motorState(); },
+     .set = [](SatRecord& r, uint32_t v) {
+         r.setMotorState(static_cast<uint8_t>(v > 255 ? 255 : v));
+     },
+     SOVREK_RANGE(6000, 6000)},
+};
+
+constexpr Tp TP_RULES[] = {
+    {.column = {"TP ID", 50}, .kind = Kind::Number,
+     .get = [](const TpRecord& r) -> uint32_t { return r.tpId() + 1u; },
+     .noEditor = K::RecordNumber},
+    {.column = {"Sat Name", 100}, .kind = Kind::Satellite, .noEditor = K::OtherRecord},
+    {.column = {"Freq", 60}, .kind = Kind::Number, SOVREK_FIELD(TpRecord, freq, setFreq, uint16_t),
+     SOVREK_RANGE(29999, 29999)},
+    // The box takes symbol rates up to 59999; the warning names the common range.
+    {.column = {"Symbol", 70}, .kind = Kind::Number,
+     SOVREK_FIELD(TpRecord, symbol, setSymbol, uint16_t), SOVREK_RANGE(59999, 29999)},
+    {.column = {"Skew", 50}, .kind = Kind::Number,
+     .get = [](const TpRecord& r) { return r.skew(); }},
+    {.column = {"Polar", 60}, .kind = Kind::Codes, SOVREK_BITS(TpRecord, TpFields::polar),
+     .texts = POLAR_TEXT, .choices = POLAR_CHOICES},
+    {.column = {"FEC", 50}, .kind = Kind::FecMask, SOVREK_BITS(TpRecord, TpFields::fec),
+     .texts = FEC_CHOICES, .choices = FEC_CHOICES},
+    {.column = {"FineTune", 80}, .kind = Kind::Number, SOVREK_BITS(TpRecord, TpFields::fineTune),
+     SOVREK_RANGE(63, 63)},
+};
+
+constexpr Ch CH_RULES[] = {
+    {.column = {"CH ID", 50}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.chId(); }, .noEditor = K::RecordNumber},
+    {.column = {"Service Name", 110}, .kind = Kind::Name},
+    {.column = {"TP ID", 50}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.tpIndex() + 1u; },
+     .noEditor = K::OtherRecord},
+    {.column = {"Program No", 80}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.programNo(); }},
+    {.column = {"Program ID", 80}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.programId(); }},
+    {.column = {"Video PID", 70}, .kind = Kind::Number,
+     SOVREK_FIELD(ChRecord, videoPid, setVideoPid, uint16_t), SOVREK_RANGE(8191, 8191)},
+    {.column = {"Audio PID", 80}, .kind = Kind::Number,
+     SOVREK_FIELD(ChRecord, audioPid, setAudioPid, uint16_t), SOVREK_RANGE(8191, 8191)},
+    {.column = {"PCR PID", 70}, .kind = Kind::Number,
+     SOVREK_FIELD(ChRecord, pcrPid, setPcrPid, uint16_t), SOVREK_RANGE(8191, 8191)},
+    {.column = {"data PID", 70}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) -> uint32_t { return r.dataPid(); }},
+    {.column = {"Subtitle PID", 80}, .kind = Kind::Number,
+     .get = [](const ChRecord& r) { return r.subtitlePid(); }},
+    {.column = {"Free/CA Mode", 100}, .kind = Kind::Codes,
+     .get = [](const ChRecord& r) { return r.ca(); }, .texts = CA_TEXT},
+    {.column = {"Favorite", 70}, .kind = Kind::Favorites,
+     SOVREK_BITS(ChRecord, ChFields::favorite)},
+    {.column = {"Audio Mode", 80}, .kind = Kind::Codes, SOVREK_BITS(ChRecord, ChFields::audioMode),
+     .texts = AUDIO_TEXT, .choices = AUDIO_CHOICES},
+    {.column = {"Service Type", 90}, .kind = Kind::Codes,
+     .get = [](const ChRecord& r) { return r.serviceType(); }, .texts = SERVICE_TEXT},
+    {.column = {"Lock", 60}, .kind = Kind::Codes, SOVREK_BITS(ChRecord, ChFields::lock),
+     .texts = LOCK_TEXT, .choices = LOCK_TEXT},
+    {.column = {"Hide CH", 70}, .kind = Kind::Codes, SOVREK_BITS(ChRecord, ChFields::hide),
+     .texts = OFF_ON, .choices = OFF_ON},
+};
+// clang-format on
+
+#undef SOVREK_BITS
+#undef SOVREK_FIELD
+#undef SOVREK_RANGE
+
+template <class Rule, size_t N> constexpr std::array<ColumnDef, N> Headers(const Rule (&rules)[N]) {
+    std::array<ColumnDef, N> columns{};
+    for (size_t i = 0; i < N; ++i)
+        columns[i] = rules[i].column;
+    return columns;
+}
+
+constexpr auto SAT_HEADERS = Headers(SAT_RULES);
+constexpr auto TP_HEADERS = Headers(TP_RULES);
+constexpr auto CH_HEADERS = Headers(CH_RULES);
+
+// The rule of a column, null for a column outside the list.
+template <class Record, size_t N>
+const ColumnRule<Record>* RuleOf(const ColumnRule<Record> (&rules)[N], int column) {
+    return column >= 0 && column < static_cast<int>(N) ? &rules[column] : nullptr;
+}
 
 std::string CodeText(Texts texts, uint32_t code) {
     if (code < texts.size()) {
@@ -64,53 +239,42 @@ int FecEntry(uint32_t fec) {
     return -1;
 }
 
-std::string SatInformation(const SatRecord& sat) {
-    char head[64];
-    std::snprintf(head, sizeof head, "%2s-Band  %4.1f", sat.band() == 0 ? "C" : "KU",
-                  sat.position() / 10.0);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, " %1s", sat.west() == 0 ? "E" : "W");
-    return std::string(head) + "\xA2\xAA" + tail;
+// A message's English in code page 949, as every text of the lists is.
+std::string Cp949Text(const CMessage& message) {
+    const std::string text = message.Text();
+    return Utf8ToCp949(text).value_or(text);
 }
 
-// A drop-down column: the bit field it edits and its entries in code order.
-struct Choice {
-    BitField field;
-    Texts entries;
-};
-
-std::optional<Choice> SatChoice(int column) {
-    switch (column) {
-    case 3:
-        return Choice{SatFields::lnbType, LNB_TYPE};
-    case 4:
-        return Choice{SatFields::lnbSet, OFF_ON};
-    case 7:
-        return Choice{SatFields::diseqc, DISEQC};
-    case 8:
-        return Choice{SatFields::polarity, POLARITY};
-    case 9:
-        return Choice{SatFields::switch12V, SWITCH_12V};
-    case 10:
-        return Choice{SatFields::switch22k, SWITCH_22K};
-    case 11:
-        return Choice{SatFields::linkSearch, OFF_ON};
-    default:
-        return std::nullopt;
+// The cell text of a record's column by its rule; `satName` only for a Satellite column.
+template <class Record>
+std::string RuleText(const ColumnRule<Record>* rule, const Record& r,
+                     const std::optional<std::string>& satName = std::nullopt) {
+    if (!rule) {
+        return {};
     }
-}
-
-std::optional<Choice> ChChoice(int column) {
-    switch (column) {
-    case 12:
-        return Choice{ChFields::audioMode, AUDIO_CHOICES};
-    case 14:
-        return Choice{ChFields::lock, LOCK_TEXT};
-    case 15:
-        return Choice{ChFields::hide, OFF_ON};
-    default:
-        return std::nullopt;
+    switch (rule->kind) {
+    case Kind::Number:
+        return rule->get ? std::to_string(rule->get(r)) : std::string();
+    case Kind::Name:
+        if constexpr (requires { r.name(); }) {
+            return r.name();
+        }
+        return {};
+    case Kind::Codes:
+        return CodeText(rule->texts, rule->get(r));
+    case Kind::FecMask:
+        return FecText(rule->get(r));
+    case Kind::Favorites:
+        return rule->get(r) != 0 ? "Fav" : "None";
+    case Kind::Made:
+        return rule->text(r);
+    case Kind::Satellite:
+        if constexpr (std::is_same_v<Record, TpRecord>) {
+            return r.freq() == 0 || !satName ? std::string() : *satName;
+        }
+        return {};
     }
+    return {};
 }
 
 CellEditor Choices(Texts entries, int preselect) {
@@ -119,10 +283,6 @@ CellEditor Choices(Texts entries, int preselect) {
     e.entries.assign(entries.begin(), entries.end());
     e.preselect = preselect;
     return e;
-}
-
-CellEditor CodeChoices(Texts entries, uint32_t code) {
-    return Choices(entries, code < entries.size() ? static_cast<int>(code) : -1);
 }
 
 CellEditor EditBox() {
@@ -144,69 +304,42 @@ CellEditor FavoriteChoices(uint32_t favorite) {
     return e;
 }
 
-CellEditor SatClick(const SatRecord& sat, int column) {
-    switch (column) {
-    case 1:
-    case 5:
-    case 12:
-    case 13:
-        return EditBox();
-    case 6:
-        return sat.lnbType() == 1 ? CellEditor{} : EditBox();
-    case 9:
-        if (sat.polarity() == 1) {
-            return {};
-        }
-        break;
-    case 10:
-        if (sat.polarity() == 2) {
-            return {};
-        }
-        break;
-    default:
-        break;
-    }
-    std::optional<Choice> choice = SatChoice(column);
-    if (!choice) {
-        return {};
-    }
-    return CodeChoices(choice->entries, sat.get(choice->field));
+// Whether the setting named by the rule's `unused` turns the field off in this record.
+template <class Record, size_t N>
+bool Unused(const ColumnRule<Record> (&rules)[N], const ColumnRule<Record>& rule, const Record& r) {
+    const ColumnRule<Record>* setting = RuleOf(rules, rule.unused.settingColumn);
+    return setting && setting->get(r) == rule.unused.code;
 }
 
-CellEditor TpClick(const TpRecord& tp, int column) {
-    switch (column) {
-    case 2:
-    case 3:
-    case 7:
+template <class Record, size_t N>
+CellEditor Click(const ColumnRule<Record> (&rules)[N], const Record& r, int column) {
+    const ColumnRule<Record>* rule = RuleOf(rules, column);
+    if (!rule || Unused(rules, *rule, r)) {
+        return {};
+    }
+    switch (rule->kind) {
+    case Kind::Name:
         return EditBox();
-    case 5:
-        return CodeChoices(POLAR_CHOICES, tp.polar());
-    case 6:
+    case Kind::Number:
+        return rule->set ? EditBox() : CellEditor{};
+    case Kind::Codes: {
+        if (!rule->set) {
+            return {};
+        }
+        const uint32_t code = rule->get(r);
+        return Choices(rule->choices, code < rule->choices.size() ? static_cast<int>(code) : -1);
+    }
+    case Kind::FecMask:
         // A mask that is none of the nine codes still opens the list, with nothing chosen,
         // so the user can repair it.
-        return Choices(FEC_CHOICES, FecEntry(tp.fec()));
-    default:
+        return Choices(rule->choices, FecEntry(rule->get(r)));
+    case Kind::Favorites:
+        return FavoriteChoices(rule->get(r));
+    case Kind::Made:
+    case Kind::Satellite:
         return {};
     }
-}
-
-CellEditor ChClick(const ChRecord& ch, int column) {
-    switch (column) {
-    case 1:
-    case 5:
-    case 6:
-    case 7:
-        return EditBox();
-    case 11:
-        return FavoriteChoices(ch.favorite());
-    default:
-        break;
-    }
-    std::optional<Choice> choice = ChChoice(column);
-    if (!choice) {
-        return {};
-    }
-    return CodeChoices(choice->entries, ch.get(choice->field));
+    return {};
 }
 
 std::optional<int> ChoiceIndex(Texts entries, std::string_view text) {
@@ -222,14 +355,14 @@ std::optional<int> ChoiceIndex(Texts entries, std::string_view text) {
 // (nullopt: the delivered text).
 struct Store {
     bool stored = false;
-    std::string warning;
+    CMessage warning;
     bool keepCell = false; // the rule ended the edit leaving the cell as it was
     std::optional<std::string> cellText;
 };
 
-Store Refused(const char* warning) {
+Store Refused(CMessage warning) {
     Store s;
-    s.warning = warning;
+    s.warning = std::move(warning);
     s.keepCell = true;
     return s;
 }
@@ -238,84 +371,6 @@ Store Stored() {
     Store s;
     s.stored = true;
     return s;
-}
-
-// Number rule: parse, range-check, hand the value on to `write`.
-template <typename Write>
-Store NumberRule(std::string_view text, int max, const char* warning, Write write) {
-    const int value = ParseLeadingNumber(text);
-    if (value < 0 || value > max) {
-        return Refused(warning);
-    }
-    write(value);
-    return Stored();
-}
-
-template <typename Record>
-Store ChoiceRule(Record& rec, const Choice& choice, std::string_view text) {
-    std::optional<int> index = ChoiceIndex(choice.entries, text);
-    if (!index) {
-        return {};
-    }
-    rec.set(choice.field, static_cast<uint32_t>(*index));
-    return Stored();
-}
-
-Store StoreSat(SatRecord& sat, int column, std::string_view text) {
-    const auto u16 = [](int v) { return static_cast<uint16_t>(v); };
-    switch (column) {
-    case 1:
-        StoreName(sat.nameField(), text);
-        return Stored();
-    case 5:
-        return NumberRule(text, 29999, WARNING_RANGE_29999,
-                          [&](int v) { sat.setHighLocal(u16(v)); });
-    case 6:
-        return NumberRule(text, 29999, WARNING_RANGE_29999,
-                          [&](int v) { sat.setLowLocal(u16(v)); });
-    case 12:
-        return NumberRule(text, 6000, WARNING_RANGE_6000,
-                          [&](int v) { sat.setMotorPosition(u16(v)); });
-    case 13:
-        // The field is one byte; values the check lets through above 255 are clipped
-        // rather than wrapped, so a larger number never turns into a small one.
-        return NumberRule(text, 6000, WARNING_RANGE_6000, [&](int v) {
-            sat.setMotorState(static_cast<uint8_t>(v > 255 ? 255 : v));
-        });
-    default:
-        break;
-    }
-    std::optional<Choice> choice = SatChoice(column);
-    if (!choice) {
-        return {};
-    }
-    return ChoiceRule(sat, *choice, text);
-}
-
-Store StoreTp(TpRecord& tp, int column, std::string_view text) {
-    const auto u16 = [](int v) { return static_cast<uint16_t>(v); };
-    switch (column) {
-    case 2:
-        return NumberRule(text, 29999, WARNING_RANGE_29999, [&](int v) { tp.setFreq(u16(v)); });
-    case 3:
-        // The box takes symbol rates up to 59999; the warning text names the common range.
-        return NumberRule(text, 59999, WARNING_RANGE_29999, [&](int v) { tp.setSymbol(u16(v)); });
-    case 7:
-        return NumberRule(text, 63, WARNING_RANGE_63,
-                          [&](int v) { tp.set(TpFields::fineTune, static_cast<uint32_t>(v)); });
-    case 5:
-        return ChoiceRule(tp, Choice{TpFields::polar, POLAR_CHOICES}, text);
-    case 6: {
-        std::optional<int> index = ChoiceIndex(FEC_CHOICES, text);
-        if (!index) {
-            return {};
-        }
-        tp.set(TpFields::fec, FEC_MASKS[*index]);
-        return Stored();
-    }
-    default:
-        return {};
-    }
 }
 
 Store FavoriteRule(ChRecord& ch, std::string_view text) {
@@ -340,28 +395,53 @@ Store FavoriteRule(ChRecord& ch, std::string_view text) {
     return s;
 }
 
-Store StoreCh(ChRecord& ch, int column, std::string_view text) {
-    const auto u16 = [](int v) { return static_cast<uint16_t>(v); };
-    switch (column) {
-    case 1:
-        StoreName(ch.nameField(), text);
-        return Stored();
-    case 5:
-        return NumberRule(text, 8191, WARNING_RANGE_8191, [&](int v) { ch.setVideoPid(u16(v)); });
-    case 6:
-        return NumberRule(text, 8191, WARNING_RANGE_8191, [&](int v) { ch.setAudioPid(u16(v)); });
-    case 7:
-        return NumberRule(text, 8191, WARNING_RANGE_8191, [&](int v) { ch.setPcrPid(u16(v)); });
-    case 11:
-        return FavoriteRule(ch, text);
-    default:
-        break;
-    }
-    std::optional<Choice> choice = ChChoice(column);
-    if (!choice) {
+// An edited text into a record by the column's rule.
+template <class Record, size_t N>
+Store StoreByRule(const ColumnRule<Record> (&rules)[N], Record& r, int column,
+                  std::string_view text) {
+    const ColumnRule<Record>* rule = RuleOf(rules, column);
+    if (!rule) {
         return {};
     }
-    return ChoiceRule(ch, *choice, text);
+    switch (rule->kind) {
+    case Kind::Name:
+        if constexpr (requires { r.nameField(); }) {
+            StoreName(r.nameField(), text);
+            return Stored();
+        }
+        return {};
+    case Kind::Number: {
+        if (!rule->set) {
+            return {};
+        }
+        const int value = ParseLeadingNumber(text);
+        if (value < 0 || static_cast<uint32_t>(value) > rule->max) {
+            return Refused(CMessage(rule->warning, rule->shownMax));
+        }
+        rule->set(r, static_cast<uint32_t>(value));
+        return Stored();
+    }
+    case Kind::Codes:
+    case Kind::FecMask: {
+        const std::optional<int> index =
+            rule->set ? ChoiceIndex(rule->choices, text) : std::nullopt;
+        if (!index) {
+            return {};
+        }
+        rule->set(r,
+                  rule->kind == Kind::FecMask ? FEC_MASKS[*index] : static_cast<uint32_t>(*index));
+        return Stored();
+    }
+    case Kind::Favorites:
+        if constexpr (std::is_same_v<Record, ChRecord>) {
+            return FavoriteRule(r, text);
+        }
+        return {};
+    case Kind::Made:
+    case Kind::Satellite:
+        return {};
+    }
+    return {};
 }
 
 // Runs a store rule on a record and tells whether its bytes changed: only that is an edit
@@ -435,15 +515,23 @@ std::vector<int> FillChannels(int kind, int satFilter, unsigned favoriteMask) {
 
 } // namespace
 
+CMessage RangeWarning(uint32_t top) {
+    return CMessage(RANGE_WARNING, top);
+}
+
+std::string RangeWarningText(uint32_t top) {
+    return Cp949Text(RangeWarning(top));
+}
+
 std::span<const ColumnDef> ListColumns(int list) {
     switch (list) {
     case LIST_SAT:
-        return SAT_COLUMNS;
+        return SAT_HEADERS;
     case LIST_TP:
-        return TP_COLUMNS;
+        return TP_HEADERS;
     case LIST_TV:
     case LIST_RADIO:
-        return CH_COLUMNS;
+        return CH_HEADERS;
     default:
         return {};
     }
@@ -467,89 +555,15 @@ int ListRecordCount(int list) {
 }
 
 std::string SatCellText(const SatRecord& sat, int column) {
-    switch (column) {
-    case 1:
-        return sat.name();
-    case 2:
-        return SatInformation(sat);
-    case 5:
-        return std::to_string(sat.highLocal());
-    case 6:
-        return std::to_string(sat.lowLocal());
-    case 12:
-        return std::to_string(sat.motorPosition());
-    case 13:
-        return std::to_string(sat.motorState());
-    default:
-        break;
-    }
-    std::optional<Choice> choice = SatChoice(column);
-    if (!choice) {
-        return {};
-    }
-    return CodeText(choice->entries, sat.get(choice->field));
+    return RuleText(RuleOf(SAT_RULES, column), sat);
 }
 
 std::string TpCellText(const TpRecord& tp, int column, const std::optional<std::string>& satName) {
-    switch (column) {
-    case 0:
-        return std::to_string(tp.tpId() + 1);
-    case 1:
-        return tp.freq() == 0 || !satName ? std::string() : *satName;
-    case 2:
-        return std::to_string(tp.freq());
-    case 3:
-        return std::to_string(tp.symbol());
-    case 4:
-        return std::to_string(tp.skew());
-    case 5:
-        return CodeText(POLAR_TEXT, tp.polar());
-    case 6:
-        return FecText(tp.fec());
-    case 7:
-        return std::to_string(tp.fineTune());
-    default:
-        return {};
-    }
+    return RuleText(RuleOf(TP_RULES, column), tp, satName);
 }
 
 std::string ChCellText(const ChRecord& ch, int column) {
-    switch (column) {
-    case 0:
-        return std::to_string(ch.chId());
-    case 1:
-        return ch.name();
-    case 2:
-        return std::to_string(ch.tpIndex() + 1);
-    case 3:
-        return std::to_string(ch.programNo());
-    case 4:
-        return std::to_string(ch.programId());
-    case 5:
-        return std::to_string(ch.videoPid());
-    case 6:
-        return std::to_string(ch.audioPid());
-    case 7:
-        return std::to_string(ch.pcrPid());
-    case 8:
-        return std::to_string(ch.dataPid());
-    case 9:
-        return std::to_string(ch.subtitlePid());
-    case 10:
-        return CodeText(CA_TEXT, ch.ca());
-    case 11:
-        return ch.favorite() != 0 ? "Fav" : "None";
-    case 12:
-        return CodeText(AUDIO_TEXT, ch.audioMode());
-    case 13:
-        return CodeText(SERVICE_TEXT, ch.serviceType());
-    case 14:
-        return CodeText(LOCK_TEXT, ch.lock());
-    case 15:
-        return CodeText(OFF_ON, ch.hide());
-    default:
-        return {};
-    }
+    return RuleText(RuleOf(CH_RULES, column), ch);
 }
 
 std::optional<std::string> SatelliteNameOf(const TpRecord& tp) {
@@ -583,14 +597,18 @@ std::string CellText(int list, int recordIndex, int column) {
 }
 
 bool IsFixedValueColumn(int list, int column) {
+    const auto fixed = [](const auto* rule) {
+        return rule && (rule->kind == Kind::Codes || rule->kind == Kind::FecMask ||
+                        rule->kind == Kind::Favorites);
+    };
     switch (list) {
     case LIST_SAT:
-        return SatChoice(column).has_value();
+        return fixed(RuleOf(SAT_RULES, column));
     case LIST_TP:
-        return column == 5 || column == 6;
+        return fixed(RuleOf(TP_RULES, column));
     case LIST_TV:
     case LIST_RADIO:
-        return column == 10 || column == 11 || column == 13 || ChChoice(column).has_value();
+        return fixed(RuleOf(CH_RULES, column));
     default:
         return false;
     }
@@ -658,20 +676,19 @@ CellEditor ClickRule(int list, int recordIndex, int column) {
     }
     switch (list) {
     case LIST_SAT:
-        return SatClick(g_SatTable[recordIndex], column);
+        return Click(SAT_RULES, g_SatTable[recordIndex], column);
     case LIST_TP:
-        return TpClick(g_TpTable[recordIndex], column);
+        return Click(TP_RULES, g_TpTable[recordIndex], column);
     case LIST_TV:
-        return ChClick(g_ChListHead[ID_CH_TV_SERVICE][recordIndex], column);
+        return Click(CH_RULES, g_ChListHead[ID_CH_TV_SERVICE][recordIndex], column);
     case LIST_RADIO:
-        return ChClick(g_ChListHead[ID_CH_RADIO_SERVICE][recordIndex], column);
+        return Click(CH_RULES, g_ChListHead[ID_CH_RADIO_SERVICE][recordIndex], column);
     default:
         return {};
     }
 }
 
 NoEditorReason WhyNoEditor(int list, int recordIndex, int column) {
-    using K = NoEditorReason::Kind;
     if (!ValidIndex(list, recordIndex) || column < 0 ||
         column >= static_cast<int>(ListColumns(list).size())) {
         return {K::NoCell};
@@ -679,34 +696,20 @@ NoEditorReason WhyNoEditor(int list, int recordIndex, int column) {
     if (ClickRule(list, recordIndex, column).kind != CellEditor::Kind::None) {
         return {};
     }
-    if (column == 0) {
-        return {K::RecordNumber};
-    }
+    const auto why = [](const auto& rule) -> NoEditorReason {
+        if (rule.unused.settingColumn >= 0) {
+            return {K::UnusedWithSetting, rule.unused.settingColumn};
+        }
+        return {rule.noEditor};
+    };
     switch (list) {
     case LIST_SAT:
-        if (column == 2) {
-            return {K::MadeFromFields};
-        }
-        // Low Local goes with the LNB type, the two switches with the polarity.
-        if (column == 6) {
-            return {K::UnusedWithSetting, 3};
-        }
-        if (column == 9 || column == 10) {
-            return {K::UnusedWithSetting, 8};
-        }
-        break;
+        return why(SAT_RULES[column]);
     case LIST_TP:
-        if (column == 1) {
-            return {K::OtherRecord};
-        }
-        break;
+        return why(TP_RULES[column]);
     default:
-        if (column == 2) {
-            return {K::OtherRecord};
-        }
-        break;
+        return why(CH_RULES[column]);
     }
-    return {K::ReadOnly};
 }
 
 EditResult StoreCellText(int list, int recordIndex, int column, std::string_view text) {
@@ -719,23 +722,26 @@ EditResult StoreCellText(int list, int recordIndex, int column, std::string_view
     switch (list) {
     case LIST_SAT:
         store = StoreInto(g_SatTable[recordIndex], result.modified,
-                          [&](SatRecord& r) { return StoreSat(r, column, text); });
+                          [&](SatRecord& r) { return StoreByRule(SAT_RULES, r, column, text); });
         break;
     case LIST_TP:
         store = StoreInto(g_TpTable[recordIndex], result.modified,
-                          [&](TpRecord& r) { return StoreTp(r, column, text); });
+                          [&](TpRecord& r) { return StoreByRule(TP_RULES, r, column, text); });
         break;
     case LIST_TV:
     case LIST_RADIO:
         store = StoreInto(
             g_ChListHead[list == LIST_TV ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE][recordIndex],
-            result.modified, [&](ChRecord& r) { return StoreCh(r, column, text); });
+            result.modified, [&](ChRecord& r) { return StoreByRule(CH_RULES, r, column, text); });
         break;
     default:
         return EditResult{};
     }
     result.stored = store.stored;
-    result.warning = store.warning;
+    if (!store.warning.Empty()) {
+        result.warning = Cp949Text(store.warning);
+        result.warningMessage = std::move(store.warning);
+    }
     if (!store.keepCell) {
         result.cellText = store.cellText ? *store.cellText : std::string(text);
     }

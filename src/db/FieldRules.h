@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Message.h"
 #include "db/Records.h"
 
 #include <array>
@@ -25,51 +26,12 @@ constexpr int ALL_SATELLITES = 0x7FFFFFFF;
 constexpr int NO_SATELLITE = -1;
 constexpr unsigned ALL_FAVORITES = 0xFF;
 
+// A column of a list: its header and its width in pixels. (The lists' columns, with what
+// their cells hold and how an edit is stored, are one rule table per list in FieldRules.cpp.)
 struct ColumnDef {
     const char* header;
     int width;
 };
-
-constexpr std::array<ColumnDef, 14> SAT_COLUMNS{{{"No", 30},
-                                                 {"Sat Name", 90},
-                                                 {"Sat Information", 120},
-                                                 {"LNB Type", 70},
-                                                 {"LNB Set", 65},
-                                                 {"High Local", 75},
-                                                 {"Low Local", 75},
-                                                 {"DiSEqC", 65},
-                                                 {"Polarity", 65},
-                                                 {"0/12V Switch", 88},
-                                                 {"0/22KHz Switch", 103},
-                                                 {"Link Search", 85},
-                                                 {"Moter Position", 100},
-                                                 {"Moter State", 85}}};
-
-constexpr std::array<ColumnDef, 8> TP_COLUMNS{{{"TP ID", 50},
-                                               {"Sat Name", 100},
-                                               {"Freq", 60},
-                                               {"Symbol", 70},
-                                               {"Skew", 50},
-                                               {"Polar", 60},
-                                               {"FEC", 50},
-                                               {"FineTune", 80}}};
-
-constexpr std::array<ColumnDef, 16> CH_COLUMNS{{{"CH ID", 50},
-                                                {"Service Name", 110},
-                                                {"TP ID", 50},
-                                                {"Program No", 80},
-                                                {"Program ID", 80},
-                                                {"Video PID", 70},
-                                                {"Audio PID", 80},
-                                                {"PCR PID", 70},
-                                                {"data PID", 70},
-                                                {"Subtitle PID", 80},
-                                                {"Free/CA Mode", 100},
-                                                {"Favorite", 70},
-                                                {"Audio Mode", 80},
-                                                {"Service Type", 90},
-                                                {"Lock", 60},
-                                                {"Hide CH", 70}}};
 
 // Columns of a list; empty for an unknown list.
 std::span<const ColumnDef> ListColumns(int list);
@@ -129,9 +91,10 @@ struct NoEditorReason {
 NoEditorReason WhyNoEditor(int list, int recordIndex, int column);
 
 struct EditResult {
-    bool stored = false;   // a field of the record was written
-    bool modified = false; // the record's bytes changed: the list's modified flag is to be set
-    std::string warning;   // message box text to show, empty for none
+    bool stored = false;     // a field of the record was written
+    bool modified = false;   // the record's bytes changed: the list's modified flag is to be set
+    std::string warning;     // message box text to show (its English), empty for none
+    CMessage warningMessage; // the same as a message, for the window's translation
     // New text of the cell; nullopt leaves the cell as it was.
     std::optional<std::string> cellText;
 };
@@ -161,11 +124,10 @@ void StoreName(uint8_t* field, std::string_view text);
 // inside a code page 949 double-byte character.
 size_t Cp949Prefix(std::string_view text, size_t maxBytes);
 
-// Warning texts of the number rule.
-extern const char* const WARNING_RANGE_29999;
-extern const char* const WARNING_RANGE_6000;
-extern const char* const WARNING_RANGE_63;
-extern const char* const WARNING_RANGE_8191;
+// The warning of the number rule for a number outside 0 to `top`: a pattern with the top as
+// its argument, and its English as the list shows it (code page 949).
+CMessage RangeWarning(uint32_t top);
+std::string RangeWarningText(uint32_t top);
 
 // Row selections: the record indexes a fill lists, in table order.
 std::vector<int> FillSatList(std::string_view text);

@@ -1,6 +1,7 @@
 #include "link/TransferEstimate.h"
 
-#include "common/Format.h"
+#include "common/Message.h"
+#include "link/RateTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,39 +43,28 @@ TransferFigures CTransferEstimate::Update(uint64_t done) {
     return f;
 }
 
-namespace {
-
-std::string RateText(double bytesPerSecond) {
-    if (bytesPerSecond < 1000)
-        return Format("%d B/s", static_cast<int>(bytesPerSecond));
-    return Format("%.1f kB/s", bytesPerSecond / 1000);
-}
-
-std::string TimeLeftText(int seconds) {
-    if (seconds < 60)
-        return Format("%d s left", seconds);
-    if (seconds < 3600)
-        return Format("%d min %02d s left", seconds / 60, seconds % 60);
-    return Format("%d h %02d min left", seconds / 3600, seconds / 60 % 60);
-}
-
-} // namespace
-
-std::string TransferRateText(const TransferFigures& f) {
+CMessage TransferRateMessage(const TransferFigures& f) {
     if (!f.measured)
         return {};
-    std::string text = RateText(f.bytesPerSecond);
-    if (f.secondsLeft >= 0 && f.done < f.total)
-        text += ", " + TimeLeftText(f.secondsLeft);
-    return text;
+    return RateAndTimeLeftMessage(f.bytesPerSecond,
+                                  f.secondsLeft >= 0 && f.done < f.total ? f.secondsLeft : -1);
+}
+
+std::string TransferRateText(const TransferFigures& f) {
+    return TransferRateMessage(f).Text();
+}
+
+CMessage TransferFiguresMessage(const TransferFigures& f) {
+    const auto done = static_cast<unsigned long long>(f.done);
+    const auto total = static_cast<unsigned long long>(f.total);
+    const CMessage rate = TransferRateMessage(f);
+    if (rate.Empty())
+        return CMessage(SOVREK_TEXT("Messages", "Whole transfer: %1% (%2 of %3 bytes)"), f.percent,
+                        done, total);
+    return CMessage(SOVREK_TEXT("Messages", "Whole transfer: %1% (%2 of %3 bytes), %4"), f.percent,
+                    done, total, rate);
 }
 
 std::string TransferFiguresText(const TransferFigures& f) {
-    std::string text =
-        Format("Whole transfer: %d%% (%llu of %llu bytes)", f.percent,
-               static_cast<unsigned long long>(f.done), static_cast<unsigned long long>(f.total));
-    const std::string rate = TransferRateText(f);
-    if (!rate.empty())
-        text += ", " + rate;
-    return text;
+    return TransferFiguresMessage(f).Text();
 }

@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+// (Declared only: window headers that Qt's moc reads include this one, and moc cannot read
+// common/Message.h.)
+class CMessage;
+
 // How far a whole transfer is (every image of it together), how fast it goes and how long it
 // still takes.
 struct TransferFigures {
@@ -48,8 +52,11 @@ class CTransferEstimate {
 };
 
 // "Whole transfer: 45% (12288 of 27296 bytes), 11.5 kB/s, 2 s left"; the rate and the time
-// left only once they are known, the time left only while bytes remain.
+// left only once they are known, the time left only while bytes remain. (The texts are made
+// by link/RateTexts; the Message forms keep the numbers apart for the window's translation.)
+CMessage TransferFiguresMessage(const TransferFigures& figures);
 std::string TransferFiguresText(const TransferFigures& figures);
 // "11.5 kB/s, 2 s left" (the time left only when known and bytes remain), or empty while the
 // rate is not measured.
+CMessage TransferRateMessage(const TransferFigures& figures);
 std::string TransferRateText(const TransferFigures& figures);

@@ -56,7 +56,6 @@ bool InstallTranslations(const QLocale& locale) {
     };
     // Qt's texts first: a text both know is Sovrek's (the last one installed is asked first).
     add(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    add(QStringLiteral("qtserialport"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     own = add(QStringLiteral("sovrek"), QStringLiteral(":/i18n"));
     if (own)
         OwnLanguage() =

@@ -474,6 +474,31 @@ TEST_F(FieldRulesTest, NumberRulesStoreOrWarnAtTheirBounds) {
     }
 }
 
+// The window translates the warning as one pattern and fills in the top of the range: the
+// number is an argument, never part of the pattern, and the English is the list's text.
+TEST_F(FieldRulesTest, RangeWarningIsOnePatternWithTheTopAsArgument) {
+    const struct {
+        int table, column;
+        const char* text;
+        const char* top;
+    } cases[] = {
+        {LIST_SAT, 6, "30000", "29999"}, {LIST_SAT, 13, "6001", "6000"},
+        {LIST_TP, 3, "60000", "29999"},  {LIST_TP, 7, "64", "63"},
+        {LIST_RADIO, 5, "8192", "8191"},
+    };
+    for (const auto& c : cases) {
+        const EditResult r = EndOfEdit(c.table, "1", c.column, std::string(c.text), "old");
+        const CMessage& m = r.warningMessage;
+        EXPECT_EQ(m.Pattern(), "Warning!!\n\nBeyond the bounds of number. (0\u223C%1)")
+            << c.table << "/" << c.column;
+        ASSERT_EQ(m.Args().size(), 1u) << c.table << "/" << c.column;
+        EXPECT_EQ(m.Args()[0].Text(), c.top);
+        EXPECT_EQ(r.warning, RangeWarningText(std::stoul(c.top)));
+    }
+    EXPECT_EQ(RangeWarningText(8191), W8191);
+    EXPECT_TRUE(EndOfEdit(LIST_TV, "1", 5, std::string("12"), "old").warningMessage.Empty());
+}
+
 TEST_F(FieldRulesTest, FineTuneLeavesSkewAndPolarisation) {
     g_TpTable[1].set(TpFields::skew, 0xAB);
     g_TpTable[1].set(TpFields::polar, 1);

@@ -418,7 +418,7 @@ TEST_F(RecordOpsTest, OneFieldSetOnManyRecords) {
     const std::vector<uint8_t> now = WholeDatabase();
     r = SetFieldOnRecords(LIST_TV, {4, 9}, 5, "9000");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, WARNING_RANGE_8191);
+    EXPECT_EQ(r.error, RangeWarningText(8191));
     EXPECT_TRUE(WholeDatabase() == now);
 }
 

@@ -7,24 +7,18 @@ set -u
 CLI="$1"
 SIM="$2"
 TMP=$(mktemp -d)
-SIM_PID=""
-cleanup() { [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"; }
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
+cleanup() { sim_stop_all; wait 2>/dev/null; rm -rf "$TMP"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 export XDG_DATA_HOME="$TMP/data"
 BACKUPS="$XDG_DATA_HOME/sovrek/backups"
 
 start_box() {
-  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
+  sim_stop sim
   rm -f "$TMP/downloaded.UDB"
-  "$SIM" "$@" --out-dir "$TMP" >"$TMP/sim.out" 2>"$TMP/sim.err" &
-  SIM_PID=$!
-  for _ in $(seq 100); do
-    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out" 2>/dev/null)
-    [ -n "$PORT" ] && return 0
-    sleep 0.05
-  done
-  fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+  sim_start sim "$@" --out-dir "$TMP"
+  PORT=$SIM_PORT
 }
 # The tables of a .UDB file without its mark and data version.
 tables() { tail -c +29 "$1"; }

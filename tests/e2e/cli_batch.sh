@@ -6,11 +6,12 @@ set -u
 CLI="$1"
 SIM="$2"
 TMP=$(mktemp -d)
-declare -A SIM_PID PORT
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
+declare -A PORT
 BATCH_PID=""
 cleanup() {
   [ -n "$BATCH_PID" ] && kill "$BATCH_PID" 2>/dev/null
-  for pid in "${SIM_PID[@]}"; do kill "$pid" 2>/dev/null; done
+  sim_stop_all
   wait 2>/dev/null
   rm -rf "$TMP"
 }
@@ -30,17 +31,10 @@ FAST=(--timing-scale 4)
 start_box() {
   local name="$1"
   shift
-  [ -n "${SIM_PID[$name]:-}" ] && kill "${SIM_PID[$name]}" 2>/dev/null && wait "${SIM_PID[$name]}" 2>/dev/null
+  sim_stop "$name.sim"
   rm -rf "${TMP:?}/$name" && mkdir -p "$TMP/$name"
-  "$SIM" --identity "STB-$name/A" --out-dir "$TMP/$name" "$@" >"$TMP/$name.sim.out" 2>"$TMP/$name.sim.err" &
-  SIM_PID[$name]=$!
-  PORT[$name]=""
-  for _ in $(seq 100); do
-    [ -f "$TMP/$name.sim.out" ] && PORT[$name]=$(sed -n 's/^PTY //p' "$TMP/$name.sim.out")
-    [ -n "${PORT[$name]}" ] && return 0
-    sleep 0.05
-  done
-  fail "stb-sim $name did not start: $(cat "$TMP/$name.sim.err")"
+  sim_start "$name.sim" --identity "STB-$name/A" --out-dir "$TMP/$name" "$@"
+  PORT[$name]=$SIM_PORT
 }
 
 # batch OUT [batch arguments]: runs the batch (guarded against hanging) with stdout in

@@ -7,8 +7,8 @@ CLI="$1"
 SIM="$2"
 CHECK="$(dirname "$0")/json_check.py"
 TMP=$(mktemp -d)
-SIM_PID=""
-cleanup() { [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"; }
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
+cleanup() { sim_stop_all; wait 2>/dev/null; rm -rf "$TMP"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v python3 >/dev/null || fail "python3 is needed (scripts/install-deps.sh)"
@@ -79,15 +79,8 @@ json 0 image-info marker=$((0x7FE00000)) imageBytes="$bytes" infoBlockBytes="$bl
   "file=\"$TMP/image.hex\"" -- image-info --json "$TMP/image.hex"
 
 # The box: connect, backups and ports, their chatter on stderr.
-"$SIM" --udb "$TMP/sample.UDB" --out-dir "$TMP" >"$TMP/sim.out" 2>"$TMP/sim.err" &
-SIM_PID=$!
-PORT=""
-for _ in $(seq 100); do
-  PORT=$(sed -n "s/^PTY //p" "$TMP/sim.out" 2>/dev/null)
-  [ -n "$PORT" ] && break
-  sleep 0.05
-done
-[ -n "$PORT" ] || fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+sim_start sim --udb "$TMP/sample.UDB" --out-dir "$TMP"
+PORT=$SIM_PORT
 "$CLI" connect --port "$PORT" --timing-scale 4 >"$TMP/text" 2>/dev/null || fail "connect"
 field() { sed -n "s|^$1: *||p" "$TMP/text"; }
 json 0 connect stbInfo='"SOVREK-STB-01"' loader='"02.2i"' \

@@ -4,8 +4,8 @@ set -u
 CLI="$1"
 SIM="$2"
 TMP=$(mktemp -d)
-SIM_PID=""
-cleanup() { [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$TMP"; }
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
+cleanup() { sim_stop_all; wait 2>/dev/null; rm -rf "$TMP"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Downloads keep the box's database in the user's data folder first: a folder of the test's.
@@ -13,15 +13,8 @@ export XDG_DATA_HOME="$TMP/data"
 
 # Starts the box with the given options; sets PORT to its pty.
 start_box() {
-  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
-  "$SIM" "$@" --out-dir "$TMP" >"$TMP/sim.out" 2>"$TMP/sim.err" &
-  SIM_PID=$!
-  for _ in $(seq 100); do
-    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
-    [ -n "$PORT" ] && return 0
-    sleep 0.05
-  done
-  fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+  sim_start sim "$@" --out-dir "$TMP"
+  PORT=$SIM_PORT
 }
 
 "$CLI" make-sample "$TMP/box.UDB" >/dev/null || fail "make-sample"

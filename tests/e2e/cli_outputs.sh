@@ -8,9 +8,9 @@ set -u
 CLI="$(realpath "$1")"
 SIM="$(realpath "$2")"
 TMP=$(mktemp -d)
-SIM_PID=""
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
 cleanup() {
-  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null
+  sim_stop_all
   wait 2>/dev/null
   chmod -R u+w "$TMP" 2>/dev/null
   rm -rf "$TMP"
@@ -105,15 +105,8 @@ run make-sample "$TMP/sub"
 refused "$TMP/sub" "Is a directory" "make-sample onto a folder"
 
 # upload -o: the target is checked before anything is asked of the box (its log stays empty).
-"$SIM" --udb "$TMP/in.UDB" --log "$TMP/sim.log" >"$TMP/sim.out" 2>"$TMP/sim.err" &
-SIM_PID=$!
-PORT=""
-for _ in $(seq 100); do
-  PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
-  [ -n "$PORT" ] && break
-  sleep 0.05
-done
-[ -n "$PORT" ] || fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+sim_start sim --udb "$TMP/in.UDB" --log "$TMP/sim.log"
+PORT=$SIM_PORT
 sleep 0.2
 LOG_LINES=$(wc -l <"$TMP/sim.log")
 for bad in "$TMP/sub:Is a directory" "$TMP/gone/up.UDB:No such file or directory" \

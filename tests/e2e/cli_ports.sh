@@ -5,11 +5,11 @@ set -u
 CLI="$1"
 SIM="$2"
 TMP=$(mktemp -d)
-SIM_PID=""
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
 HOLDER=""
 cleanup() {
   [ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null
-  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null
+  sim_stop_all
   wait 2>/dev/null
   rm -rf "$TMP"
 }
@@ -17,15 +17,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 export XDG_CACHE_HOME="$TMP/cache" XDG_DATA_HOME="$TMP/data"
 
-"$SIM" --out-dir "$TMP" >"$TMP/sim.out" 2>"$TMP/sim.err" &
-SIM_PID=$!
-PORT=""
-for _ in $(seq 100); do
-  PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out")
-  [ -n "$PORT" ] && break
-  sleep 0.05
-done
-[ -n "$PORT" ] || fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+sim_start sim --out-dir "$TMP"
+PORT=$SIM_PORT
 
 # The list: exit 0 whatever this machine has; a block per port or the sentence for none.
 out=$("$CLI" ports 2>"$TMP/err") || fail "ports exit $?: $(cat "$TMP/err")"

@@ -7,11 +7,11 @@ set -u
 CLI="$1"
 SIM="$2"
 TMP=$(mktemp -d)
-SIM_PID=""
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sim_box.sh"
 RUN_PID=""
 cleanup() {
   [ -n "$RUN_PID" ] && kill -KILL "$RUN_PID" 2>/dev/null
-  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null
+  sim_stop_all
   wait 2>/dev/null
   rm -rf "$TMP"
 }
@@ -20,17 +20,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 export XDG_DATA_HOME="$TMP/data"
 
 start_box() {
-  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
+  sim_stop sim
   rm -rf "$TMP/out" && mkdir -p "$TMP/out"
   : >"$TMP/sim.log"
-  "$SIM" "$@" --out-dir "$TMP/out" --log "$TMP/sim.log" >"$TMP/sim.out" 2>"$TMP/sim.err" &
-  SIM_PID=$!
-  for _ in $(seq 100); do
-    PORT=$(sed -n 's/^PTY //p' "$TMP/sim.out" 2>/dev/null)
-    [ -n "$PORT" ] && return 0
-    sleep 0.05
-  done
-  fail "stb-sim did not start: $(cat "$TMP/sim.err")"
+  sim_start sim "$@" --out-dir "$TMP/out" --log "$TMP/sim.log"
+  PORT=$SIM_PORT
 }
 
 # Waits (up to 30 s) until the box's log holds $1.

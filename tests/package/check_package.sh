@@ -20,6 +20,16 @@ FAILED=0
 fail() { echo "FAIL: $*"; FAILED=1; }
 have() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; return 1; }; }
 
+# The window lists ports with the core's port finder: Qt's serial port module is not linked.
+no_serialport() { # BINARY WHAT
+  local libs
+  libs=$(ldd "$1" 2>&1) || { fail "ldd $2: $libs"; return; }
+  grep -qi 'serialport' <<<"$libs" && fail "$2 links Qt SerialPort: $(grep -i serialport <<<"$libs")"
+}
+if command -v ldd >/dev/null && [ -x "$BUILD/src/sovrek" ]; then
+  no_serialport "$BUILD/src/sovrek" "the built sovrek"
+fi
+
 for tool in cpack dpkg-deb; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -45,6 +55,7 @@ DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 for lib in libqt6widgets6 libc6; do
   grep -q "$lib" <<<"$DEPENDS" || fail "Depends lacks $lib: $DEPENDS"
 done
+grep -qi 'serialport' <<<"$DEPENDS" && fail "Depends names Qt SerialPort: $DEPENDS"
 dpkg-deb -f "$DEB" Recommends | grep -q 'fonts-nanum' || fail "Recommends lacks a Hangul font"
 dpkg-deb -f "$DEB" Description | grep -q ';' && fail "the description holds list separators"
 dpkg-deb -f "$DEB" Maintainer | grep -q '<.*@.*>' || fail "no maintainer address"
@@ -100,6 +111,7 @@ fi
 export XDG_DATA_HOME="$TMP/home/data" XDG_CACHE_HOME="$TMP/home/cache"
 export XDG_CONFIG_HOME="$TMP/home/config" XDG_RUNTIME_DIR="$TMP/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+command -v ldd >/dev/null && no_serialport "$ROOT/usr/bin/sovrek" "the installed sovrek"
 out=$("$ROOT/usr/bin/sovrek-cli" --version 2>&1) || fail "sovrek-cli --version: $out"
 grep -q '^Sovrek ' <<<"$out" || fail "sovrek-cli --version printed: $out"
 out=$(QT_QPA_PLATFORM=offscreen "$ROOT/usr/bin/sovrek" --version 2>&1) ||
