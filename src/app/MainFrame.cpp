@@ -840,3 +840,7 @@ void CMainFrame::OnSatelliteEditChange(const QString& text) {
         m_View->FillTpList(NO_SATELLITE, bytes);
     }
 }
+
+void CMainFrame::ShowStatus(const QString& text) {
+    statusBar()->showMessage(text, 10000);
+}

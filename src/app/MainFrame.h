@@ -84,6 +84,10 @@ class CMainFrame : public QMainWindow {
     void PlaceForFirstStart(const QRect& screen, const QRect& available);
     static constexpr int FIRST_START_ROWS = 10;
 
+  public slots:
+    // A short note in the status bar for ten seconds.
+    void ShowStatus(const QString& text);
+
   signals:
     void FileDropped(const QString& path);
     void RecentFileChosen(const QString& path);

@@ -1,7 +1,5 @@
 #include "editor/CompareCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
 #include "db/DatabaseCompare.h"
 #include "db/FieldRules.h"
 #include "db/UdbFile.h"
@@ -13,20 +11,16 @@
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 
 CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view,
-                                   CMainFrame& frame)
+                                   QMainWindow& frame)
     : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view),
       m_Dock(new CCompareDock(&frame)) {
     frame.addDockWidget(Qt::BottomDockWidgetArea, m_Dock);
     m_Dock->hide();
-    connect(frame.Action(ID_COMPARE_WITH), &QAction::triggered, this,
-            &CCompareCommands::OnCompareWith);
-    connect(frame.Action(ID_COMPARE_WITH_BOX), &QAction::triggered, this,
-            &CCompareCommands::OnCompareWithBox);
     connect(&view, &CSovrekView::TabChanged, m_Dock, &CCompareDock::ShowList);
     // Any change of the open database (an edit, an undo, a load, ...) is compared again at
     // once while the dock is shown, else when it is shown next.
