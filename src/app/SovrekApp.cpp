@@ -93,16 +93,15 @@ CSovrekApp::~CSovrekApp() {
 
 void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& view) {
     frame.SetView(&view);
-    connect(&view, &CSovrekView::TabChanged, &frame, &CMainFrame::FillFilterCombos);
+    connect(&view, &CSovrekView::TabChanged, frame.FilterBar(), &CFilterBar::FillCombos);
 
     // The document outlives the window when the application ends.
     const QPointer<CSovrekView> lists(&view);
     doc.SetPendingEdits([lists] { return lists && lists->AnyListModified(); });
     connect(&doc, &CDocumentBase::CommitRequested, &view, &CSovrekView::CommitOpenEditor);
-    view.SetHistory(&doc.History());
     connect(&doc, &CSovrekDoc::TablesLent, &view, &CSovrekView::DetachLists);
     connect(&doc, &CSovrekDoc::TablesReturned, &view, &CSovrekView::ReattachLists);
-    connect(&doc.History(), &CEditHistory::TablesChanged, &view, &CSovrekView::RefreshLists);
+    connect(&doc, &CSovrekDoc::TablesChanged, &view, &CSovrekView::OnTablesChanged);
     // An undone or redone step shows the rows it was made on.
     connect(&doc.History(), &CEditHistory::SelectionRestored, &view, &CSovrekView::ShowRecords);
     connect(&view, &CSovrekView::FiltersReset, &frame, [&frame, &view] {
@@ -133,7 +132,7 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     });
     connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
             &CSovrekView::ShowRecord);
-    connect(&doc, &CSovrekDoc::ContentChanged, frame.FindingsDock(),
+    connect(&doc, &CSovrekDoc::TablesChanged, frame.FindingsDock(),
             &CFindingsDock::DatabaseChanged);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
     connect(&doc, &CSovrekDoc::DocumentReset, &frame, &CMainFrame::ResetFilterSelections);

@@ -24,7 +24,7 @@ CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekVie
     connect(&view, &CSovrekView::TabChanged, m_Dock, &CCompareDock::ShowList);
     // Any change of the open database (an edit, an undo, a load, ...) is compared again at
     // once while the dock is shown, else when it is shown next.
-    connect(&doc, &CSovrekDoc::ContentChanged, this, [this] {
+    connect(&doc, &CSovrekDoc::TablesChanged, this, [this] {
         if (!m_Compared)
             return;
         if (m_Dock->isVisible())
@@ -137,8 +137,8 @@ void CCompareCommands::Take(const QString& text,
                           Prompts::Icon::Warning);
         return;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
-    else
+    // A change is compared again as every change of the open database is; nothing taken
+    // shows the comparison as it is.
+    if (!tables)
         Compare();
 }

@@ -89,9 +89,9 @@ void CExchangeCommands::OnImportCsv() {
         return;
     const std::string path = EncodeLocalPath(*dir).toStdString();
     CsvImportResult result;
-    const unsigned tables =
-        m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import CSV"),
-                               [&] { result = ImportCsvFiles(path); });
+    // The lists follow the step's announcement.
+    m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import CSV"),
+                           [&] { result = ImportCsvFiles(path); });
     if (!result.ok) {
         const QString text =
             ReportText(QCoreApplication::translate("ExchangeCommands", "Nothing was imported:\n"),
@@ -99,8 +99,6 @@ void CExchangeCommands::OnImportCsv() {
         ShowError(text, QCoreApplication::translate("ExchangeCommands", "Import CSV"));
         return;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
     int changed = 0;
     for (int n : result.changed)
         changed += n;
@@ -119,16 +117,14 @@ void CExchangeCommands::OnImportSatellites() {
         return;
     const std::string path = EncodeLocalPath(*file).toStdString();
     SatellitesImport result;
-    const unsigned tables =
-        m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
-                               [&] { result = ImportSatellitesFile(path, {}); });
+    // The lists follow the step's announcement.
+    m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
+                           [&] { result = ImportSatellitesFile(path, {}); });
     if (!result.ok) {
         ShowError(QString::fromStdString(result.error),
                   QCoreApplication::translate("ExchangeCommands", "Import Satellites"));
         return;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
     const QString head =
         QCoreApplication::translate(
             "ExchangeCommands",
