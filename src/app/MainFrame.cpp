@@ -12,8 +12,9 @@
 #include "db/DatabaseDelta.h"
 #include "db/FieldRules.h"
 #include "db/StbInfo.h"
-#include "editor/FilterBarFocus.h"
+#include "editor/FilterBar.h"
 #include "editor/FindingsDock.h"
+#include "editor/InfoBar.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
 #include "uibase/Cp949Text.h"
@@ -163,13 +164,6 @@ const int kToolBar[] = {ID_FILE_NEW,
                         ID_DOWNLOAD_PICTURE,
                         ID_APP_ABOUT};
 
-const char* const kFavorites[] = {
-    QT_TRANSLATE_NOOP("MainFrame", "All"),   QT_TRANSLATE_NOOP("MainFrame", "Movie"),
-    QT_TRANSLATE_NOOP("MainFrame", "News"),  QT_TRANSLATE_NOOP("MainFrame", "Sports"),
-    QT_TRANSLATE_NOOP("MainFrame", "Music"), QT_TRANSLATE_NOOP("MainFrame", "Children"),
-    QT_TRANSLATE_NOOP("MainFrame", "Drama"), QT_TRANSLATE_NOOP("MainFrame", "Family"),
-    QT_TRANSLATE_NOOP("MainFrame", "Misc")};
-
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -178,8 +172,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
-    CreateFilterBar();
-    CreateInfoBar();
+    addToolBarBreak();
+    m_FilterBar = new CFilterBar(menuBar(), this);
+    addToolBar(m_FilterBar);
+    m_InfoBar = new CInfoBar(this);
+    addToolBar(Qt::BottomToolBarArea, m_InfoBar);
     m_FindingsDock = new CFindingsDock(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_FindingsDock);
     m_FindingsDock->hide();
@@ -314,204 +311,6 @@ void CMainFrame::UpdateLockPanes() {
         m_LockPanes[i]->setText((state & kKeys[i]) ? QLatin1String(kNames[i]) : QLatin1String());
 }
 
-void CMainFrame::CreateFilterBar() {
-    addToolBarBreak();
-    auto* bar = addToolBar(QCoreApplication::translate("MainFrame", "Filter"));
-    bar->setObjectName(QStringLiteral("filterbar"));
-    QBoxLayout* bands = AddWrappingBox(bar);
-    auto addGroup = [&] {
-        auto* group = new QWidget;
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
-        bands->addWidget(group);
-        return row;
-    };
-    auto addCombo = [&](QHBoxLayout* row, const QString& label, int width) {
-        auto* l = new QLabel(label);
-        auto* c = new QComboBox;
-        c->setEditable(true);
-        // Typed text is a filter, not a choice: no completion from the entries and no entry
-        // made of it on Return.
-        c->setCompleter(nullptr);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setMinimumWidth(width);
-        l->setBuddy(c);
-        row->addWidget(l);
-        row->addWidget(c);
-        return std::make_pair(l, c);
-    };
-    QHBoxLayout* filters = addGroup();
-    const auto satellite =
-        addCombo(filters, QCoreApplication::translate("MainFrame", "&Satellite :"), 150);
-    m_SatCombo = satellite.second;
-    const auto favorite =
-        addCombo(filters, QCoreApplication::translate("MainFrame", "&Favorite :"), 90);
-    m_FavCombo = favorite.second;
-    new CSelectPromptOnFocus(m_SatCombo, QCoreApplication::translate("MainFrame", "Find What"));
-    m_RecordCount = new QLabel;
-    // The count keeps the room of the largest one: it neither squeezes the filters nor
-    // changes the bar's width from one list to the next.
-    m_RecordCount->setMinimumWidth(m_RecordCount->fontMetrics().horizontalAdvance(
-        QCoreApplication::translate("MainFrame", "%1 of %1").arg(MAX_CH)));
-    filters->addWidget(m_RecordCount);
-    filters->addStretch(1);
-    QHBoxLayout* picture = addGroup();
-    auto bitRate =
-        addCombo(picture, QCoreApplication::translate("MainFrame", "&Image output bit rate :"), 70);
-    m_BitRateLabel = bitRate.first;
-    m_BitRateCombo = bitRate.second;
-    m_KbpsLabel = new QLabel(QStringLiteral("kbps"));
-    picture->addWidget(m_KbpsLabel);
-    picture->addStretch(1);
-    FinishWrappingBox(bands);
-    new CFilterBarMnemonics(bar, menuBar(), {satellite.first, favorite.first, m_BitRateLabel});
-
-    for (int i = 0; i < 39; ++i)
-        m_BitRateCombo->addItem(QString::number((100000 + 50000 * i) / 1000));
-    m_BitRateCombo->setCurrentIndex(21);
-}
-
-QBoxLayout* CMainFrame::AddWrappingBox(QToolBar* bar) {
-    auto* box = new QWidget(bar);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, box);
-    layout->setContentsMargins(4, 2, 4, 2);
-    bar->addWidget(box);
-    bar->installEventFilter(this);
-    m_WrappingBars.insert(bar, layout);
-    return layout;
-}
-
-void CMainFrame::FinishWrappingBox(QBoxLayout* layout) {
-    // The box is never wider than its widest group needs: a bar must not hold the window
-    // wider than the screen has room for.
-    int widest = 0;
-    for (int i = 0; i < layout->count(); ++i)
-        widest = std::max(widest, layout->itemAt(i)->widget()->minimumSizeHint().width());
-    const QMargins m = layout->contentsMargins();
-    layout->parentWidget()->setMinimumWidth(widest + m.left() + m.right());
-}
-
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
-        if (QBoxLayout* layout = m_WrappingBars.value(watched, nullptr))
-            WrapBox(layout, static_cast<QResizeEvent*>(event)->size().width());
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void CMainFrame::WrapBox(QBoxLayout* layout, int barWidth) {
-    // The groups stand side by side where the bar has room for all of them, one above the
-    // other where it has not.
-    const QMargins m = layout->contentsMargins();
-    int sideBySide = m.left() + m.right() + 16; // the bar's own margins
-    for (int i = 0; i < layout->count(); ++i)
-        sideBySide += layout->itemAt(i)->widget()->minimumSizeHint().width() +
-                      (i > 0 ? layout->spacing() : 0);
-    const auto direction =
-        barWidth >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (layout->direction() != direction)
-        layout->setDirection(direction);
-}
-
-void CMainFrame::SetField(int control, const QString& text) {
-    QLabel* field = m_Fields[control];
-    field->setText(text);
-    field->setToolTip(text);
-    // A value wider than the room kept for it widens its field, and the bar wraps its groups
-    // again if they no longer fit side by side: no value is ever cut.
-    if (field->sizeHint().width() > field->minimumWidth()) {
-        field->setMinimumWidth(field->sizeHint().width());
-        if (m_InfoBar) {
-            FinishWrappingBox(m_InfoLayout);
-            WrapBox(m_InfoLayout, m_InfoBar->width());
-        }
-    }
-}
-
-QLabel* CMainFrame::AddField(QGridLayout* grid, int row, int column, const QString& label,
-                             int control, const QString& initial, const QStringList& widest,
-                             bool rightAligned) {
-    grid->addWidget(new QLabel(label), row, column);
-    auto* field = new QLabel(initial);
-    field->setFrameShape(QFrame::StyledPanel);
-    // Each field keeps room for the widest value it takes (measured with the field's own font,
-    // frame and indent), so the bar wraps its groups before it cuts a value.
-    int room = field->sizeHint().width();
-    for (const QString& value : widest) {
-        field->setText(value);
-        room = std::max(room, field->sizeHint().width());
-    }
-    field->setText(initial);
-    field->setMinimumWidth(room);
-    field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    field->setToolTip(initial);
-    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (rightAligned)
-        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(field, row, column + 1);
-    // The room the bar has beyond its labels goes to the fields.
-    grid->setColumnStretch(column + 1, 1);
-    m_Fields.insert(control, field);
-    return field;
-}
-
-void CMainFrame::CreateInfoBar() {
-    auto* bar = new QToolBar(QCoreApplication::translate("MainFrame", "STB Information"), this);
-    bar->setObjectName(QStringLiteral("infobar"));
-    // Its place is under the lists; it neither floats nor moves to another side.
-    bar->setAllowedAreas(Qt::BottomToolBarArea);
-    bar->setFloatable(false);
-    bar->setMovable(false);
-    addToolBar(Qt::BottomToolBarArea, bar);
-    QBoxLayout* row = AddWrappingBox(bar);
-    QWidget* box = row->parentWidget();
-    // The box's and the files' texts are ASCII of fixed widths: samples of those widths.
-    const QString identity = QStringLiteral("SOVREK-STB-01X");      // 14
-    const QString dataVersion = QStringLiteral("UDB-2006-12-21.1"); // 16
-
-    auto* stb =
-        new QGroupBox(QCoreApplication::translate("MainFrame", "STB Version Information"), box);
-    auto* g1 = new QGridLayout(stb);
-    AddField(g1, 0, 0, QCoreApplication::translate("MainFrame", "Status:"), 1014,
-             QCoreApplication::translate("MainFrame", "discon"),
-             {QCoreApplication::translate("MainFrame", "discon"),
-              QCoreApplication::translate("MainFrame", "Connec"),
-              QCoreApplication::translate("MainFrame", "Disconnec")});
-    AddField(g1, 0, 2, QCoreApplication::translate("MainFrame", "S/W:"), 1013,
-             QStringLiteral("..."), {QStringLiteral("MAIN-1.00.02i")});
-    AddField(g1, 0, 4, QCoreApplication::translate("MainFrame", "H/W:"), 1012,
-             QStringLiteral("..."), {QStringLiteral("HW-A1")});
-    AddField(g1, 1, 0, QCoreApplication::translate("MainFrame", "CAS Ver:"), 1027,
-             QStringLiteral("..."), {});
-    AddField(g1, 1, 2, QCoreApplication::translate("MainFrame", "STB Info:"), 1020,
-             QStringLiteral("..."), {identity});
-    AddField(g1, 1, 4, QCoreApplication::translate("MainFrame", "Data Ver:"), 1018,
-             QStringLiteral("..."), {dataVersion});
-
-    auto* files =
-        new QGroupBox(QCoreApplication::translate("MainFrame", "Files Version Information"), box);
-    auto* g2 = new QGridLayout(files);
-    AddField(g2, 0, 0, QCoreApplication::translate("MainFrame", "STB Info:"), 1024,
-             QStringLiteral("..."), {identity + QLatin1Char('X')});
-    AddField(g2, 0, 2, QCoreApplication::translate("MainFrame", "Data Version:"), 1015,
-             QStringLiteral("..."),
-             {dataVersion, QCoreApplication::translate("MainFrame", "Incomplete upload")});
-    AddField(g2, 1, 0, QCoreApplication::translate("MainFrame", "File Version:"), 1023,
-             QStringLiteral("..."), {});
-    // A channel count, cut, would show a wrong number: room for the largest.
-    AddField(g2, 1, 2, QCoreApplication::translate("MainFrame", "TV CH:"), 1016,
-             QStringLiteral("0"), {QStringLiteral("4000")}, true);
-    AddField(g2, 1, 4, QCoreApplication::translate("MainFrame", "Radio CH:"), 1017,
-             QStringLiteral("0"), {QStringLiteral("4000")}, true);
-
-    row->addWidget(stb, 1);
-    row->addWidget(files, 1);
-    FinishWrappingBox(row);
-    m_InfoBar = bar;
-    m_InfoLayout = row;
-}
-
 void CMainFrame::PlaceForFirstStart(const QRect& screen, const QRect& available) {
     QRect place = MainWindowPlacement(screen.width(), screen.height()).translated(screen.topLeft());
     place.setSize(place.size().expandedTo(minimumSizeHint()).boundedTo(available.size()));
@@ -552,127 +351,11 @@ void CMainFrame::GrowToListRows(int rows) {
     setGeometry(x(), top, width(), grown);
 }
 
-void CMainFrame::SetStbInfo(const QString& hardware, const QString& software, bool connected) {
-    SetField(1012, hardware);
-    SetField(1013, software);
-    if (connected) {
-        SetField(1014, QCoreApplication::translate("MainFrame", "Connec"));
-        SetField(1018, QString::fromLatin1(g_StbInfo.dataVersion));
-    } else {
-        SetField(1014, QCoreApplication::translate("MainFrame", "Disconnec"));
-        SetField(1018, QStringLiteral("..."));
-    }
-    ShowChannelCounts(true);
-}
-
-void CMainFrame::ShowInfoString(int selector) {
-    if (selector == INFO_BOX) {
-        SetField(1020, QString::fromLatin1(g_StbInfo.identity));
-    } else if (selector == INFO_FILE) {
-        SetField(1024, m_FileStbInfo);
-    } else {
-        SetField(1020, QStringLiteral("..."));
-        SetField(1024, QStringLiteral("..."));
-    }
-}
-
-void CMainFrame::ShowChannelCounts(bool show) {
-    SetField(1016, show ? QString::number(g_ChCount[ID_CH_TV_SERVICE]) : QStringLiteral("0"));
-    SetField(1017, show ? QString::number(g_ChCount[ID_CH_RADIO_SERVICE]) : QStringLiteral("0"));
-}
-
-void CMainFrame::ShowDataVersion(bool show) {
-    SetField(1015, show ? QString::fromLatin1(g_FileDataVer) : QStringLiteral("..."));
-}
-
-void CMainFrame::ShowIncompleteDatabase() {
-    SetField(1015, QCoreApplication::translate("MainFrame", "Incomplete upload"));
-}
-
-QString CMainFrame::FieldText(int control) const {
-    const QLabel* field = m_Fields.value(control, nullptr);
-    return field ? field->text() : QString();
-}
-
-void CMainFrame::FillFilterCombos(int tab) {
-    if (g_SatCount == 0 || g_TpCount == 0)
-        return;
-    m_nCurTab = tab;
-    // Emptying and filling the combos changes their edit text; that is no typing.
-    const QSignalBlocker satBlocker(m_SatCombo);
-    const QSignalBlocker favBlocker(m_FavCombo);
-    m_SatCombo->clear();
-    m_FavCombo->clear();
-    auto satEntry = [](int i) {
-        return QString::asprintf("%3d   ", i + 1) + FromCp949(g_SatTable[i].name());
-    };
-    if (tab == 0) {
-        m_SatCombo->addItems({QCoreApplication::translate("MainFrame", "Find What"),
-                              QCoreApplication::translate("MainFrame", "All")});
-        m_SatCombo->setCurrentIndex(0);
-        m_FavCombo->addItem(QCoreApplication::translate("MainFrame", "Disable"));
-        m_FavCombo->setCurrentIndex(0);
-        return;
-    }
-    if (tab == 1) {
-        m_SatCombo->addItems({QCoreApplication::translate("MainFrame", "Find What"),
-                              QCoreApplication::translate("MainFrame", "All")});
-        for (int i = 0; i < g_SatCount; ++i)
-            m_SatCombo->addItem(satEntry(i));
-        m_SatCombo->setCurrentIndex(m_nTpSatSel);
-        m_FavCombo->addItem(QCoreApplication::translate("MainFrame", "Disable"));
-        m_FavCombo->setCurrentIndex(0);
-        // A satellite edited since the last save may have changed which names match: the
-        // list is refilled with the satellite the filter bar shows.
-        if (m_View && m_View->List(LIST_SAT)->m_bModified)
-            m_View->FillTpList(SatelliteFilterValue(), "None");
-        return;
-    }
-    const int kind = tab == 2 ? ID_CH_TV_SERVICE : ID_CH_RADIO_SERVICE;
-    bool hasChannels[MAX_SAT] = {};
-    for (int i = 0; i < g_ChCount[kind]; ++i) {
-        const int tp = g_ChListHead[kind][i].tpIndex();
-        if (tp >= g_TpCount)
-            continue;
-        const int s = static_cast<int>(g_TpTable[tp].satIndex());
-        if (s < MAX_SAT)
-            hasChannels[s] = true;
-    }
-    m_SatCombo->addItem(QCoreApplication::translate("MainFrame", "All"));
-    for (int i = 0; i < g_SatCount; ++i) {
-        if (hasChannels[i])
-            m_SatCombo->addItem(satEntry(i));
-    }
-    for (const char* f : kFavorites)
-        m_FavCombo->addItem(QCoreApplication::translate("MainFrame", f));
-    m_SatCombo->setCurrentIndex(tab == 2 ? m_nTvSatSel : m_nRadioSatSel);
-    m_FavCombo->setCurrentIndex(tab == 2 ? m_nTvFavSel : m_nRadioFavSel);
-}
-
-void CMainFrame::ClearFilterCombos() {
-    Trace("ClearComboBox \n");
-    const QSignalBlocker satBlocker(m_SatCombo);
-    const QSignalBlocker favBlocker(m_FavCombo);
-    m_SatCombo->clear();
-    m_FavCombo->clear();
-}
-
-void CMainFrame::ResetFilterSelections() {
-    m_nTpSatSel = m_nTvSatSel = m_nRadioSatSel = m_nTvFavSel = m_nRadioFavSel = 0;
-}
-
-uint32_t CMainFrame::SelectedBitRate() const {
-    const int index = m_BitRateCombo->currentIndex();
-    return static_cast<uint32_t>(100000 + 50000 * (index < 0 ? 21 : index));
-}
-
 void CMainFrame::UpdateCommandUi() {
     // The export works, and users ask for it: the item is enabled.
     Action(ID_CREATE_FDB)->setEnabled(true);
     Action(ID_DOWNLOAD_PICTURE)->setEnabled(false);
-    m_BitRateCombo->setEnabled(false);
-    m_BitRateLabel->setEnabled(false);
-    m_KbpsLabel->setEnabled(false);
+    m_FilterBar->SetBitRateEnabled(false);
     Action(ID_FILE_SAVE)->setEnabled(g_SatCount != 0 || g_TpCount != 0);
 }
 
@@ -737,106 +420,16 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         emit FileDropped(path);
 }
 
-namespace {
-const unsigned kFavoriteMasks[] = {0xFF, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
-}
-
 void CMainFrame::SetView(CSovrekView* view) {
     m_View = view;
-    connect(m_SatCombo, QOverload<int>::of(&QComboBox::activated), this,
-            [this] { OnSatelliteSelChange(); });
-    connect(m_FavCombo, QOverload<int>::of(&QComboBox::activated), this,
-            [this] { OnFavoriteSelChange(); });
-    connect(m_SatCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        // The prompt, typed back or chosen, is no name to look for.
-        if ((m_nCurTab == 0 || m_nCurTab == 1) &&
-            text == QCoreApplication::translate("MainFrame", "Find What")) {
-            OnSatelliteEditChange(QString());
-            return;
-        }
-        // Typing, not a selection: a chosen entry also changes the edit text.
-        if (m_SatCombo->currentIndex() >= 0 &&
-            m_SatCombo->itemText(m_SatCombo->currentIndex()) == text)
-            return;
-        OnSatelliteEditChange(text);
-    });
-    const auto showCount = [this] {
-        m_RecordCount->setText(QCoreApplication::translate("MainFrame", "%1 of %2")
-                                   .arg(m_View->ShownRecordCount())
-                                   .arg(m_View->TableRecordCount()));
-    };
-    connect(m_View, &CSovrekView::ShownCountChanged, this, showCount);
-    showCount();
+    m_FilterBar->SetView(view);
     // Channels added, deleted or brought back by an undo: the information bar counts them.
-    connect(m_View, &CSovrekView::TablesRefreshed, this, [this](unsigned tables) {
+    connect(m_View, &CSovrekView::TablesRefreshed, m_InfoBar, [this](unsigned tables) {
         if (tables & (TABLE_BIT_TV | TABLE_BIT_RADIO))
-            ShowChannelCounts(true);
+            m_InfoBar->ShowChannelCounts(true);
     });
 }
 
-int CMainFrame::SatelliteFilterValue() const {
-    const int s = m_SatCombo->currentIndex();
-    if (((m_nCurTab == 0 || m_nCurTab == 1) && s < 2) || s < 1)
-        return ALL_SATELLITES;
-    return m_SatCombo->itemText(s).left(3).trimmed().toInt() - 1;
-}
-
-void CMainFrame::OnSatelliteSelChange() {
-    if (!m_View)
-        return;
-    const int s = m_SatCombo->currentIndex();
-    const int f = m_FavCombo->currentIndex();
-    Trace("curSatSel : %d,  m_curTab : %d   \n", s, m_nCurTab);
-    switch (m_nCurTab) {
-    case 0:
-        if (s > 0)
-            m_View->FillSatList("");
-        break;
-    case 1:
-        if (s > 0) {
-            m_nTpSatSel = s;
-            m_View->FillTpList(SatelliteFilterValue(), "None");
-        }
-        break;
-    case 2:
-        m_nTvSatSel = s;
-        if (f >= 0 && f <= 8)
-            m_View->FillTvList(SatelliteFilterValue(), kFavoriteMasks[f]);
-        break;
-    case 3:
-        m_nRadioSatSel = s;
-        if (f >= 0 && f <= 8)
-            m_View->FillRadioList(SatelliteFilterValue(), kFavoriteMasks[f]);
-        break;
-    default:
-        break;
-    }
-}
-
-void CMainFrame::OnFavoriteSelChange() {
-    if (!m_View)
-        return;
-    const int f = m_FavCombo->currentIndex();
-    if (f < 0 || f > 8)
-        return;
-    if (m_nCurTab == 2) {
-        m_View->FillTvList(SatelliteFilterValue(), kFavoriteMasks[f]);
-        m_nTvFavSel = f;
-    } else if (m_nCurTab == 3) {
-        m_View->FillRadioList(SatelliteFilterValue(), kFavoriteMasks[f]);
-        m_nRadioFavSel = f;
-    }
-}
-
-void CMainFrame::OnSatelliteEditChange(const QString& text) {
-    if (!m_View)
-        return;
-    // Names in the records are code page 949 bytes; the typed text is matched as such.
-    const std::string bytes = ToCp949(text);
-    if (m_nCurTab == 0) {
-        m_View->FillSatList(bytes);
-    } else if (m_nCurTab == 1) {
-        m_nTpSatSel = 0;
-        m_View->FillTpList(NO_SATELLITE, bytes);
-    }
+void CMainFrame::ShowStatus(const QString& text) {
+    statusBar()->showMessage(text, 10000);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editor/FilterBar.h"
+#include "editor/InfoBar.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -35,34 +38,36 @@ class CMainFrame : public QMainWindow {
     // (as LocalPath.h carries them); empty when it names none.
     static QString DroppedFilePath(const QList<QUrl>& urls);
 
-    // Information bar operations.
-    void SetStbInfo(const QString& hardware, const QString& software, bool connected);
-    enum InfoSelector { INFO_NONE = 0, INFO_FILE = 1, INFO_BOX = 2 };
-    void ShowInfoString(int selector);
-    void ShowChannelCounts(bool show);
-    void ShowDataVersion(bool show);
-    // In place of the file's data version: the tables hold only part of the box's database.
-    void ShowIncompleteDatabase();
-    // The text of an information bar field by its control number (1012 ... 1027).
-    QString FieldText(int control) const;
-    void SetFileStbInfo(const QString& text) { m_FileStbInfo = text; }
+    // The STB information bar under the lists, and the ways to it the window has always had.
+    CInfoBar* InfoBar() const { return m_InfoBar; }
+    void SetStbInfo(const QString& hardware, const QString& software, bool connected) {
+        m_InfoBar->SetStbInfo(hardware, software, connected);
+    }
+    enum InfoSelector {
+        INFO_NONE = CInfoBar::INFO_NONE,
+        INFO_FILE = CInfoBar::INFO_FILE,
+        INFO_BOX = CInfoBar::INFO_BOX
+    };
+    void ShowInfoString(int selector) { m_InfoBar->ShowInfoString(selector); }
+    void ShowChannelCounts(bool show) { m_InfoBar->ShowChannelCounts(show); }
+    void ShowDataVersion(bool show) { m_InfoBar->ShowDataVersion(show); }
+    void ShowIncompleteDatabase() { m_InfoBar->ShowIncompleteDatabase(); }
+    QString FieldText(int control) const { return m_InfoBar->FieldText(control); }
+    void SetFileStbInfo(const QString& text) { m_InfoBar->SetFileStbInfo(text); }
 
-    // Filter bar operations.
-    void FillFilterCombos(int tab);
-    void ClearFilterCombos();
-    void ResetFilterSelections();
-    QComboBox* SatelliteCombo() const { return m_SatCombo; }
-    // "N of M": the current list's rows and its table's records.
-    QLabel* RecordCountLabel() const { return m_RecordCount; }
-    QComboBox* FavoriteCombo() const { return m_FavCombo; }
-    QComboBox* BitRateCombo() const { return m_BitRateCombo; }
-    uint32_t SelectedBitRate() const;
+    // The filter bar over the lists.
+    CFilterBar* FilterBar() const { return m_FilterBar; }
+    void FillFilterCombos(int tab) { m_FilterBar->FillCombos(tab); }
+    void ClearFilterCombos() { m_FilterBar->ClearCombos(); }
+    void ResetFilterSelections() { m_FilterBar->ResetSelections(); }
+    QComboBox* SatelliteCombo() const { return m_FilterBar->SatelliteCombo(); }
+    QLabel* RecordCountLabel() const { return m_FilterBar->RecordCountLabel(); }
+    QComboBox* FavoriteCombo() const { return m_FilterBar->FavoriteCombo(); }
+    QComboBox* BitRateCombo() const { return m_FilterBar->BitRateCombo(); }
+    uint32_t SelectedBitRate() const { return m_FilterBar->SelectedBitRate(); }
 
-    // The view the filter bar asks to refill its lists.
+    // The view the filter bar fills and the information bar counts the channels of.
     void SetView(CSovrekView* view);
-    // The satellite filter value of the current selections (a satellite index, or
-    // ALL_SATELLITES).
-    int SatelliteFilterValue() const;
 
     // Enables and disables commands as the database and the rules say.
     void UpdateCommandUi();
@@ -84,6 +89,10 @@ class CMainFrame : public QMainWindow {
     void PlaceForFirstStart(const QRect& screen, const QRect& available);
     static constexpr int FIRST_START_ROWS = 10;
 
+  public slots:
+    // A short note in the status bar for ten seconds.
+    void ShowStatus(const QString& text);
+
   signals:
     void FileDropped(const QString& path);
     void RecentFileChosen(const QString& path);
@@ -91,7 +100,6 @@ class CMainFrame : public QMainWindow {
     void Closing();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -103,16 +111,6 @@ class CMainFrame : public QMainWindow {
     void CreateToolBar();
     void CreateStatusBar();
     void UpdateLockPanes();
-    void CreateFilterBar();
-    void CreateInfoBar();
-    class QBoxLayout* AddWrappingBox(QToolBar* bar);
-    void FinishWrappingBox(class QBoxLayout* layout);
-    void WrapBox(class QBoxLayout* layout, int barWidth);
-    void SetField(int control, const QString& text);
-    // A field of the information bar with room for the widest of `widest` and `initial`.
-    QLabel* AddField(class QGridLayout* grid, int row, int column, const QString& label,
-                     int control, const QString& initial, const QStringList& widest,
-                     bool rightAligned = false);
 
     QMap<int, QAction*> m_Actions;
     QList<QAction*> m_RecentActions;
@@ -121,37 +119,14 @@ class CMainFrame : public QMainWindow {
     QMenu* m_EditMenu = nullptr;
     CFindingsDock* m_FindingsDock = nullptr;
     QToolBar* m_ToolBar = nullptr;
-    QComboBox* m_SatCombo = nullptr;
-    QComboBox* m_FavCombo = nullptr;
-    QComboBox* m_BitRateCombo = nullptr;
-    QLabel* m_BitRateLabel = nullptr;
-    QLabel* m_KbpsLabel = nullptr;
-    QLabel* m_RecordCount = nullptr;
+    CFilterBar* m_FilterBar = nullptr;
+    CInfoBar* m_InfoBar = nullptr;
     QLabel* m_MessagePane = nullptr;
     QLabel* m_LockPanes[3] = {};
     std::function<int()> m_LockKeySource;
-    QMap<int, QLabel*> m_Fields;
-    QToolBar* m_InfoBar = nullptr;
-    class QBoxLayout* m_InfoLayout = nullptr;
-    // The bars whose groups wrap onto more rows in a narrow window, with their boxes' layouts.
-    QMap<QObject*, class QBoxLayout*> m_WrappingBars;
-    QString m_FileStbInfo;
     CSovrekView* m_View = nullptr;
     // The free area a first start keeps the window in; empty once it has grown (or on a start
     // that restored the kept placement).
     QRect m_FirstStartArea;
     void GrowToListRows(int rows);
-
-    void OnSatelliteSelChange();
-    void OnFavoriteSelChange();
-    void OnSatelliteEditChange(const QString& text);
-
-  public:
-    // Remembered filter selections, all 0 at start.
-    int m_nTpSatSel = 0;
-    int m_nTvSatSel = 0;
-    int m_nRadioSatSel = 0;
-    int m_nTvFavSel = 0;
-    int m_nRadioFavSel = 0;
-    int m_nCurTab = 0;
 };

@@ -3,7 +3,6 @@
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/DemoBox.h"
-#include "app/GuideCommands.h"
 #include "app/MainFrame.h"
 #include "app/WindowPlacement.h"
 #include "boxui/BenchCommands.h"
@@ -25,6 +24,7 @@
 #include "editor/ListCtrlEx.h"
 #include "editor/PrintCommands.h"
 #include "editor/SovrekView.h"
+#include "uibase/GuideCommands.h"
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
 
@@ -93,16 +93,15 @@ CSovrekApp::~CSovrekApp() {
 
 void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& view) {
     frame.SetView(&view);
-    connect(&view, &CSovrekView::TabChanged, &frame, &CMainFrame::FillFilterCombos);
+    connect(&view, &CSovrekView::TabChanged, frame.FilterBar(), &CFilterBar::FillCombos);
 
     // The document outlives the window when the application ends.
     const QPointer<CSovrekView> lists(&view);
     doc.SetPendingEdits([lists] { return lists && lists->AnyListModified(); });
     connect(&doc, &CDocumentBase::CommitRequested, &view, &CSovrekView::CommitOpenEditor);
-    view.SetHistory(&doc.History());
     connect(&doc, &CSovrekDoc::TablesLent, &view, &CSovrekView::DetachLists);
     connect(&doc, &CSovrekDoc::TablesReturned, &view, &CSovrekView::ReattachLists);
-    connect(&doc.History(), &CEditHistory::TablesChanged, &view, &CSovrekView::RefreshLists);
+    connect(&doc, &CSovrekDoc::TablesChanged, &view, &CSovrekView::OnTablesChanged);
     // An undone or redone step shows the rows it was made on.
     connect(&doc.History(), &CEditHistory::SelectionRestored, &view, &CSovrekView::ShowRecords);
     connect(&view, &CSovrekView::FiltersReset, &frame, [&frame, &view] {
@@ -133,7 +132,7 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     });
     connect(frame.FindingsDock(), &CFindingsDock::FindingActivated, &view,
             &CSovrekView::ShowRecord);
-    connect(&doc, &CSovrekDoc::ContentChanged, frame.FindingsDock(),
+    connect(&doc, &CSovrekDoc::TablesChanged, frame.FindingsDock(),
             &CFindingsDock::DatabaseChanged);
     connect(&doc, &CSovrekDoc::EditsSettled, &view, &CSovrekView::ClearListFlags);
     connect(&doc, &CSovrekDoc::DocumentReset, &frame, &CMainFrame::ResetFilterSelections);
@@ -179,8 +178,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
     m_Frame->EditMenu()->addAction(m_View->FindAction());
     m_Frame->EditMenu()->addAction(m_View->FindNextAction());
     m_Frame->EditMenu()->addAction(m_View->FindPreviousAction());
-    connect(m_EditCommands, &CEditCommands::StatusMessage, m_Frame,
-            [this](const QString& text) { m_Frame->statusBar()->showMessage(text, 10000); });
+    connect(m_EditCommands, &CEditCommands::StatusMessage, m_Frame, &CMainFrame::ShowStatus);
     m_View->SetWarningSink([this](const QString& text) {
         m_Prompts.Message(text, QStringLiteral("Sovrek"), Prompts::Buttons::Ok,
                           Prompts::Icon::Warning);
@@ -196,16 +194,8 @@ bool CSovrekApp::InitInstance(const QString& file) {
     connect(m_Doc.get(), &CDocumentBase::ModifiedChanged, this, &CSovrekApp::RefreshTitle);
     connect(m_Doc.get(), &CSovrekDoc::IncompleteChanged, this, &CSovrekApp::RefreshTitle);
     connect(m_Frame->Action(ID_APP_ABOUT), &QAction::triggered, this, &CSovrekApp::OnAppAbout);
-    connect(m_Frame->Action(ID_OPEN_LAST_LOG), &QAction::triggered, this,
-            [this] { OpenLastTransferLog(m_Prompts); });
-    connect(m_Frame->Action(ID_SHOW_LOGS_FOLDER), &QAction::triggered, this,
-            [this] { ShowTransferLogsFolder(m_Prompts); });
     connect(m_Frame->Action(ID_CREATE_FDB), &QAction::triggered, this, &CSovrekApp::OnCreateFdb);
-    new CPrintCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
-    new CExchangeCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
-    new CCompareCommands(m_Prompts, *m_Doc, *m_View, *m_Frame);
-    new CGuideCommands(m_Prompts, *m_Frame);
-    new CBenchCommands(m_Prompts, *m_Frame);
+    CreateCommandSets();
     connect(m_Frame->Action(ID_CHECK_DATABASE), &QAction::triggered, this,
             &CSovrekApp::OnCheckDatabase);
     connect(m_Frame->Action(ID_APP_EXIT), &QAction::triggered, m_Frame, &QWidget::close);
@@ -241,9 +231,8 @@ bool CSovrekApp::InitInstance(const QString& file) {
     });
     connect(m_Frame->Action(ID_RESTORE_BACKUP), &QAction::triggered, this,
             [this] { m_LinkCommands->OnRestoreBackup(); });
-    if (auto* compare = m_Frame->findChild<CCompareCommands*>())
-        compare->SetBoxReader(
-            [this](DatabaseTables& tables) { return m_LinkCommands->ReadBoxTables(tables); });
+    m_CompareCommands->SetBoxReader(
+        [this](DatabaseTables& tables) { return m_LinkCommands->ReadBoxTables(tables); });
     m_LinkCommands->SetDownloadGate([this] { return ConfirmDownloadDespiteFindings(); });
     connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
             [this] { m_LinkCommands->OnDownloadUdb(); });
@@ -306,6 +295,41 @@ bool CSovrekApp::InitInstance(const QString& file) {
     m_View->List(m_View->CurrentTab())->setFocus();
     m_Frame->show();
     return true;
+}
+
+void CSovrekApp::CreateCommandSets() {
+    CMainFrame* frame = m_Frame;
+    const auto wire = [frame](int id, auto* set, auto slot) {
+        connect(frame->Action(id), &QAction::triggered, set, slot);
+    };
+    m_PrintCommands = new CPrintCommands(m_Prompts, *m_Doc, *m_View, *frame);
+    wire(ID_FILE_PRINT, m_PrintCommands, &CPrintCommands::OnPrint);
+    wire(ID_FILE_PRINT_PREVIEW, m_PrintCommands, &CPrintCommands::OnPrintPreview);
+    wire(ID_EXPORT_PDF, m_PrintCommands, &CPrintCommands::OnExportPdf);
+    connect(m_PrintCommands, &CPrintCommands::StatusMessage, frame, &CMainFrame::ShowStatus);
+
+    m_ExchangeCommands = new CExchangeCommands(m_Prompts, *m_Doc, *m_View, *frame);
+    wire(ID_EXPORT_CSV, m_ExchangeCommands, &CExchangeCommands::OnExportCsv);
+    wire(ID_IMPORT_CSV, m_ExchangeCommands, &CExchangeCommands::OnImportCsv);
+    wire(ID_IMPORT_SATELLITES, m_ExchangeCommands, &CExchangeCommands::OnImportSatellites);
+    wire(ID_EXPORT_SATELLITES, m_ExchangeCommands, &CExchangeCommands::OnExportSatellites);
+    connect(m_ExchangeCommands, &CExchangeCommands::StatusMessage, frame, &CMainFrame::ShowStatus);
+
+    m_CompareCommands = new CCompareCommands(m_Prompts, *m_Doc, *m_View, *frame);
+    wire(ID_COMPARE_WITH, m_CompareCommands, &CCompareCommands::OnCompareWith);
+    wire(ID_COMPARE_WITH_BOX, m_CompareCommands, &CCompareCommands::OnCompareWithBox);
+
+    m_GuideCommands = new CGuideCommands(m_Prompts, *frame);
+    wire(ID_HELP_GUIDE, m_GuideCommands, &CGuideCommands::OnUserGuide);
+
+    // The bench's writes are read back as the main window's are.
+    m_BenchCommands = new CBenchCommands(
+        m_Prompts, *frame, [frame] { return frame->Action(ID_VERIFY_WRITES)->isChecked(); });
+    wire(ID_SERVICE_BENCH, m_BenchCommands, &CBenchCommands::OnServiceBench);
+
+    m_TransferLogCommands = new CTransferLogCommands(m_Prompts, frame);
+    wire(ID_OPEN_LAST_LOG, m_TransferLogCommands, &CTransferLogCommands::OnOpenLastLog);
+    wire(ID_SHOW_LOGS_FOLDER, m_TransferLogCommands, &CTransferLogCommands::OnShowLogsFolder);
 }
 
 void CSovrekApp::OnFileNew() {

@@ -5,7 +5,13 @@
 
 #include <memory>
 
+class CBenchCommands;
+class CCompareCommands;
+class CExchangeCommands;
+class CGuideCommands;
 class CLinkCommands;
+class CPrintCommands;
+class CTransferLogCommands;
 class DemoBox;
 class CMainFrame;
 class CPortChooser;
@@ -36,6 +42,11 @@ class CSovrekApp : public QObject {
     class CEditCommands* EditCommands() const {
         return m_EditCommands;
     }
+    CPrintCommands* PrintCommands() const { return m_PrintCommands; }
+    CExchangeCommands* ExchangeCommands() const { return m_ExchangeCommands; }
+    CCompareCommands* CompareCommands() const { return m_CompareCommands; }
+    CGuideCommands* GuideCommands() const { return m_GuideCommands; }
+    CBenchCommands* BenchCommands() const { return m_BenchCommands; }
     QStringList RecentFiles() const { return m_Recent; }
     CLinkCommands* LinkCommands() const { return m_LinkCommands.get(); }
     CPortChooser* PortChooser() const { return m_PortChooser.get(); }
@@ -60,6 +71,8 @@ class CSovrekApp : public QObject {
     bool CanClose();
 
   private:
+    // The command sets of the menus, their actions and announcements tied to the frame.
+    void CreateCommandSets();
     void AddRecentFile(const QString& path);
     void RemoveRecentFile(const QString& path);
     void StoreRecentFiles();
@@ -75,6 +88,13 @@ class CSovrekApp : public QObject {
     CMainFrame* m_Frame = nullptr;
     CSovrekView* m_View = nullptr;
     class CEditCommands* m_EditCommands = nullptr;
+    // The command sets, children of the frame.
+    CPrintCommands* m_PrintCommands = nullptr;
+    CExchangeCommands* m_ExchangeCommands = nullptr;
+    CCompareCommands* m_CompareCommands = nullptr;
+    CGuideCommands* m_GuideCommands = nullptr;
+    CBenchCommands* m_BenchCommands = nullptr;
+    CTransferLogCommands* m_TransferLogCommands = nullptr;
     QStringList m_Recent;
     QString m_PortOverride;
     QString m_TemporaryFolder;

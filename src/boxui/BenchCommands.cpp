@@ -1,20 +1,17 @@
 #include "boxui/BenchCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
 #include "boxui/ServiceBench.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QScreen>
 
 #include <algorithm>
 
-CBenchCommands::CBenchCommands(Prompts& prompts, CMainFrame& frame)
-    : QObject(&frame), m_Prompts(prompts), m_Frame(frame) {
-    connect(frame.Action(ID_SERVICE_BENCH), &QAction::triggered, this,
-            &CBenchCommands::OnServiceBench);
-    frame.installEventFilter(this);
+CBenchCommands::CBenchCommands(Prompts& prompts, QWidget& window,
+                               std::function<bool()> verifyWrites)
+    : QObject(&window), m_Prompts(prompts), m_Frame(window),
+      m_VerifyWrites(std::move(verifyWrites)) {
+    window.installEventFilter(this);
 }
 
 bool CBenchCommands::eventFilter(QObject* watched, QEvent* event) {
@@ -31,8 +28,7 @@ void CBenchCommands::OnServiceBench() {
     if (!m_Window) {
         m_Window = new CServiceBench(m_Prompts, &m_Frame);
         // A database written from the bench is read back as the main window's writes are.
-        CMainFrame* frame = &m_Frame;
-        m_Window->SetVerifyWrites([frame] { return frame->Action(ID_VERIFY_WRITES)->isChecked(); });
+        m_Window->SetVerifyWrites(m_VerifyWrites);
         // Over the main window, and all of it on the screen.
         QRect place(QPoint(), m_Window->size());
         place.moveCenter(m_Frame.frameGeometry().center());

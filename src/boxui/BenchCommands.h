@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QPointer>
 
-class CMainFrame;
+#include <functional>
+
 class Prompts;
+class QWidget;
 
 // File > "Service Bench...": the bench in a window of the main window, in front of it; asked
 // for again, the same window (with its run) comes to the front. Its writes follow the main
@@ -14,12 +16,15 @@ class Prompts;
 class CBenchCommands : public QObject {
     Q_OBJECT
   public:
-    // Ties the command to the frame's action; a child of the frame.
-    CBenchCommands(Prompts& prompts, CMainFrame& frame);
+    // A child of the main window, over which the bench opens; `verifyWrites` says whether
+    // the main window's writes are read back.
+    CBenchCommands(Prompts& prompts, QWidget& window, std::function<bool()> verifyWrites);
 
-    void OnServiceBench();
     // The bench's window once it has been opened.
     CServiceBench* Window() const { return m_Window; }
+
+  public slots:
+    void OnServiceBench();
 
   protected:
     // The main window closing during a run asks first, as the bench's own window does.
@@ -27,6 +32,7 @@ class CBenchCommands : public QObject {
 
   private:
     Prompts& m_Prompts;
-    CMainFrame& m_Frame;
+    QWidget& m_Frame;
+    std::function<bool()> m_VerifyWrites;
     QPointer<CServiceBench> m_Window;
 };

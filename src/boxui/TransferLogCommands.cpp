@@ -32,7 +32,8 @@ QString LogFolderOrSay(Prompts& prompts, const QString& caption) {
 
 } // namespace
 
-void OpenLastTransferLog(Prompts& prompts) {
+void CTransferLogCommands::OnOpenLastLog() {
+    Prompts& prompts = m_Prompts;
     const QString caption =
         QCoreApplication::translate("TransferLogCommands", "Open Last Transfer Log");
     const QString folder = LogFolderOrSay(prompts, caption);
@@ -51,7 +52,8 @@ void OpenLastTransferLog(Prompts& prompts) {
     OpenWithDesktop(prompts, last, caption);
 }
 
-void ShowTransferLogsFolder(Prompts& prompts) {
+void CTransferLogCommands::OnShowLogsFolder() {
+    Prompts& prompts = m_Prompts;
     const QString caption = QCoreApplication::translate("TransferLogCommands", "Show Logs Folder");
     const QString folder = LogFolderOrSay(prompts, caption);
     if (folder.isEmpty())

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QObject>
+
 class Prompts;
 
-// Help > "Open Last Transfer Log": the newest transfer log in the desktop's viewer, or a box
-// saying there is none yet.
-void OpenLastTransferLog(Prompts& prompts);
+// The Help menu's way to the transfer logs.
+class CTransferLogCommands : public QObject {
+    Q_OBJECT
+  public:
+    CTransferLogCommands(Prompts& prompts, QObject* parent = nullptr)
+        : QObject(parent), m_Prompts(prompts) {}
 
-// Help > "Show Logs Folder": the folder of the transfer logs in the file manager (made first
-// when no transfer has made it yet).
-void ShowTransferLogsFolder(Prompts& prompts);
+  public slots:
+    // Help > "Open Last Transfer Log": the newest transfer log in the desktop's viewer, or a
+    // box saying there is none yet.
+    void OnOpenLastLog();
+    // Help > "Show Logs Folder": the folder of the transfer logs in the file manager (made
+    // first when no transfer has made it yet).
+    void OnShowLogsFolder();
+
+  private:
+    Prompts& m_Prompts;
+};

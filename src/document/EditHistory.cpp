@@ -12,7 +12,7 @@ class CDeltaCommand : public QUndoCommand {
 
     void undo() override {
         m_Delta.Undo();
-        emit m_History.TablesChanged(m_Delta.Tables());
+        emit m_History.TablesChanged(m_Delta.Tables(), TableChange::Records);
         if (m_Before.list >= 0)
             emit m_History.SelectionRestored(m_Before.list, m_Before.records);
     }
@@ -23,7 +23,7 @@ class CDeltaCommand : public QUndoCommand {
             return;
         }
         m_Delta.Redo();
-        emit m_History.TablesChanged(m_Delta.Tables());
+        emit m_History.TablesChanged(m_Delta.Tables(), TableChange::Records);
         if (m_After.list >= 0)
             emit m_History.SelectionRestored(m_After.list, m_After.records);
     }
@@ -47,15 +47,19 @@ CEditHistory::CEditHistory(QObject* parent) : QObject(parent), m_Stack(new QUndo
 
 CEditHistory::~CEditHistory() = default;
 
-unsigned CEditHistory::Record(const QString& text, const std::function<void()>& change) {
-    return Record(text, EditSelection{}, [&] {
-        change();
-        return EditSelection{};
-    });
+unsigned CEditHistory::Record(const QString& text, const std::function<void()>& change,
+                              TableChange how) {
+    return Record(
+        text, EditSelection{},
+        [&] {
+            change();
+            return EditSelection{};
+        },
+        how);
 }
 
 unsigned CEditHistory::Record(const QString& text, const EditSelection& before,
-                              const std::function<EditSelection()>& change) {
+                              const std::function<EditSelection()>& change, TableChange how) {
     m_Snapshot.Retake();
     EditSelection after = change();
     CDatabaseDelta delta = CDatabaseDelta::Since(m_Snapshot);
@@ -63,6 +67,7 @@ unsigned CEditHistory::Record(const QString& text, const EditSelection& before,
         return 0;
     const unsigned tables = delta.Tables();
     m_Stack->push(new CDeltaCommand(text, std::move(delta), *this, before, std::move(after)));
+    emit TablesChanged(tables, how);
     return tables;
 }
 

@@ -8,7 +8,6 @@
 #include "uibase/Translations.h"
 
 #include <QCoreApplication>
-#include <QUndoStack>
 
 CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
     connect(&m_History, &CEditHistory::CleanChanged, this, [this](bool clean) {
@@ -17,11 +16,11 @@ CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
             emit EditsSettled();
         emit ModifiedChanged(IsModified());
     });
-    // Every step, undo and redo moves the index; so does clearing the history.
-    connect(m_History.Stack(), &QUndoStack::indexChanged, this, [this] {
-        if (!m_bLent)
-            emit ContentChanged();
-    });
+    connect(&m_History, &CEditHistory::TablesChanged, this,
+            [this](unsigned tables, TableChange how) {
+                if (!m_bLent)
+                    emit TablesChanged(tables, how);
+            });
 }
 
 void CSovrekDoc::LendTables() {
@@ -32,7 +31,7 @@ void CSovrekDoc::LendTables() {
 void CSovrekDoc::ReturnTables() {
     m_bLent = false;
     emit TablesReturned();
-    emit ContentChanged();
+    emit TablesChanged(ALL_TABLES, TableChange::Replaced);
 }
 
 bool CSovrekDoc::IsModified() const {
@@ -60,7 +59,7 @@ void CSovrekDoc::ClearTables() {
     emit AboutToClearDatabase();
     ClearDatabase();
     emit DataVersionChanged(false);
-    emit ContentChanged();
+    emit TablesChanged(ALL_TABLES, TableChange::Replaced);
 }
 
 CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
@@ -110,7 +109,7 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
                             "SovrekDoc", "%1 bytes after the system configuration block were not "
                                          "read; a save writes the database without them.")
                             .arg(static_cast<qulonglong>(check.unreadBytes)));
-    emit ContentChanged();
+    emit TablesChanged(ALL_TABLES, TableChange::Replaced);
     return OpenResult::Opened;
 }
 
@@ -174,7 +173,7 @@ void CSovrekDoc::AdoptUpload(bool complete) {
     AdoptUploadedDatabase();
     m_History.Clear();
     emit DatabaseReplaced();
-    emit ContentChanged();
+    emit TablesChanged(ALL_TABLES, TableChange::Replaced);
     SetIncomplete(!complete);
 }
 

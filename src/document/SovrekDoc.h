@@ -80,10 +80,11 @@ class CSovrekDoc : public CDocumentBase {
     void TablesReturned();
     // The tables hold another database, opened from a file or adopted from an upload.
     void DatabaseReplaced();
-    // The records in the tables changed: an edit, an undo or a redo, a load, an upload, a
-    // clear, or the tables' return from a transfer that borrowed them. Never sent while the
-    // tables are lent: what they hold then is not the document's.
-    void ContentChanged();
+    // The records of these tables (DatabaseTableBit) changed: an edit, an undo or a redo (as
+    // the history says), a load, an upload, a clear, or the tables' return from a transfer
+    // that borrowed them (Replaced). Never sent while the tables are lent: what they hold
+    // then is not the document's.
+    void TablesChanged(unsigned tables, TableChange how = TableChange::Replaced);
     // The file's data version is to be shown (true) or hidden.
     void DataVersionChanged(bool shown);
     // The database went to a file; `versionAdopted` when it took a data version there.

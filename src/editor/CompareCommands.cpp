@@ -1,7 +1,5 @@
 #include "editor/CompareCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
 #include "db/DatabaseCompare.h"
 #include "db/FieldRules.h"
 #include "db/UdbFile.h"
@@ -13,24 +11,20 @@
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 
 CCompareCommands::CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view,
-                                   CMainFrame& frame)
+                                   QMainWindow& frame)
     : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view),
       m_Dock(new CCompareDock(&frame)) {
     frame.addDockWidget(Qt::BottomDockWidgetArea, m_Dock);
     m_Dock->hide();
-    connect(frame.Action(ID_COMPARE_WITH), &QAction::triggered, this,
-            &CCompareCommands::OnCompareWith);
-    connect(frame.Action(ID_COMPARE_WITH_BOX), &QAction::triggered, this,
-            &CCompareCommands::OnCompareWithBox);
     connect(&view, &CSovrekView::TabChanged, m_Dock, &CCompareDock::ShowList);
     // Any change of the open database (an edit, an undo, a load, ...) is compared again at
     // once while the dock is shown, else when it is shown next.
-    connect(&doc, &CSovrekDoc::ContentChanged, this, [this] {
+    connect(&doc, &CSovrekDoc::TablesChanged, this, [this] {
         if (!m_Compared)
             return;
         if (m_Dock->isVisible())
@@ -143,8 +137,8 @@ void CCompareCommands::Take(const QString& text,
                           Prompts::Icon::Warning);
         return;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
-    else
+    // A change is compared again as every change of the open database is; nothing taken
+    // shows the comparison as it is.
+    if (!tables)
         Compare();
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 class CCompareDock;
-class CMainFrame;
 class CSovrekDoc;
 class CSovrekView;
 class Prompts;
+class QMainWindow;
 
 // "Compare With..." in the User Database menu: another .UDB file read (never opened for
 // editing) and compared with the open database; the compare dock shows the differences of
@@ -24,15 +24,17 @@ class Prompts;
 class CCompareCommands : public QObject {
     Q_OBJECT
   public:
-    // Ties the command to the frame's action; a child of the frame, the dock docked in it.
-    CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
+    // A child of the main window, the dock docked in it.
+    CCompareCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, QMainWindow& window);
 
-    void OnCompareWith();
     // "Compare With Box": the box's database, read by `reader`, is the other one.
     using BoxReader = std::function<bool(DatabaseTables& tables)>;
     void SetBoxReader(BoxReader reader) { m_ReadBox = std::move(reader); }
-    void OnCompareWithBox();
     CCompareDock* Dock() const { return m_Dock; }
+
+  public slots:
+    void OnCompareWith();
+    void OnCompareWithBox();
 
   private:
     void Compare();

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Sovrek");
@@ -64,6 +66,13 @@ CEditCommands::CEditCommands(CSovrekView& view, CEditHistory& history, Prompts& 
         CListCtrlEx* list = m_View.List(t);
         connect(list, &QWidget::customContextMenuRequested, this, &CEditCommands::ShowContextMenu);
         connect(list, &CListCtrlEx::SortChanged, this, &CEditCommands::UpdateActions);
+        list->SetStores(
+            [this, t](int record, int column, const std::string& text) {
+                return StoreCell(t, record, column, text);
+            },
+            [this, t](const std::vector<int>& records, int column, const std::string& text) {
+                return StoreField(t, records, column, text);
+            });
     }
     UpdateActions();
 }
@@ -211,6 +220,50 @@ void CEditCommands::FillMenu(QMenu* menu) {
     UpdateActions();
 }
 
+QString CEditCommands::ColumnName(int list, int column) const {
+    return m_View.List(list)
+        ->model()
+        ->headerData(column, Qt::Horizontal, Qt::DisplayRole)
+        .toString();
+}
+
+EditResult CEditCommands::StoreCell(int list, int record, int column, const std::string& text) {
+    const QString what = RecordsPhrase(list, {record});
+    const QString step = column == 1 && list != LIST_TP
+                             ? QCoreApplication::translate("ListCtrlEx", "Rename %1").arg(what)
+                             : QCoreApplication::translate("ListCtrlEx", "Edit %1 of %2")
+                                   .arg(ColumnName(list, column), what);
+    EditResult r;
+    const EditSelection row{list, {record}};
+    m_History.Record(
+        step, row,
+        [&] {
+            r = StoreCellText(list, record, column, text);
+            return row;
+        },
+        TableChange::Fields);
+    return r;
+}
+
+RecordOpResult CEditCommands::StoreField(int list, const std::vector<int>& records, int column,
+                                         const std::string& text) {
+    RecordOpResult r;
+    std::vector<int> sorted = records;
+    std::sort(sorted.begin(), sorted.end());
+    const EditSelection rows{list, sorted};
+    m_History.Record(
+        QCoreApplication::translate("ListCtrlEx", "Set %1 on %2 rows")
+            .arg(ColumnName(list, column))
+            .arg(records.size()),
+        rows,
+        [&] {
+            r = SetFieldOnRecords(list, records, column, text);
+            return rows;
+        },
+        TableChange::Fields);
+    return r;
+}
+
 bool CEditCommands::Run(int list, const QString& text,
                         const std::function<RecordOpResult()>& operation) {
     // An edit still open over a cell is stored first: it belongs before this step.
@@ -226,8 +279,6 @@ bool CEditCommands::Run(int list, const QString& text,
                           Prompts::Icon::Warning);
         return false;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
     m_View.SelectRecords(list, result.records);
     emit StatusMessage(tables ? text
                               : QCoreApplication::translate("EditCommands", "Nothing to change."));

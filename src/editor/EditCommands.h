@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/FieldRules.h"
 #include "db/RecordOps.h"
 
 #include <QMenu>
@@ -77,6 +78,12 @@ class CEditCommands : public QObject {
     // that apply, and "Set <column>..." for the column under the pointer.
     void ShowContextMenu(const QPoint& point);
 
+    // The text an editor ended with, stored in a field of a record / of several records of
+    // `list` as one undo step (the lists' stores).
+    EditResult StoreCell(int list, int record, int column, const std::string& text);
+    RecordOpResult StoreField(int list, const std::vector<int>& records, int column,
+                              const std::string& text);
+
     // Runs an operation on `list` as one undo step named `text`; a refusal is shown and
     // changes nothing. True when the operation went through.
     bool Run(int list, const QString& text, const std::function<RecordOpResult()>& operation);
@@ -86,6 +93,8 @@ class CEditCommands : public QObject {
     void StatusMessage(const QString& text);
 
   private:
+    // The header of a column of a list.
+    QString ColumnName(int list, int column) const;
     void CreateActions();
     void UpdateActions();
     // An editor is open over a cell: the keys belong to it.

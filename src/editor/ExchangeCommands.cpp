@@ -1,7 +1,5 @@
 #include "editor/ExchangeCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
 #include "db/CsvExchange.h"
 #include "db/SatellitesXml.h"
 #include "document/SovrekDoc.h"
@@ -11,10 +9,8 @@
 #include "uibase/ReportDialog.h"
 #include "uibase/Translations.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QStatusBar>
 
 namespace {
 
@@ -57,22 +53,13 @@ std::optional<QString> ExistingFolderDialog(QWidget* parent, const QString& capt
 } // namespace
 
 CExchangeCommands::CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view,
-                                     CMainFrame& frame)
-    : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view), m_Frame(frame),
+                                     QWidget& frame)
+    : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view),
       m_ChooseFolder(
           [&frame](const QString& caption) { return ExistingFolderDialog(&frame, caption); }),
       m_ShowReport([&frame](const QString& caption, const QString& head, const QStringList& lines) {
           CReportDialog::Show(caption, head, lines, &frame);
-      }) {
-    connect(frame.Action(ID_EXPORT_CSV), &QAction::triggered, this,
-            &CExchangeCommands::OnExportCsv);
-    connect(frame.Action(ID_IMPORT_CSV), &QAction::triggered, this,
-            &CExchangeCommands::OnImportCsv);
-    connect(frame.Action(ID_IMPORT_SATELLITES), &QAction::triggered, this,
-            &CExchangeCommands::OnImportSatellites);
-    connect(frame.Action(ID_EXPORT_SATELLITES), &QAction::triggered, this,
-            &CExchangeCommands::OnExportSatellites);
-}
+      }) {}
 
 void CExchangeCommands::ShowError(const QString& text, const QString& caption) {
     m_Prompts.Message(text, caption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
@@ -90,9 +77,8 @@ void CExchangeCommands::OnExportCsv() {
                   QCoreApplication::translate("ExchangeCommands", "Export CSV"));
         return;
     }
-    m_Frame.statusBar()->showMessage(
-        QCoreApplication::translate("ExchangeCommands", "Exported the four lists to %1").arg(*dir),
-        10000);
+    emit StatusMessage(
+        QCoreApplication::translate("ExchangeCommands", "Exported the four lists to %1").arg(*dir));
 }
 
 void CExchangeCommands::OnImportCsv() {
@@ -103,9 +89,9 @@ void CExchangeCommands::OnImportCsv() {
         return;
     const std::string path = EncodeLocalPath(*dir).toStdString();
     CsvImportResult result;
-    const unsigned tables =
-        m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import CSV"),
-                               [&] { result = ImportCsvFiles(path); });
+    // The lists follow the step's announcement.
+    m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import CSV"),
+                           [&] { result = ImportCsvFiles(path); });
     if (!result.ok) {
         const QString text =
             ReportText(QCoreApplication::translate("ExchangeCommands", "Nothing was imported:\n"),
@@ -113,17 +99,14 @@ void CExchangeCommands::OnImportCsv() {
         ShowError(text, QCoreApplication::translate("ExchangeCommands", "Import CSV"));
         return;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
     int changed = 0;
     for (int n : result.changed)
         changed += n;
-    m_Frame.statusBar()->showMessage(
+    emit StatusMessage(
         changed == 0
             ? QCoreApplication::translate("ExchangeCommands", "Import CSV: nothing to change.")
             : QCoreApplication::translate("ExchangeCommands", "Import CSV: %1 records changed.")
-                  .arg(changed),
-        10000);
+                  .arg(changed));
 }
 
 void CExchangeCommands::OnImportSatellites() {
@@ -134,16 +117,14 @@ void CExchangeCommands::OnImportSatellites() {
         return;
     const std::string path = EncodeLocalPath(*file).toStdString();
     SatellitesImport result;
-    const unsigned tables =
-        m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
-                               [&] { result = ImportSatellitesFile(path, {}); });
+    // The lists follow the step's announcement.
+    m_Doc.History().Record(QCoreApplication::translate("ExchangeCommands", "Import Satellites"),
+                           [&] { result = ImportSatellitesFile(path, {}); });
     if (!result.ok) {
         ShowError(QString::fromStdString(result.error),
                   QCoreApplication::translate("ExchangeCommands", "Import Satellites"));
         return;
     }
-    if (tables)
-        m_View.RefreshLists(tables);
     const QString head =
         QCoreApplication::translate(
             "ExchangeCommands",
@@ -176,7 +157,7 @@ void CExchangeCommands::OnExportSatellites() {
                      QCoreApplication::translate("ExchangeCommands", "Written, except:"),
                      TranslatedLines(notes));
     }
-    m_Frame.statusBar()->showMessage(
-        QCoreApplication::translate("ExchangeCommands", "Exported the satellites to %1").arg(*file),
-        10000);
+    emit StatusMessage(
+        QCoreApplication::translate("ExchangeCommands", "Exported the satellites to %1")
+            .arg(*file));
 }

@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
-class CMainFrame;
 class CSovrekDoc;
 class CSovrekView;
 class Prompts;
+class QWidget;
 
 // The User Database menu's exchange with other programs' files: "Export CSV..." writes the
 // four lists as CSV files into a folder, "Import CSV..." takes such files back onto the open
@@ -25,8 +25,8 @@ class CExchangeCommands : public QObject {
     // Asks for a folder (caption given); nullopt when cancelled.
     using FolderChooser = std::function<std::optional<QString>(const QString& caption)>;
 
-    // Ties the commands to the frame's actions; a child of the frame.
-    CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
+    // A child of `window`, over which its dialogs open.
+    CExchangeCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, QWidget& window);
 
     // Shows a report of many lines under its head (a scrollable, copyable dialog).
     using ReportShower =
@@ -37,10 +37,15 @@ class CExchangeCommands : public QObject {
     // The report dialog (tests read the report from here).
     void SetReportShower(ReportShower shower) { m_ShowReport = std::move(shower); }
 
+  public slots:
     void OnExportCsv();
     void OnImportCsv();
     void OnImportSatellites();
     void OnExportSatellites();
+
+  signals:
+    // A short note for the status bar.
+    void StatusMessage(const QString& text);
 
   private:
     void ShowError(const QString& text, const QString& caption);
@@ -48,7 +53,6 @@ class CExchangeCommands : public QObject {
     Prompts& m_Prompts;
     CSovrekDoc& m_Doc;
     CSovrekView& m_View;
-    CMainFrame& m_Frame;
     FolderChooser m_ChooseFolder;
     ReportShower m_ShowReport;
 };

@@ -2,8 +2,6 @@
 
 #include "db/FieldRules.h"
 #include "db/RecordOps.h"
-#include "document/EditHistory.h"
-#include "editor/EditCommands.h"
 #include "editor/InPlaceEdit.h"
 #include "editor/InPlaceList.h"
 #include "editor/SovrekView.h"
@@ -790,14 +788,6 @@ void CListCtrlEx::MoveToEditableCell(int row, int column, int step, bool bulk) {
     }
 }
 
-QString CListCtrlEx::StepText(int record, int column) const {
-    const QString what = RecordsPhrase(m_nTabNum, {record});
-    if (column == 1 && m_nTabNum != LIST_TP)
-        return QCoreApplication::translate("ListCtrlEx", "Rename %1").arg(what);
-    return QCoreApplication::translate("ListCtrlEx", "Edit %1 of %2")
-        .arg(m_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), what);
-}
-
 std::vector<int> CListCtrlEx::BulkTargets(int record) const {
     const std::vector<int> selected = SelectedRecords();
     if (selected.size() < 2 ||
@@ -818,23 +808,11 @@ void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> tex
         delivered = ToCp949(*text);
     if (delivered && targets.size() > 1 && column > 0) {
         // An edit with several rows selected sets the field on all of them, as one step.
-        RecordOpResult r;
         const QString header =
             m_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        std::vector<int> sorted = targets;
-        std::sort(sorted.begin(), sorted.end());
-        const EditSelection rows{m_nTabNum, sorted};
-        const auto change = [&] {
-            r = SetFieldOnRecords(m_nTabNum, targets, column, *delivered);
-            return rows;
-        };
-        if (m_History)
-            m_History->Record(QCoreApplication::translate("ListCtrlEx", "Set %1 on %2 rows")
-                                  .arg(header)
-                                  .arg(targets.size()),
-                              rows, change);
-        else
-            change();
+        const RecordOpResult r = m_StoreField
+                                     ? m_StoreField(targets, column, *delivered)
+                                     : SetFieldOnRecords(m_nTabNum, targets, column, *delivered);
         if (r.ok) {
             if (r.changed)
                 m_bModified = true;
@@ -846,22 +824,13 @@ void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> tex
             m_Warn(FromCp949(r.error));
         return;
     }
-    // The rule names the record by its number; the row is the record's, whatever the
-    // number in its first column says.
+    // Leaving an editor without changing its text is no edit: storing it again would only
+    // cut a longer name than the editor shows down to 11 bytes. The row is the record's,
+    // whatever the number in its first column says.
     EditResult r;
-    const auto change = [&] {
-        r = EndOfEdit(m_nTabNum, std::to_string(record + 1), column, delivered,
-                      ToCp949(m_Model->RecordText(record, column)));
-    };
-    if (m_History && delivered) {
-        const EditSelection row{m_nTabNum, {record}};
-        m_History->Record(StepText(record, column), row, [&] {
-            change();
-            return row;
-        });
-    } else {
-        change();
-    }
+    if (delivered && column > 0 && *delivered != ToCp949(m_Model->RecordText(record, column)))
+        r = m_StoreCell ? m_StoreCell(record, column, *delivered)
+                        : StoreCellText(m_nTabNum, record, column, *delivered);
     if (r.modified)
         m_bModified = true;
     if (r.cellText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/FieldRules.h"
+#include "db/RecordOps.h"
 #include "editor/ListTextModel.h"
 
 #include <QStringList>
@@ -9,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class CEditHistory;
 class QPainter;
 
 // One of the view's four lists: full-row highlight with red text on the selected rows (framed
@@ -70,8 +71,16 @@ class CListCtrlEx : public QTableView {
     // Where the end-of-edit rule's warnings go (a message box in the application).
     std::function<void(const QString&)> m_Warn;
 
-    // Where edits are recorded as undo steps; without one they go straight to the tables.
-    void SetHistory(CEditHistory* history) { m_History = history; }
+    // Where the text an editor ends with is stored: in a field of one record (by its index),
+    // or in a field of several records at once. The edit commands record each as an undo
+    // step; without stores the texts go straight to the tables.
+    using CellStore = std::function<EditResult(int record, int column, const std::string& text)>;
+    using FieldStore = std::function<RecordOpResult(const std::vector<int>& records, int column,
+                                                    const std::string& text)>;
+    void SetStores(CellStore cell, FieldStore field) {
+        m_StoreCell = std::move(cell);
+        m_StoreField = std::move(field);
+    }
     // The records of the selected rows, in table order.
     std::vector<int> SelectedRecords() const;
     // Selects the rows of these records (those shown), the first one current and in sight;
@@ -150,8 +159,6 @@ class CListCtrlEx : public QTableView {
     // The selected rows: the pale band right of the last column and the frame around each
     // run of them; the current cell's frame.
     void PaintSelection(QPainter& painter);
-    // The name of the undo step of an edit of a record's cell.
-    QString StepText(int record, int column) const;
     // Several rows selected, `record` among them: the records a field edit goes to, `record`
     // first; empty otherwise.
     std::vector<int> BulkTargets(int record) const;
@@ -172,7 +179,8 @@ class CListCtrlEx : public QTableView {
 
     ListTextModel* m_Model;
     int m_nTabNum = 0;
-    CEditHistory* m_History = nullptr;
+    CellStore m_StoreCell;
+    FieldStore m_StoreField;
     bool m_bRowsMovable = false;
     // A press that keeps a selection of several rows: a right click (the menu acts on them)
     // or a press on the first column that may start dragging them. The release must not undo

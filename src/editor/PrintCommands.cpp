@@ -1,7 +1,5 @@
 #include "editor/PrintCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
 #include "common/OutputFile.h"
 #include "document/SovrekDoc.h"
 #include "editor/ListCtrlEx.h"
@@ -10,7 +8,6 @@
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
@@ -21,7 +18,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QStatusBar>
 
 #include <algorithm>
 
@@ -43,9 +39,8 @@ QPageSize DefaultPageSize() {
 
 } // namespace
 
-CPrintCommands::CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view,
-                               CMainFrame& frame)
-    : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view), m_Frame(frame) {
+CPrintCommands::CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, QWidget& frame)
+    : QObject(&frame), m_Prompts(prompts), m_Doc(doc), m_View(view) {
     m_PrintDialog = [&frame](QPrinter& printer) {
         QPrintDialog dialog(&printer, &frame);
         return dialog.exec() == QDialog::Accepted;
@@ -61,10 +56,6 @@ CPrintCommands::CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& v
         }
         dialog.exec();
     };
-    connect(frame.Action(ID_FILE_PRINT), &QAction::triggered, this, &CPrintCommands::OnPrint);
-    connect(frame.Action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, this,
-            &CPrintCommands::OnPrintPreview);
-    connect(frame.Action(ID_EXPORT_PDF), &QAction::triggered, this, &CPrintCommands::OnExportPdf);
 }
 
 QString CPrintCommands::ListName() const {
@@ -144,7 +135,6 @@ void CPrintCommands::OnExportPdf() {
         ShowError(QCoreApplication::translate("PrintCommands", "Cannot write '%1'.").arg(*path));
         return;
     }
-    m_Frame.statusBar()->showMessage(
-        QCoreApplication::translate("PrintCommands", "Wrote %1 (%2 pages)").arg(*path).arg(pages),
-        10000);
+    emit StatusMessage(
+        QCoreApplication::translate("PrintCommands", "Wrote %1 (%2 pages)").arg(*path).arg(pages));
 }

@@ -6,12 +6,12 @@
 
 #include <functional>
 
-class CMainFrame;
 class CSovrekDoc;
 class CSovrekView;
 class Prompts;
 class QPagedPaintDevice;
 class QPrinter;
+class QWidget;
 
 // The File menu's "&Print...", "Print Pre&view..." and "Export PDF...": the list of the current
 // tab as a table on pages (CListPrinter), headed by the file's name, the list's name and the
@@ -25,22 +25,27 @@ class CPrintCommands : public QObject {
     using PreviewDialog =
         std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& paint)>;
 
-    // Ties the commands to the frame's actions; a child of the frame.
-    CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, CMainFrame& frame);
+    // A child of `window`, over which its dialogs open.
+    CPrintCommands(Prompts& prompts, CSovrekDoc& doc, CSovrekView& view, QWidget& window);
 
     // The dialogs (tests answer from a script) and the clock the date comes from.
     void SetPrintDialog(PrintDialog dialog) { m_PrintDialog = std::move(dialog); }
     void SetPreviewDialog(PreviewDialog dialog) { m_PreviewDialog = std::move(dialog); }
     void SetClock(std::function<QDateTime()> clock) { m_Clock = std::move(clock); }
 
-    void OnPrint();
-    void OnPrintPreview();
-    void OnExportPdf();
-
     // What the pages' head line says: "<file name> - <list>".
     QString Title() const;
     // Paints the current list on a device; the number of pages, 0 when it cannot be painted.
     int PrintCurrentList(QPagedPaintDevice& device) const;
+
+  public slots:
+    void OnPrint();
+    void OnPrintPreview();
+    void OnExportPdf();
+
+  signals:
+    // A short note for the status bar.
+    void StatusMessage(const QString& text);
 
   private:
     QString ListName() const;
@@ -50,7 +55,6 @@ class CPrintCommands : public QObject {
     Prompts& m_Prompts;
     CSovrekDoc& m_Doc;
     CSovrekView& m_View;
-    CMainFrame& m_Frame;
     PrintDialog m_PrintDialog;
     PreviewDialog m_PreviewDialog;
     std::function<QDateTime()> m_Clock = [] { return QDateTime::currentDateTime(); };

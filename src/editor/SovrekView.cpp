@@ -215,14 +215,7 @@ void CSovrekView::FillUnfiltered(int list) {
     }
 }
 
-void CSovrekView::SetHistory(CEditHistory* history) {
-    for (CListCtrlEx* list : m_Lists)
-        list->SetHistory(history);
-}
-
-void CSovrekView::RefreshLists(unsigned tables) {
-    // Which lists show what: transponder rows show satellite names, channel rows transponder
-    // numbers, and the satellite filter of every list goes through the transponders.
+unsigned CSovrekView::ListsShowing(unsigned tables) {
     unsigned lists = 0;
     if (tables & TABLE_BIT_SAT)
         lists |= 0xF;
@@ -232,6 +225,32 @@ void CSovrekView::RefreshLists(unsigned tables) {
         lists |= 1u << LIST_TV;
     if (tables & TABLE_BIT_RADIO)
         lists |= 1u << LIST_RADIO;
+    return lists;
+}
+
+void CSovrekView::OnTablesChanged(unsigned tables, TableChange how) {
+    switch (how) {
+    case TableChange::Replaced:
+        return;
+    case TableChange::Records:
+        RefreshLists(tables);
+        return;
+    case TableChange::Fields:
+        break;
+    }
+    // The rows stay where they are (an edit does not move its row out of a sort or a filter);
+    // what they show is read again.
+    const unsigned lists = ListsShowing(tables);
+    for (int t = 0; t < 4; ++t) {
+        if (lists & (1u << t))
+            m_Lists[t]->TextModel()->RecordsChanged();
+    }
+    if (tables & TABLE_BIT_SAT)
+        m_bSatellitesEdited = true;
+}
+
+void CSovrekView::RefreshLists(unsigned tables) {
+    const unsigned lists = ListsShowing(tables);
     // Satellite numbers in a filter name other satellites now: every list shows all again.
     const bool resetFilters = (tables & TABLE_BIT_SAT) != 0;
     for (int t = 0; t < 4; ++t) {
@@ -352,6 +371,7 @@ void CSovrekView::SetListModified(int list, bool modified) {
 }
 
 void CSovrekView::ClearListFlags() {
+    m_bSatellitesEdited = false;
     for (CListCtrlEx* list : m_Lists)
         list->m_bModified = false;
 }
@@ -370,7 +390,7 @@ void CSovrekView::OnSelchangeTab(int tab) {
     if (m_nShownTab >= 0 && m_nShownTab < 4)
         m_Lists[m_nShownTab]->setFocus();
     // A satellite name edited on the first tab reaches the transponder list here.
-    if (m_nShownTab == LIST_SAT && m_Lists[LIST_SAT]->m_bModified && g_TpCount)
+    if (m_nShownTab == LIST_SAT && m_bSatellitesEdited && g_TpCount)
         FillTpList(ALL_SATELLITES, "");
     m_nShownTab = tab;
     m_Stack->setCurrentIndex(tab);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "document/EditHistory.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class CEditHistory;
 class CFindBar;
 class CListCtrlEx;
 class QAction;
@@ -51,8 +52,14 @@ class CSovrekView : public QWidget {
     // Where the column widths the user drags are kept across runs; restores those kept.
     void SetSettings(QSettings* settings);
 
-    // Edits of cells are recorded there as undo steps.
-    void SetHistory(CEditHistory* history);
+    // The document's announcement of changed tables (DatabaseTableBit): the lists that show
+    // them follow. Fields rewritten in place show their new texts where the rows are;
+    // records changed fill the lists again (RefreshLists); another database is left to the
+    // document's signals of replacement.
+    void OnTablesChanged(unsigned tables, TableChange how);
+    // Satellite fields were edited since the database was last saved, opened or made:
+    // transponder rows may match other satellite names.
+    bool SatellitesEdited() const { return m_bSatellitesEdited; }
     // The tables changed (DatabaseTableBit) by an undo, a redo or a record command: the lists
     // that show them are filled again the way they were last filled (the satellite filter
     // goes when the satellites changed, FiltersReset then), keeping the selected records.
@@ -120,7 +127,13 @@ class CSovrekView : public QWidget {
     // F3 / Shift+F3: the bar opens if it was closed; a text in it is looked for.
     void FindAgain(int step);
 
+    // Which lists show a table's records (bits 1 << LIST_...): transponder rows show satellite
+    // names, channel rows transponder numbers, and the satellite filter of every list goes
+    // through the transponders.
+    static unsigned ListsShowing(unsigned tables);
+
     QSettings* m_Settings = nullptr;
+    bool m_bSatellitesEdited = false;
 
     int m_nShownTab = 0;
     QTabBar* m_Tabs;

@@ -3,6 +3,7 @@
 // file dialog and each of its questions the bench must still be in front of the main window.
 // The program starts its own Xvfb and openbox (XDisplay); without them it reports a skip (exit
 // code 77). With SOVREK_SCREENSHOT_DIR set, the screen is saved there after each step to look at.
+#include "BenchWiring.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "boxui/BenchCommands.h"
@@ -113,7 +114,7 @@ class BenchOnXTest : public QObject {
 
         m_Frame = std::make_unique<CMainFrame>();
         m_Prompts.SetParent(m_Frame.get());
-        m_Commands = new CBenchCommands(m_Prompts, *m_Frame);
+        m_Commands = BenchCommandsOn(*m_Frame, m_Prompts);
         m_Frame->setGeometry(40, 40, 1100, 800);
         m_Frame->show();
         QVERIFY(QTest::qWaitForWindowActive(m_Frame.get()));

@@ -86,7 +86,7 @@ class CompareCommandsTest : public QObject {
         QVERIFY(m_App->OpenDocumentFile(path));
     }
     CCompareDock* Dock() {
-        auto* commands = m_App->Frame()->findChild<CCompareCommands*>();
+        auto* commands = m_App->CompareCommands();
         return commands ? commands->Dock() : nullptr;
     }
     QStringList Rows() {

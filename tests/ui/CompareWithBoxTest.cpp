@@ -49,7 +49,7 @@ class CompareWithBoxTest : public QObject {
         m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
     }
     CCompareDock* Dock() {
-        auto* commands = m_App->Frame()->findChild<CCompareCommands*>();
+        auto* commands = m_App->CompareCommands();
         return commands ? commands->Dock() : nullptr;
     }
 

@@ -1,4 +1,5 @@
 #include "editor/EditCommands.h"
+#include "AppFixture.h"
 #include "ListCells.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
@@ -29,13 +30,9 @@
 
 // Editing beyond single cells through the window: undo and redo, record commands, several
 // rows at once, drag and drop.
-class EditCommandsTest : public QObject {
+class EditCommandsTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     QString m_Path;
 
     CSovrekView* View() { return m_App->View(); }
@@ -79,22 +76,14 @@ class EditCommandsTest : public QObject {
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(StartApp(QString()));
         m_App->Frame()->resize(1400, 700);
         QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
         m_Path = m_Tmp.filePath("sample.UDB");
         QVERIFY(WriteSampleUdb(m_Path.toStdString(), SAMPLE_SMALL));
         QVERIFY(m_App->OpenDocumentFile(m_Path));
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-    }
+    void cleanup() { StopApp(); }
 
     void editUndoAndSaveGivesTheOriginalFileByteForByte() {
         const QByteArray original = FileBytes(m_Path);

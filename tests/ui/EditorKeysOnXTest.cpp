@@ -3,6 +3,7 @@
 // open) is open, no shortcut and no key of the list under it acts; with no editor open the same
 // keys do. Also what a refused number and an over-long name do there. The program starts its
 // own Xvfb (XDisplay); without one it reports a skip (exit code 77).
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/MainFrame.h"
@@ -52,13 +53,9 @@ Cell CellFor(int tab, Editor editor) {
 
 Q_DECLARE_METATYPE(Editor)
 
-class EditorKeysOnXTest : public QObject {
+class EditorKeysOnXTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     QStringList m_Acted;   // the commands a key ran, by their texts
     QStringList m_Dialogs; // dialogs a key opened (closed again at once)
     QTimer m_DialogCloser;
@@ -153,12 +150,7 @@ class EditorKeysOnXTest : public QObject {
     void init() {
         const QString file = m_Tmp.filePath(QStringLiteral("Keys.UDB"));
         QVERIFY(WriteSampleUdb(file.toStdString(), SAMPLE_SMALL));
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(file));
+        QVERIFY(StartApp(file));
         Frame()->setGeometry(20, 20, 980, 700);
         Frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Frame()));
@@ -169,11 +161,7 @@ class EditorKeysOnXTest : public QObject {
                     [this, action] { m_Acted << action->text().remove('&'); });
         }
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void cleanup() { StopApp(); }
 
     void keysGoToTheOpenEditorOnly_data() {
         QTest::addColumn<int>("key");

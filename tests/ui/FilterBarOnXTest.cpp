@@ -2,6 +2,7 @@
 // keys go at start, the bar's Alt+letter keys beside the menus' and the "Find What" prompt of
 // the satellite box. The program starts its own Xvfb (XDisplay); without one it reports a skip
 // (exit code 77).
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/MainFrame.h"
@@ -24,13 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class FilterBarOnXTest : public QObject {
+class FilterBarOnXTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     CMainFrame* Frame() const { return m_App->Frame(); }
     CSovrekView* View() const { return m_App->View(); }
@@ -60,21 +56,12 @@ class FilterBarOnXTest : public QObject {
     void init() {
         const QString file = m_Tmp.filePath(QStringLiteral("Filter.UDB"));
         QVERIFY(WriteSampleUdb(file.toStdString(), SAMPLE_SMALL));
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(file));
+        QVERIFY(StartApp(file));
         Frame()->setGeometry(20, 20, 980, 700);
         Frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Frame()));
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void cleanup() { StopApp(); }
 
     void atStartTheKeysGoToTheSatelliteList() {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(View()->List(LIST_SAT)));

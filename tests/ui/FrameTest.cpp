@@ -88,7 +88,7 @@ class FrameTest : public QObject {
             ShowTab(other);
             ShowTab(LIST_TP);
             QCOMPARE(SatCombo()->currentIndex(), 3);
-            QCOMPARE(Frame()->m_nTpSatSel, 3);
+            QCOMPARE(Frame()->FilterBar()->m_nTpSatSel, 3);
             QVERIFY(!SatellitesShown().isEmpty());
             QCOMPARE(SatellitesShown(), QList<int>(SatellitesShown().size(), 1));
         }
@@ -136,7 +136,8 @@ class FrameTest : public QObject {
         ShowTab(LIST_TP);
         ChooseSatellite(4); // the third satellite
         ShowTab(LIST_SAT);
-        m_App->View()->SetListModified(LIST_SAT, true); // a satellite was edited
+        m_App->View()->OnTablesChanged(TABLE_BIT_SAT,
+                                       TableChange::Fields); // a satellite was edited
         ShowTab(LIST_TP);
         QCOMPARE(Rows(LIST_TP)->rowCount(), int(FillTpList(2, "None").size()));
         QCOMPARE(SatellitesShown(), QList<int>(SatellitesShown().size(), 2));

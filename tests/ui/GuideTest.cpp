@@ -1,10 +1,10 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
-#include "app/GuideCommands.h"
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "db/StbInfo.h"
+#include "uibase/GuideCommands.h"
 #include "uibase/Translations.h"
 
 #include <QAction>
@@ -71,7 +71,7 @@ class GuideTest : public QObject {
     std::unique_ptr<CSovrekApp> m_App;
 
     CMainFrame* Frame() { return m_App->Frame(); }
-    CGuideCommands* Commands() { return Frame()->findChild<CGuideCommands*>(); }
+    CGuideCommands* Commands() { return m_App->GuideCommands(); }
     QList<QTextBrowser*> GuideBrowsers() {
         QList<QTextBrowser*> found;
         // The guide's window is a child of the frame: each browser counted in its own window.

@@ -38,7 +38,7 @@ class PrintTest : public QObject {
     const QDateTime m_When{QDate(2026, 12, 13), QTime(10, 30)};
     const QString m_Date = QStringLiteral("2026-12-13 10:30");
 
-    CPrintCommands* Commands() { return m_App->Frame()->findChild<CPrintCommands*>(); }
+    CPrintCommands* Commands() { return m_App->PrintCommands(); }
     CListCtrlEx* List(int list) { return m_App->View()->List(list); }
     void ShowTab(int list) { m_App->View()->findChild<QTabBar*>()->setCurrentIndex(list); }
 

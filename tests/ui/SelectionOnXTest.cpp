@@ -1,6 +1,7 @@
 // The look of the selection and of the current cell on a real X display with a window manager,
 // where the keyboard focus comes and goes as on a desktop: what the screen shows, read back
 // from the screen.
+#include "AppFixture.h"
 #include "ListCells.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
@@ -19,14 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class SelectionOnXTest : public QObject {
+class SelectionOnXTest : public QObject, protected AppFixture {
     Q_OBJECT
 
     XDisplay& m_Display;
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     // The colour the screen shows at a point of the list's viewport.
     static QColor OnScreen(CListCtrlEx* list, const QPoint& point) {
@@ -46,12 +43,7 @@ class SelectionOnXTest : public QObject {
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(StartApp(QString()));
         const QString path = m_Tmp.filePath("sample.UDB");
         QVERIFY(WriteSampleUdb(path.toStdString(), SAMPLE_SMALL));
         QVERIFY(m_App->OpenDocumentFile(path));
@@ -60,10 +52,7 @@ class SelectionOnXTest : public QObject {
         m_App->Frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_App->Frame()));
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-    }
+    void cleanup() { StopApp(); }
 
     void theSelectionAndTheCurrentCellShowOnTheScreen() {
         CSovrekView* view = m_App->View();

@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "ListCells.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
@@ -25,13 +26,8 @@
 
 // Which rows a click, a key or the menu acts on: one click selects one row, Shift and Ctrl
 // clicks pick several, and only F2, Return or the menu's "Set ... on N Rows" edit them all.
-class SelectionTest : public QObject {
+class SelectionTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     CSovrekView* View() { return m_App->View(); }
     CEditCommands* Commands() { return m_App->EditCommands(); }
@@ -57,12 +53,7 @@ class SelectionTest : public QObject {
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(StartApp(QString()));
         m_App->Frame()->resize(1400, 700);
         m_App->Frame()->show();
         m_App->Frame()->activateWindow();
@@ -71,10 +62,7 @@ class SelectionTest : public QObject {
         QVERIFY(WriteSampleUdb(path.toStdString(), SAMPLE_SMALL));
         QVERIFY(m_App->OpenDocumentFile(path));
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-    }
+    void cleanup() { StopApp(); }
 
     void aPlainClickSelectsTheClickedRowAlone_data() {
         QTest::addColumn<int>("column");

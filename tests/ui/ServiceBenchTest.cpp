@@ -1,4 +1,5 @@
 #include "boxui/ServiceBench.h"
+#include "BenchWiring.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "app/CommandIds.h"
@@ -349,7 +350,7 @@ class ServiceBenchTest : public QObject {
         Boxes boxes({true});
         QTemporaryDir folder;
         CMainFrame frame;
-        auto* commands = new CBenchCommands(m_Prompts, frame);
+        auto* commands = BenchCommandsOn(frame, m_Prompts);
         frame.show();
         QVERIFY(frame.close()); // no bench yet: nothing to ask
         QVERIFY(m_Prompts.boxes.isEmpty());
@@ -479,7 +480,7 @@ class ServiceBenchTest : public QObject {
 
     void theMenuCommandOpensOneWindow() {
         CMainFrame frame;
-        auto* commands = new CBenchCommands(m_Prompts, frame);
+        auto* commands = BenchCommandsOn(frame, m_Prompts);
         QVERIFY(!commands->Window());
         frame.Action(ID_SERVICE_BENCH)->trigger();
         CServiceBench* window = commands->Window();
@@ -577,7 +578,7 @@ class ServiceBenchTest : public QObject {
         const QString mine = folder.filePath("Mine.UDB");
         QVERIFY(WriteSampleUdb(mine.toStdString(), SAMPLE_SMALL, 7));
         CMainFrame frame;
-        auto* commands = new CBenchCommands(m_Prompts, frame);
+        auto* commands = BenchCommandsOn(frame, m_Prompts);
         QAction* verify = frame.Action(ID_VERIFY_WRITES);
         verify->setCheckable(true);
         verify->setChecked(true);

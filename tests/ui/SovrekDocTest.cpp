@@ -5,12 +5,15 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "db/Database.h"
+#include "db/FieldRules.h"
+#include "db/RecordOps.h"
 #include "db/SampleDatabase.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <cstring>
@@ -293,6 +296,49 @@ class SovrekDocTest : public QObject {
         const bool incomplete = action == Action::AdoptIncompleteUpload ||
                                 (start == Start::IncompleteUpload && action == Action::Save);
         QCOMPARE(doc.IsIncomplete(), incomplete);
+    }
+
+    // One announcement for every change the history records, undoes or redoes: which tables,
+    // and whether rows stayed where they were (a field rewritten) or the lists are to be
+    // filled again.
+    void everyStepUndoAndRedoAnnounceTheTablesThatChanged_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<unsigned>("tables");
+        QTest::addColumn<int>("how");
+        QTest::newRow("a satellite renamed")
+            << 0 << unsigned(TABLE_BIT_SAT) << int(TableChange::Fields);
+        QTest::newRow("a TV channel deleted")
+            << 1 << unsigned(TABLE_BIT_TV) << int(TableChange::Records);
+        QTest::newRow("a name stored as it was") << 2 << 0u << 0;
+    }
+    void everyStepUndoAndRedoAnnounceTheTablesThatChanged() {
+        QFETCH(int, change);
+        QFETCH(unsigned, tables);
+        QFETCH(int, how);
+        MakeSampleDatabase(SAMPLE_SMALL);
+        CSovrekDoc doc(m_Prompts);
+        QStringList heard;
+        connect(&doc, &CSovrekDoc::TablesChanged, this, [&heard](unsigned t, TableChange h) {
+            heard << QStringLiteral("%1/%2").arg(t).arg(int(h));
+        });
+        const std::string sameName = g_SatTable[0].name();
+        const std::function<void()> steps[] = {
+            [] { StoreCellText(LIST_SAT, 0, 1, "Renamed"); },
+            [] { DeleteChannels(LIST_TV, {3}); },
+            [&sameName] { StoreCellText(LIST_SAT, 0, 1, sameName); },
+        };
+        const TableChange recorded = change == 1 ? TableChange::Records : TableChange::Fields;
+        QCOMPARE(doc.History().Record(QStringLiteral("step"), steps[change], recorded), tables);
+        if (tables == 0) {
+            QVERIFY(heard.isEmpty());
+            return;
+        }
+        const QString asRecords =
+            QStringLiteral("%1/%2").arg(tables).arg(int(TableChange::Records));
+        QCOMPARE(heard, QStringList{QStringLiteral("%1/%2").arg(tables).arg(how)});
+        doc.History().Stack()->undo();
+        doc.History().Stack()->redo();
+        QCOMPARE(heard, (QStringList{heard.first(), asRecords, asRecords}));
     }
 
     void aCancelledSaveDialogStopsAfterTheCommit() {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class CMainFrame;
 class Prompts;
 class QTextBrowser;
 class QWidget;
@@ -23,8 +22,8 @@ class CGuideCommands : public QObject {
     // keeps a copy in the same place relative to its programs.
     static constexpr const char* GUIDE_DIR_FROM_EXECUTABLE = "../share/sovrek/guide";
 
-    // Ties the command to the frame's action; a child of the frame.
-    CGuideCommands(Prompts& prompts, CMainFrame& frame);
+    // A child of the main window, beside which the guide's window opens.
+    CGuideCommands(Prompts& prompts, QWidget& window);
 
     // The folders searched for the guide, in order (tests give their own).
     void SetFolders(const QStringList& folders) { m_Folders = folders; }
@@ -37,16 +36,18 @@ class CGuideCommands : public QObject {
     // The edition's file name for a language ("ko" -> "guide.ko.md"; empty -> "guide.md").
     static QString GuideFileFor(const QString& language);
 
-    void OnUserGuide();
     // The guide's window once it has been opened (and not closed by the frame going).
     QWidget* Window() const { return m_Window; }
     QTextBrowser* Browser() const { return m_Window ? m_Browser : nullptr; }
+
+  public slots:
+    void OnUserGuide();
 
   private:
     void CreateWindow(const QString& path);
 
     Prompts& m_Prompts;
-    CMainFrame& m_Frame;
+    QWidget& m_Frame;
     QStringList m_Folders = DefaultFolders();
     QPointer<QWidget> m_Window;
     QTextBrowser* m_Browser = nullptr; // a child of m_Window

@@ -1,11 +1,8 @@
-#include "app/GuideCommands.h"
+#include "uibase/GuideCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
 #include "uibase/Prompts.h"
 #include "uibase/Translations.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -44,10 +41,8 @@ class CGuideBrowser : public QTextBrowser {
 
 } // namespace
 
-CGuideCommands::CGuideCommands(Prompts& prompts, CMainFrame& frame)
-    : QObject(&frame), m_Prompts(prompts), m_Frame(frame) {
-    connect(frame.Action(ID_HELP_GUIDE), &QAction::triggered, this, &CGuideCommands::OnUserGuide);
-}
+CGuideCommands::CGuideCommands(Prompts& prompts, QWidget& window)
+    : QObject(&window), m_Prompts(prompts), m_Frame(window) {}
 
 QStringList CGuideCommands::DefaultFolders() {
     return {QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
