@@ -2765,6 +2765,10 @@ STB의 로더 버전을 확인하십시오.
         <source>other byte %1</source>
         <translation>기타 바이트 %1</translation>
     </message>
+    <message>
+        <source>Cannot make the folder %1: %2.</source>
+        <translation>%1 폴더를 만들 수 없습니다: %2.</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>
