@@ -25,15 +25,16 @@ namespace {
 
 // Reads, parses and compares two files; the comparison's verdict.
 bool DiffFiles(const std::string& a, const std::string& b) {
-    std::vector<uint8_t> imageA, imageB;
-    std::string error;
-    DatabaseTables ta, tb;
-    if (!ReadUdbFile(a, imageA, error) || !ReadUdbFile(b, imageB, error) ||
-        !TablesFromUdbImage(imageA, ta, error) || !TablesFromUdbImage(imageB, tb, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
+    const CResult<std::vector<uint8_t>> imageA = ReadUdbFile(a), imageB = ReadUdbFile(b);
+    const CResult<DatabaseTables> ta = imageA ? TablesFromUdbImage(*imageA) : imageA.Error();
+    const CResult<DatabaseTables> tb = imageB ? TablesFromUdbImage(*imageB) : imageB.Error();
+    for (const CResult<DatabaseTables>* t : {&ta, &tb}) {
+        if (!*t) {
+            std::fprintf(stderr, "%s\n", t->Error().Text().c_str());
+            std::exit(1);
+        }
     }
-    return CompareDatabases(ta, tb).equal();
+    return CompareDatabases(*ta, *tb).equal();
 }
 
 void Report(const char* what, const std::string& a, const std::string& b, bool expectEqual) {
@@ -58,7 +59,7 @@ int main() {
     const std::string a = (dir / "a.UDB").string(), b = (dir / "b.UDB").string();
 
     MakeSampleDatabase(SAMPLE_FULL);
-    if (!StoreUdbFile(a).ok)
+    if (!StoreUdbFile(a).Ok())
         return 1;
     // 200 channels renamed, 100 with a new PID, 50 deleted, 20 moved to the end.
     for (int i = 0; i < 200; ++i)
@@ -73,7 +74,7 @@ int main() {
     for (int i = 0; i < 20; ++i)
         moved.push_back(i * 150 + 5);
     MoveRecordsTo(LIST_RADIO, moved, 4000);
-    if (!StoreUdbFile(b).ok)
+    if (!StoreUdbFile(b).Ok())
         return 1;
 
     Report("diff: identical full databases, files read and compared", a, a, true);

@@ -57,7 +57,7 @@ int main() {
     std::filesystem::create_directories(dir);
     const std::string udb = dir + "/full.UDB";
     MakeSampleDatabase(SAMPLE_FULL);
-    if (!StoreUdbFile(udb).ok)
+    if (!StoreUdbFile(udb).Ok())
         return 2;
     uint32_t sizes[TABLE_IMAGE_COUNT];
     DatabaseImageSizes(sizes);

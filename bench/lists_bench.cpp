@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string path = std::filesystem::temp_directory_path() / "sovrek-lists-bench.UDB";
     MakeSampleDatabase(SAMPLE_FULL);
-    StoreUdbFile(path);
+    (void)StoreUdbFile(path);
 
     CSovrekView view;
     view.resize(1200, 700);

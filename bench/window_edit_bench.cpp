@@ -188,17 +188,16 @@ int main(int argc, char** argv) {
     const QString roomy = tmp.filePath("roomy.UDB");
     const QString xml = tmp.filePath("satellites.xml");
     MakeSampleDatabase(SAMPLE_FULL);
-    StoreUdbFile(full.toStdString());
+    (void)StoreUdbFile(full.toStdString());
     std::vector<std::string> notes;
-    std::string error;
-    if (!ExportSatellitesFile(xml.toStdString(), notes, error))
+    if (!ExportSatellitesFile(xml.toStdString(), notes))
         return 1;
     MakeSampleDatabase(SampleSize{200, 1200, 4000, 4000}, 2);
-    StoreUdbFile(roomy.toStdString());
+    (void)StoreUdbFile(roomy.toStdString());
     // Another maximal database: a comparison with it lists thousands of differences.
     const QString other = tmp.filePath("other.UDB");
     MakeSampleDatabase(SAMPLE_FULL, 2);
-    StoreUdbFile(other.toStdString());
+    (void)StoreUdbFile(other.toStdString());
 
     BenchPrompts prompts;
     prompts.file = xml;

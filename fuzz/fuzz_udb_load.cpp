@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(load.status == check.status);
     FUZZ_CHECK(load.error == check.error);
     if (load.status != UdbLoadStatus::Loaded) {
-        FUZZ_CHECK(!load.error.empty());
+        FUZZ_CHECK(!load.error.Empty());
         FUZZ_CHECK(before.Matches());
         return 0;
     }
 
-    FUZZ_CHECK(load.error.empty());
+    FUZZ_CHECK(load.error.Empty());
     FUZZ_CHECK(g_SatCount <= MAX_SAT && g_TpCount <= MAX_TP);
     FUZZ_CHECK(g_ChCount[0] <= MAX_CH && g_ChCount[1] <= MAX_CH);
     const size_t described = UdbFileSize(g_SatCount, g_TpCount, g_ChCount[0], g_ChCount[1]);

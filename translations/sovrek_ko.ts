@@ -2773,6 +2773,10 @@ Beyond the bounds of number. (0∼%1)</source>
 
 숫자의 범위를 벗어났습니다. (0∼%1)</translation>
     </message>
+    <message>
+        <source>Cannot make the folder %1: %2.</source>
+        <translation>%1 폴더를 만들 수 없습니다: %2.</translation>
+    </message>
 </context>
 <context>
     <name>PrintCommands</name>

@@ -94,10 +94,10 @@ bool DemoBox::Start(QString* error) {
         return false;
     }
     MakeSampleDatabase(SAMPLE_SMALL);
-    const UdbStoreResult stored = StoreUdbFile(SampleDatabase().toStdString());
+    const CResult<UdbStored> stored = StoreUdbFile(SampleDatabase().toStdString());
     ResetDatabaseState();
-    if (!stored.ok) {
-        *error = QString::fromStdString(stored.error);
+    if (!stored) {
+        *error = QString::fromStdString(stored.Error().Text());
         return false;
     }
     m_Process.setProgram(simulator);

@@ -27,6 +27,7 @@
 #include "uibase/GuideCommands.h"
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
+#include "uibase/Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -433,17 +434,15 @@ void CSovrekApp::OnCreateFdb() {
     if (!path)
         return;
     const std::string target = EncodeLocalPath(*path).toStdString();
-    std::string error;
     // The open database's own file would be replaced by its C text.
     const QString own = m_Doc->PathName();
-    if (!own.isEmpty() &&
-        !CheckOutputIsNotInput(target, EncodeLocalPath(own).toStdString(), error)) {
-        m_Prompts.Message(QString::fromStdString(error), QStringLiteral("Sovrek"),
-                          Prompts::Buttons::Ok, Prompts::Icon::Error);
-        return;
-    }
-    if (!ExportFdbFile(target, error)) {
-        m_Prompts.Message(QString::fromStdString(error), QStringLiteral("Sovrek"),
+    CResult<> written;
+    if (!own.isEmpty())
+        written = CheckOutputIsNotInput(target, EncodeLocalPath(own).toStdString());
+    if (written)
+        written = ExportFdbFile(target);
+    if (!written) {
+        m_Prompts.Message(Translate(written.Error()), QStringLiteral("Sovrek"),
                           Prompts::Buttons::Ok, Prompts::Icon::Error);
         return;
     }

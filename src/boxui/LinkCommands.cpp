@@ -329,12 +329,14 @@ void CLinkCommands::OnRestoreBackup() {
     if (!chosen)
         return;
     const std::string& chosenPath = backups[static_cast<size_t>(*chosen)].path;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadUdbFile(chosenPath, bytes, error) ||
-        CheckUdbImage(bytes).status != UdbLoadStatus::Loaded) {
-        Refuse(error.empty() ? QCoreApplication::translate("LinkCommands", "The backup is damaged.")
-                             : DecodeLocalPath(QByteArray::fromStdString(error)));
+    const CResult<std::vector<uint8_t>> read = ReadUdbFile(chosenPath);
+    if (!read) {
+        Refuse(Translate(read.Error(), DecodeLocalText));
+        return;
+    }
+    const std::vector<uint8_t>& bytes = *read;
+    if (CheckUdbImage(bytes).status != UdbLoadStatus::Loaded) {
+        Refuse(QCoreApplication::translate("LinkCommands", "The backup is damaged."));
         return;
     }
     // The backup is written in place of the database in memory, which comes back afterwards.
@@ -415,15 +417,14 @@ CLinkCommands::ChooseMainImage(MainImageSummary& summary) {
     if (!path)
         return none;
     const std::string local = EncodeLocalPath(*path).toStdString();
-    std::string error;
-    // Closed exactly once, on every path, when this holder goes.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenMainImageFile(local, error),
-                                                         std::fclose);
-    if (!file) {
+    const CResult<std::FILE*> opened = OpenMainImageFile(local);
+    if (!opened) {
         Trace("The file '%s' was not opened\n", local.c_str());
-        Refuse(DecodeLocalPath(QByteArray::fromStdString(error)));
+        Refuse(Translate(opened.Error(), DecodeLocalText));
         return none;
     }
+    // Closed exactly once, on every path, when this holder goes.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(*opened, std::fclose);
     summary = InspectMainImage(file.get());
     if (!summary.ok) {
         Refuse(QString::fromStdString(summary.error));
@@ -477,11 +478,14 @@ bool CLinkCommands::ChooseAndRead(const QString& filter, const QString& initialN
     if (!chosen)
         return false;
     path = *chosen;
-    std::string error;
-    if (ReadBoxImageFile(EncodeLocalPath(path).toStdString(), what, bytes, error))
-        return true;
-    Refuse(DecodeLocalPath(QByteArray::fromStdString(error)));
-    return false;
+    CResult<std::vector<uint8_t>> read =
+        ReadBoxImageFile(EncodeLocalPath(path).toStdString(), CMessage(what));
+    if (!read) {
+        Refuse(Translate(read.Error(), DecodeLocalText));
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
 }
 
 void CLinkCommands::OnDownloadCasKey() {
@@ -498,7 +502,7 @@ void CLinkCommands::OnDownloadCasKey() {
     if (!ChooseAndRead(
             QCoreApplication::translate("LinkCommands",
                                         "CAS Key Image Files (*.key)|*.key|All files (*.*)|*.*||"),
-            QStringLiteral("Softcam.key"), "CAS key file", path, bytes))
+            QStringLiteral("Softcam.key"), CAS_KEY_FILE_KIND, path, bytes))
         return;
     TakeCasKey(EncodeLocalPath(path).toStdString(), std::move(bytes));
     RunLink(*port, LINK_CAS_KEY);
@@ -520,7 +524,7 @@ void CLinkCommands::OnDownloadNeotion() {
     std::vector<uint8_t> bytes;
     if (!ChooseAndRead(
             QCoreApplication::translate("LinkCommands", "Neotion Image Files (*.bin)|*.bin||"),
-            QStringLiteral("NeotionImage.bin"), "Neotion image", path, bytes))
+            QStringLiteral("NeotionImage.bin"), NEOTION_IMAGE_KIND, path, bytes))
         return;
     g_NeotionBuffer = std::move(bytes);
     const uint32_t size = static_cast<uint32_t>(g_NeotionBuffer.size());

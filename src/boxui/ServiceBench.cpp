@@ -466,15 +466,15 @@ bool CServiceBench::ConfirmWrite(BenchJob job, const QString& input, int boxes) 
     const QString caption = tr("Service Bench");
     // The database goes to the boxes only as the main window's Download UDB Data lets it go.
     if (job == BenchJob::DownloadUdb) {
-        std::string error;
-        const std::vector<DatabaseFinding> findings = CheckDatabaseFile(input.toStdString(), error);
-        if (!error.empty()) {
+        const CResult<std::vector<DatabaseFinding>> findings =
+            CheckDatabaseFile(input.toStdString());
+        if (!findings) {
             m_Prompts.Message(QCoreApplication::translate("SovrekDoc", "Cannot open '%1'.\n\n%2")
-                                  .arg(input, TranslateMessage(QString::fromStdString(error))),
+                                  .arg(input, Translate(findings.Error())),
                               caption, Prompts::Buttons::Ok, Prompts::Icon::Warning);
             return false;
         }
-        if (!ConfirmDownloadDespiteFindings(m_Prompts, findings))
+        if (!ConfirmDownloadDespiteFindings(m_Prompts, *findings))
             return false;
     }
     // Writing to many boxes at once is worth a second look.

@@ -61,6 +61,10 @@ void CliError(const std::string& text) {
     std::fprintf(stderr, "sovrek-cli: %s\n", text.c_str());
 }
 
+void CliError(const CMessage& message) {
+    CliError(message.Text());
+}
+
 bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
     if (!args.error.empty()) {
         CliError(args.error);
@@ -76,7 +80,7 @@ bool ExpectPositional(const CliArgs& args, size_t count, const char* usage) {
 bool LoadForCommand(const std::string& path, size_t* unreadBytes) {
     const UdbLoadResult r = LoadUdbFile(path);
     if (r.status != UdbLoadStatus::Loaded) {
-        CliError(path + ": " + r.error);
+        CliError(path + ": " + r.error.Text());
         return false;
     }
     if (unreadBytes)

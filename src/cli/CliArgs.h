@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -42,3 +44,5 @@ void WarnUnreadBytes(const std::string& path, size_t unreadBytes);
 
 // Prints "sovrek-cli: <text>" to stderr.
 void CliError(const std::string& text);
+// The same with a core message's English.
+void CliError(const CMessage& message);

@@ -21,13 +21,18 @@ namespace {
 const char* const kJsonTableKeys[] = {"satellites", "transponders", "tv", "radio"};
 
 bool ReadTables(const std::string& path, DatabaseTables& tables) {
-    std::vector<uint8_t> image;
-    std::string error;
-    size_t unread = 0;
-    if (!ReadUdbFile(path, image, error) || !TablesFromUdbImage(image, tables, error, &unread)) {
-        CliError(path + ": " + error);
+    const CResult<std::vector<uint8_t>> image = ReadUdbFile(path);
+    if (!image) {
+        CliError(path + ": " + image.Error().Text());
         return false;
     }
+    size_t unread = 0;
+    CResult<DatabaseTables> read = TablesFromUdbImage(*image, &unread);
+    if (!read) {
+        CliError(path + ": " + read.Error().Text());
+        return false;
+    }
+    tables = std::move(*read);
     WarnUnreadBytes(path, unread);
     return true;
 }
@@ -169,17 +174,18 @@ int RunMerge(const std::vector<std::string>& words) {
 
     const std::string& pathA = args.positional[0];
     const std::string& pathB = args.positional[1];
-    std::string error;
-    if (!CheckOutputIsNotInput(*out, pathA, error) || !CheckOutputIsNotInput(*out, pathB, error)) {
-        CliError(error);
-        return EXIT_FAILED;
+    for (const std::string* input : {&pathA, &pathB}) {
+        if (CResult<> refusal = CheckOutputIsNotInput(*out, *input); !refusal) {
+            CliError(refusal.Error());
+            return EXIT_FAILED;
+        }
     }
     DatabaseTables b;
     if (!ReadTables(pathB, b))
         return EXIT_USAGE;
     const UdbLoadResult loaded = LoadUdbFile(pathA);
     if (loaded.status != UdbLoadStatus::Loaded) {
-        CliError(pathA + ": " + loaded.error);
+        CliError(pathA + ": " + loaded.error.Text());
         return EXIT_USAGE;
     }
     WarnUnreadBytes(pathA, loaded.unreadBytes);
@@ -189,9 +195,9 @@ int RunMerge(const std::vector<std::string>& words) {
                  " not written");
         return EXIT_FAILED;
     }
-    const UdbStoreResult stored = StoreUdbFile(*out);
-    if (!stored.ok) {
-        CliError(stored.error);
+    const CResult<UdbStored> stored = StoreUdbFile(*out);
+    if (!stored) {
+        CliError(stored.Error());
         return EXIT_FAILED;
     }
     for (int list : {LIST_SAT, LIST_TP, LIST_TV, LIST_RADIO})

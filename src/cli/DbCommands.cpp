@@ -147,15 +147,15 @@ int RunExportFdb(const std::vector<std::string>& words) {
     const CliArgs args = ParseCliArgs(words, {}, {});
     if (!ExpectPositional(args, 2, "sovrek-cli export-fdb FILE.UDB OUT.txt"))
         return EXIT_USAGE;
-    std::string error;
-    if (!CheckOutputIsNotInput(args.positional[1], args.positional[0], error)) {
-        CliError(error);
+    if (CResult<> refusal = CheckOutputIsNotInput(args.positional[1], args.positional[0]);
+        !refusal) {
+        CliError(refusal.Error());
         return EXIT_FAILED;
     }
     if (!LoadForCommand(args.positional[0]))
         return EXIT_USAGE;
-    if (!ExportFdbFile(args.positional[1], error)) {
-        CliError(error);
+    if (CResult<> exported = ExportFdbFile(args.positional[1]); !exported) {
+        CliError(exported.Error());
         return EXIT_FAILED;
     }
     std::printf("Success!   The file '%s' was created.  \n", args.positional[1].c_str());
@@ -167,9 +167,9 @@ int RunMakeSample(const std::vector<std::string>& words) {
     if (!ExpectPositional(args, 1, "sovrek-cli make-sample [--full] OUT.UDB"))
         return EXIT_USAGE;
     MakeSampleDatabase(args.has("full") ? SAMPLE_FULL : SAMPLE_SMALL);
-    const UdbStoreResult r = StoreUdbFile(args.positional[0]);
-    if (!r.ok) {
-        CliError(r.error);
+    const CResult<UdbStored> r = StoreUdbFile(args.positional[0]);
+    if (!r) {
+        CliError(r.Error());
         return EXIT_FAILED;
     }
     std::printf("Wrote %s: %d satellites, %d transponders, %d TV and %d radio channels.\n",

@@ -15,10 +15,10 @@ namespace {
 
 // Writes the database to OUT.UDB; false (reported) when it cannot be written.
 bool StoreForCommand(const std::string& path) {
-    const UdbStoreResult r = StoreUdbFile(path);
-    if (!r.ok)
-        CliError(r.error);
-    return r.ok;
+    const CResult<UdbStored> r = StoreUdbFile(path);
+    if (!r)
+        CliError(r.Error());
+    return r.Ok();
 }
 
 } // namespace
@@ -30,9 +30,8 @@ int RunExportCsv(const std::vector<std::string>& words) {
         return EXIT_USAGE;
     if (!LoadForCommand(args.positional[0]))
         return EXIT_USAGE;
-    std::string error;
-    if (!ExportCsvFiles(args.positional[1], error)) {
-        CliError(error);
+    if (CResult<> exported = ExportCsvFiles(args.positional[1]); !exported) {
+        CliError(exported.Error());
         return EXIT_FAILED;
     }
     for (int list = LIST_SAT; list <= LIST_RADIO; ++list) {
@@ -116,16 +115,16 @@ int RunExportSatellites(const std::vector<std::string>& words) {
     const CliArgs args = ParseCliArgs(words, {}, {});
     if (!ExpectPositional(args, 2, usage))
         return EXIT_USAGE;
-    std::string error;
-    if (!CheckOutputIsNotInput(args.positional[1], args.positional[0], error)) {
-        CliError(error);
+    if (CResult<> refusal = CheckOutputIsNotInput(args.positional[1], args.positional[0]);
+        !refusal) {
+        CliError(refusal.Error());
         return EXIT_FAILED;
     }
     if (!LoadForCommand(args.positional[0]))
         return EXIT_USAGE;
     std::vector<std::string> notes;
-    if (!ExportSatellitesFile(args.positional[1], notes, error)) {
-        CliError(error);
+    if (CResult<> exported = ExportSatellitesFile(args.positional[1], notes); !exported) {
+        CliError(exported.Error());
         return EXIT_FAILED;
     }
     for (const std::string& line : notes)

@@ -26,8 +26,13 @@ constexpr int FLASH_WAIT_MAX_S = 7 * 24 * 3600;
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-FilePtr OpenImage(const std::string& path, std::string& error) {
-    return FilePtr(OpenMainImageFile(path, error), std::fclose);
+FilePtr OpenImage(const std::string& path, CMessage& error) {
+    CResult<std::FILE*> opened = OpenMainImageFile(path);
+    if (!opened) {
+        error = opened.Error();
+        return FilePtr(nullptr, std::fclose);
+    }
+    return FilePtr(*opened, std::fclose);
 }
 
 void PrintImageSummary(const MainImageSummary& s) {
@@ -62,7 +67,7 @@ void PrintImageSummaryJson(const std::string& path, const MainImageSummary& s) {
 
 // Opens and checks a main image file whole; prints why not and returns null otherwise.
 FilePtr OpenCheckedImage(const std::string& path, MainImageSummary& summary) {
-    std::string error;
+    CMessage error;
     FilePtr file = OpenImage(path, error);
     if (!file) {
         CliError(error);
@@ -78,11 +83,13 @@ FilePtr OpenCheckedImage(const std::string& path, MainImageSummary& summary) {
 }
 
 bool ReadFileForTransfer(const std::string& path, const char* what, std::vector<uint8_t>& bytes) {
-    std::string error;
-    if (ReadBoxImageFile(path, what, bytes, error))
-        return true;
-    CliError(error);
-    return false;
+    CResult<std::vector<uint8_t>> read = ReadBoxImageFile(path, CMessage(what));
+    if (!read) {
+        CliError(read.Error());
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
 }
 
 } // namespace
@@ -186,7 +193,7 @@ int RunCasKey(const std::vector<std::string>& words) {
     LinkSession session;
     std::vector<uint8_t> bytes;
     const int early = StartFileTransfer(words, "sovrek-cli caskey --port DEVICE FILE",
-                                        "CAS key file", args, session, bytes);
+                                        CAS_KEY_FILE_KIND, args, session, bytes);
     if (early >= 0)
         return early;
     TakeCasKey(args.positional[0], std::move(bytes));
@@ -200,7 +207,7 @@ int RunNeotion(const std::vector<std::string>& words) {
     LinkSession session;
     std::vector<uint8_t> bytes;
     const int early = StartFileTransfer(words, "sovrek-cli neotion --port DEVICE FILE",
-                                        "Neotion image", args, session, bytes);
+                                        NEOTION_IMAGE_KIND, args, session, bytes);
     if (early >= 0)
         return early;
     if (!FeatureTagAllowsImages(g_StbInfo)) {

@@ -30,6 +30,20 @@ int RunConnect(const std::vector<std::string>& words) {
     return EXIT_OK;
 }
 
+namespace {
+
+// The upload's file can be written and is not the port itself; said (false) otherwise.
+bool OutputUsable(const std::string& path, const std::string& port) {
+    CResult<> usable = CheckOutputWritable(path);
+    if (usable)
+        usable = CheckOutputIsNotInput(path, port);
+    if (!usable)
+        CliError(usable.Error());
+    return usable.Ok();
+}
+
+} // namespace
+
 int RunUpload(const std::vector<std::string>& words) {
     CliArgs args;
     LinkSession session;
@@ -48,21 +62,16 @@ int RunUpload(const std::vector<std::string>& words) {
     const bool namedByBox = out->find("{stb}") != std::string::npos;
     // A whole upload takes minutes: a file that cannot be written is said before the box is
     // asked for anything, and the port itself is no place for the database.
-    std::string error;
     const std::string probe = namedByBox ? ExpandPortPlaceholders(*out, port, "box") : *out;
-    if (!CheckOutputWritable(probe, error) || !CheckOutputIsNotInput(probe, port, error)) {
-        CliError(error);
+    if (!OutputUsable(probe, port))
         return EXIT_FAILED;
-    }
     if (!session.Connect())
         return EXIT_FAILED;
     if (namedByBox) {
         out =
             ExpandPortPlaceholders(*out, port, g_StbInfo.identity[0] ? g_StbInfo.identity : "box");
-        if (!CheckOutputWritable(*out, error) || !CheckOutputIsNotInput(*out, port, error)) {
-            CliError(error);
+        if (!OutputUsable(*out, port))
             return EXIT_FAILED;
-        }
     }
     if (!LoaderVersionMatches(g_StbInfo)) {
         std::fprintf(stderr, "%s\n", UploadLoaderRefusal().c_str());
@@ -75,9 +84,9 @@ int RunUpload(const std::vector<std::string>& words) {
         std::fprintf(stderr, "Nothing was saved.\n");
         return EXIT_FAILED;
     }
-    const UdbStoreResult saved = StoreUdbFile(*out);
-    if (!saved.ok) {
-        CliError(saved.error);
+    const CResult<UdbStored> saved = StoreUdbFile(*out);
+    if (!saved) {
+        CliError(saved.Error());
         return EXIT_FAILED;
     }
     std::printf("Saved %s: %d satellites, %d transponders, %d TV and %d radio channels, data "
@@ -110,7 +119,7 @@ int RunDownload(const std::vector<std::string>& words) {
     const std::string& path = args.positional[0];
     const UdbLoadResult loaded = LoadUdbFile(path);
     if (loaded.status != UdbLoadStatus::Loaded) {
-        CliError(path + ": " + loaded.error);
+        CliError(path + ": " + loaded.error.Text());
         return EXIT_USAGE;
     }
     WarnUnreadBytes(path, loaded.unreadBytes);

@@ -14,12 +14,11 @@
 
 namespace fs = std::filesystem;
 
-bool ReadWholeFile(const std::string& path, uint64_t limit, const std::string& what,
-                   std::vector<uint8_t>& bytes, std::string& error) {
-    return ReadRegularFile(path, limit, what, bytes, error);
+CResult<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t limit,
+                                            const CMessage& what) {
+    return ReadRegularFile(path, limit, what);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& error) {
-    return WriteOutputFile(path, bytes, error);
+CResult<> WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteOutputFile(path, bytes);
 }

@@ -1,7 +1,5 @@
 #include "common/InputFile.h"
 
-#include "common/Format.h"
-
 #include <cerrno>
 #include <cstring>
 
@@ -11,12 +9,12 @@
 
 namespace {
 
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
+CMessage SystemReason(const char* pattern, const std::string& path, int err) {
+    return CMessage(pattern, path, std::strerror(err));
 }
 
-std::string SystemReason(const char* verb, const std::string& path, int err) {
-    return std::string(verb) + " " + Quoted(path) + ": " + std::strerror(err);
+CMessage CannotRead(const std::string& path, int err) {
+    return SystemReason(SOVREK_TEXT("Messages", "Cannot read '%1': %2"), path, err);
 }
 
 // Why a file of this type cannot be read as a file, or null for a regular file.
@@ -24,51 +22,47 @@ const char* NotAFile(mode_t mode) {
     if (S_ISREG(mode))
         return nullptr;
     if (S_ISDIR(mode))
-        return "it is a folder, not a file.";
+        return SOVREK_TEXT("Messages", "it is a folder, not a file.");
     if (S_ISFIFO(mode))
-        return "it is a pipe, not a file.";
+        return SOVREK_TEXT("Messages", "it is a pipe, not a file.");
     if (S_ISCHR(mode))
-        return "it is a character device, not a file.";
+        return SOVREK_TEXT("Messages", "it is a character device, not a file.");
     if (S_ISBLK(mode))
-        return "it is a block device, not a file.";
+        return SOVREK_TEXT("Messages", "it is a block device, not a file.");
     if (S_ISSOCK(mode))
-        return "it is a socket, not a file.";
-    return "it is not a regular file.";
+        return SOVREK_TEXT("Messages", "it is a socket, not a file.");
+    return SOVREK_TEXT("Messages", "it is not a regular file.");
 }
 
-std::string TooLarge(const std::string& path, uint64_t size, uint64_t limit,
-                     const std::string& what) {
-    return Format("Cannot read %s: %llu bytes is more than a %s can be (at most %llu bytes).",
-                  Quoted(path).c_str(), static_cast<unsigned long long>(size), what.c_str(),
-                  static_cast<unsigned long long>(limit));
+CMessage TooLarge(const std::string& path, uint64_t size, uint64_t limit, const CMessage& what) {
+    return CMessage(
+        SOVREK_TEXT("Messages",
+                    "Cannot read %1: %2 bytes is more than a %3 can be (at most %4 bytes)."),
+        "'" + path + "'", size, what, limit);
 }
 
 } // namespace
 
-int OpenRegularFile(const std::string& path, uint64_t limit, const std::string& what,
-                    std::string& error, uint64_t* size) {
+CResult<int> OpenRegularFile(const std::string& path, uint64_t limit, const CMessage& what,
+                             uint64_t* size) {
     // Non-blocking, so that naming a pipe nobody writes to cannot hang the open itself.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = SystemReason("Cannot open", path, errno);
-        return -1;
-    }
+    if (fd < 0)
+        return SystemReason(SOVREK_TEXT("Messages", "Cannot open '%1': %2"), path, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = SystemReason("Cannot read", path, errno);
+        const int err = errno;
         ::close(fd);
-        return -1;
+        return CannotRead(path, err);
     }
     if (const char* why = NotAFile(st.st_mode)) {
-        error = "Cannot read " + Quoted(path) + ": " + why;
         ::close(fd);
-        return -1;
+        return CMessage(SOVREK_TEXT("Messages", "Cannot read '%1': %2"), path, CMessage(why));
     }
     const uint64_t length = static_cast<uint64_t>(st.st_size);
     if (length > limit) {
-        error = TooLarge(path, length, limit, what);
         ::close(fd);
-        return -1;
+        return TooLarge(path, length, limit, what);
     }
     // A regular file never blocks; the flag only guarded the open.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -79,26 +73,28 @@ int OpenRegularFile(const std::string& path, uint64_t limit, const std::string& 
     return fd;
 }
 
-std::FILE* OpenRegularStream(const std::string& path, uint64_t limit, const std::string& what,
-                             std::string& error, uint64_t* size) {
-    const int fd = OpenRegularFile(path, limit, what, error, size);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* stream = ::fdopen(fd, "r");
+CResult<std::FILE*> OpenRegularStream(const std::string& path, uint64_t limit,
+                                      const CMessage& what, uint64_t* size) {
+    const CResult<int> fd = OpenRegularFile(path, limit, what, size);
+    if (!fd)
+        return fd.Error();
+    std::FILE* stream = ::fdopen(*fd, "r");
     if (!stream) {
-        error = SystemReason("Cannot read", path, errno);
-        ::close(fd);
+        const int err = errno;
+        ::close(*fd);
+        return CannotRead(path, err);
     }
     return stream;
 }
 
-bool ReadRegularFile(const std::string& path, uint64_t limit, const std::string& what,
-                     std::vector<uint8_t>& bytes, std::string& error) {
-    bytes.clear();
+CResult<std::vector<uint8_t>> ReadRegularFile(const std::string& path, uint64_t limit,
+                                              const CMessage& what) {
     uint64_t size = 0;
-    const int fd = OpenRegularFile(path, limit, what, error, &size);
-    if (fd < 0)
-        return false;
+    const CResult<int> opened = OpenRegularFile(path, limit, what, &size);
+    if (!opened)
+        return opened.Error();
+    const int fd = *opened;
+    std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(size));
     uint8_t chunk[65536];
     for (;;) {
@@ -106,22 +102,20 @@ bool ReadRegularFile(const std::string& path, uint64_t limit, const std::string&
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = SystemReason("Cannot read", path, errno);
+            const int err = errno;
             ::close(fd);
-            bytes.clear();
-            return false;
+            return CannotRead(path, err);
         }
         if (n == 0)
             break;
         if (bytes.size() + static_cast<size_t>(n) > limit) {
-            error = Format("Cannot read %s: it grew beyond %llu bytes while it was read.",
-                           Quoted(path).c_str(), static_cast<unsigned long long>(limit));
             ::close(fd);
-            bytes.clear();
-            return false;
+            return CMessage(SOVREK_TEXT("Messages", "Cannot read '%1': %2"), path,
+                            "it grew beyond " + std::to_string(limit) +
+                                " bytes while it was read.");
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
-    return true;
+    return bytes;
 }

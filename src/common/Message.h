@@ -1,6 +1,5 @@
 #pragma once
 
-#include <concepts>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -59,8 +58,8 @@ class CMessage {
     static CMessage Argument(const std::string& s) { return Verbatim(s); }
     static CMessage Argument(const char* s) { return Verbatim(s ? s : ""); }
     template <class N>
-    requires(std::is_arithmetic_v<N> && !std::same_as<N, bool> &&
-             !std::same_as<N, char>) static CMessage Argument(N n) {
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool> &&
+             !std::is_same_v<N, char>) static CMessage Argument(N n) {
         return Verbatim(std::to_string(n));
     }
 };
@@ -74,7 +73,7 @@ struct CNoValue {
 
 template <class T = CNoValue> class [[nodiscard]] CResult {
   public:
-    CResult() requires std::default_initializable<T> : m_Value(std::in_place) {}
+    CResult() requires std::is_default_constructible_v<T> : m_Value(std::in_place) {}
     CResult(T value) : m_Value(std::move(value)) {}
     CResult(CMessage error) : m_Error(std::move(error)) {}
 

@@ -17,12 +17,13 @@ namespace {
 // More hops than this is a loop, as the kernel counts them.
 constexpr int MAX_LINK_HOPS = 40;
 
-std::string Describe(const std::string& what, const std::string& path, int err) {
-    return what + " '" + path + "': " + std::strerror(err);
+CMessage Refusal(const std::string& path, int err) {
+    return CMessage(SOVREK_TEXT("Messages", "Cannot write '%1': %2"), path, std::strerror(err));
 }
 
-std::string Refusal(const std::string& path, int err) {
-    return Describe("Cannot write", path, err);
+CMessage CannotCreateIn(const std::string& path, int err) {
+    return CMessage(SOVREK_TEXT("Messages", "Cannot create a file in the folder of '%1': %2"),
+                    path, std::strerror(err));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -99,7 +100,7 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes, int& err) {
 }
 
 bool WriteToDescriptor(const std::string& path, int fd, const std::vector<uint8_t>& bytes,
-                       std::string& error) {
+                       CMessage& error) {
     // What the program printed before must come out before the file's bytes.
     std::fflush(stdout);
     std::fflush(stderr);
@@ -115,7 +116,7 @@ bool WriteToDescriptor(const std::string& path, int fd, const std::vector<uint8_
 // device may refuse it), no rename. O_NONBLOCK keeps a FIFO nobody reads from hanging the
 // program (ENXIO); the writes themselves block as usual.
 bool WriteInPlace(const std::string& path, const std::string& resolved,
-                  const std::vector<uint8_t>& bytes, std::string& error) {
+                  const std::vector<uint8_t>& bytes, CMessage& error) {
     const int fd = ::open(resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = Refusal(path, errno);
@@ -145,11 +146,11 @@ std::string TempNameIn(const std::string& folder, const std::string& name) {
 // A temporary file beside `resolved`, renamed over it: a failed write never damages the old
 // file, and a crash or power cut leaves the old file or the new one, never an empty one.
 bool ReplaceAtomically(const std::string& path, const std::string& resolved, const struct stat* old,
-                       const std::vector<uint8_t>& bytes, std::string& error) {
+                       const std::vector<uint8_t>& bytes, CMessage& error) {
     const std::string temp = TempNameIn(FolderOf(resolved), BaseNameOf(resolved));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = Describe("Cannot create a file in the folder of", path, errno);
+        error = CannotCreateIn(path, errno);
         return false;
     }
     int err = 0;
@@ -177,17 +178,17 @@ bool ReplaceAtomically(const std::string& path, const std::string& resolved, con
     return ok;
 }
 
-bool EndsInFileName(const std::string& path, std::string& error) {
+bool EndsInFileName(const std::string& path, CMessage& error) {
     if (!path.empty() && path.back() != '/' && BaseNameOf(path) != "." && BaseNameOf(path) != "..")
         return true;
-    error = "Cannot write '" + path + "': not a file name.";
+    error = CMessage(SOVREK_TEXT("Messages", "Cannot write '%1': not a file name."), path);
     return false;
 }
 
 // The checks an existing regular file or a missing name must pass for the atomic
 // replacement: the folder takes a new file, and an existing file may be written.
 bool FolderAndFileWritable(const std::string& path, const std::string& resolved, bool exists,
-                           std::string& error) {
+                           CMessage& error) {
     if (exists && ::access(resolved.c_str(), W_OK) != 0) {
         error = Refusal(path, errno);
         return false;
@@ -203,7 +204,7 @@ bool FolderAndFileWritable(const std::string& path, const std::string& resolved,
         return false;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = Describe("Cannot create a file in the folder of", path, errno);
+        error = CannotCreateIn(path, errno);
         return false;
     }
     return true;
@@ -211,16 +212,15 @@ bool FolderAndFileWritable(const std::string& path, const std::string& resolved,
 
 } // namespace
 
-bool CheckOutputIsNotInput(const std::string& output, const std::string& input,
-                           std::string& error) {
+CResult<> CheckOutputIsNotInput(const std::string& output, const std::string& input) {
     struct stat out {};
     struct stat in {};
     if (::stat(output.c_str(), &out) != 0 || ::stat(input.c_str(), &in) != 0)
-        return true;
+        return {};
     if (out.st_dev != in.st_dev || out.st_ino != in.st_ino)
-        return true;
-    error = "Cannot write '" + output + "': it is the file '" + input + "' being read.";
-    return false;
+        return {};
+    return CMessage(SOVREK_TEXT("Messages", "Cannot write '%1': it is the file '%2' being read."),
+                    output, input);
 }
 
 namespace {
@@ -234,7 +234,7 @@ struct OutputTarget {
     struct stat st {};
 };
 
-bool ExamineTarget(const std::string& path, OutputTarget& target, std::string& error) {
+bool ExamineTarget(const std::string& path, OutputTarget& target, CMessage& error) {
     if (!EndsInFileName(path, error))
         return false;
     if (!ResolveTarget(path, target.resolved, target.fd)) {
@@ -253,7 +253,7 @@ bool ExamineTarget(const std::string& path, OutputTarget& target, std::string& e
     return false;
 }
 
-bool TargetWritable(const std::string& path, const OutputTarget& target, std::string& error) {
+bool TargetWritable(const std::string& path, const OutputTarget& target, CMessage& error) {
     if (target.fd >= 0) {
         if (::fcntl(target.fd, F_GETFL) >= 0)
             return true;
@@ -277,23 +277,31 @@ bool TargetWritable(const std::string& path, const OutputTarget& target, std::st
 
 } // namespace
 
-bool CheckOutputWritable(const std::string& path, std::string& error) {
+CResult<> CheckOutputWritable(const std::string& path) {
     OutputTarget target;
-    return ExamineTarget(path, target, error) && TargetWritable(path, target, error);
+    CMessage error;
+    if (!ExamineTarget(path, target, error) || !TargetWritable(path, target, error))
+        return error;
+    return {};
 }
 
-bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::string& error) {
+CResult<> WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     // The same look at the target decides whether it may be written and how: the check a
     // long work makes first never says more than the write would.
     OutputTarget target;
+    CMessage error;
     if (!ExamineTarget(path, target, error) || !TargetWritable(path, target, error))
-        return false;
+        return error;
+    bool ok = false;
     if (target.fd >= 0)
-        return WriteToDescriptor(path, target.fd, bytes, error);
-    if (!target.exists)
-        return ReplaceAtomically(path, target.resolved, nullptr, bytes, error);
-    if (!S_ISREG(target.st.st_mode))
-        return WriteInPlace(path, target.resolved, bytes, error);
-    return ReplaceAtomically(path, target.resolved, &target.st, bytes, error);
+        ok = WriteToDescriptor(path, target.fd, bytes, error);
+    else if (!target.exists)
+        ok = ReplaceAtomically(path, target.resolved, nullptr, bytes, error);
+    else if (!S_ISREG(target.st.st_mode))
+        ok = WriteInPlace(path, target.resolved, bytes, error);
+    else
+        ok = ReplaceAtomically(path, target.resolved, &target.st, bytes, error);
+    if (!ok)
+        return error;
+    return {};
 }

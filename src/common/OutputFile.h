@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,17 +17,16 @@
 //
 // Every refusal is one sentence naming the file and the system's reason.
 
-// False (with the sentence in `error`) when `output` is the file `input` (same device and
-// inode, whichever name, hard link or symbolic link leads there). A work that reads one
-// file and writes another must not destroy what it is reading.
-bool CheckOutputIsNotInput(const std::string& output, const std::string& input, std::string& error);
+// The refusal when `output` is the file `input` (same device and inode, whichever name, hard
+// link or symbolic link leads there). A work that reads one file and writes another must not
+// destroy what it is reading.
+CResult<> CheckOutputIsNotInput(const std::string& output, const std::string& input);
 
-// Before a long work (an upload from the box) whose result goes to `path`: false when it
+// Before a long work (an upload from the box) whose result goes to `path`: the refusal when it
 // could certainly not be written (a folder that is missing or may not be written to, a
 // target that is a folder or may not be written to).
-bool CheckOutputWritable(const std::string& path, std::string& error);
+CResult<> CheckOutputWritable(const std::string& path);
 
 // Writes `bytes` to `path` as described above. An existing regular target keeps its
 // permissions.
-bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::string& error);
+CResult<> WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -205,10 +205,11 @@ bool ReadMeta(const std::string& path, BackupEntry& entry) {
 
 // Counts and data version from a backup's header; false when it is not a database file.
 bool ReadHeader(const std::string& path, BackupEntry& entry) {
-    std::string error;
-    std::FILE* f = OpenRegularStream(path, MaxUdbFileSize(), "backup", error);
-    if (!f)
+    const CResult<std::FILE*> opened =
+        OpenRegularStream(path, MaxUdbFileSize(), CMessage::Verbatim("backup"));
+    if (!opened)
         return false;
+    std::FILE* f = *opened;
     uint8_t header[UDB_HEADER_SIZE];
     const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
     std::fclose(f);

@@ -279,21 +279,22 @@ std::string ListCsvText(int list) {
     return text;
 }
 
-bool ExportCsvFiles(const std::string& dir, std::string& error) {
+CResult<> ExportCsvFiles(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        error = "Cannot make the folder " + dir + ": " + ec.message() + ".";
-        return false;
-    }
+    if (ec)
+        return CMessage(SOVREK_TEXT("Messages", "Cannot make the folder %1: %2."), dir,
+                        ec.message());
     for (int list = LIST_SAT; list <= LIST_RADIO; ++list) {
         const std::string text = ListCsvText(list);
         const std::string path =
             (std::filesystem::path(dir) / CSV_FILE_NAMES[static_cast<size_t>(list)]).string();
-        if (!WriteOutputFile(path, std::vector<uint8_t>(text.begin(), text.end()), error))
-            return false;
+        if (CResult<> written =
+                WriteOutputFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+            !written)
+            return written;
     }
-    return true;
+    return {};
 }
 
 CsvImportResult ImportCsvTexts(const std::array<std::string, CSV_LIST_COUNT>& texts) {
@@ -308,12 +309,12 @@ CsvImportResult ImportCsvFiles(const std::string& dir) {
     for (int list = LIST_SAT; list <= LIST_RADIO; ++list) {
         const std::string path =
             (std::filesystem::path(dir) / CSV_FILE_NAMES[static_cast<size_t>(list)]).string();
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!ReadRegularFile(path, MAX_CSV_FILE_SIZE, "CSV file", bytes, error))
-            failed.errors.push_back(error);
+        const CResult<std::vector<uint8_t>> bytes =
+            ReadRegularFile(path, MAX_CSV_FILE_SIZE, CMessage(SOVREK_TEXT("Messages", "CSV file")));
+        if (!bytes)
+            failed.errors.push_back(bytes.Error().Text());
         else
-            texts[static_cast<size_t>(list)].assign(bytes.begin(), bytes.end());
+            texts[static_cast<size_t>(list)].assign(bytes->begin(), bytes->end());
     }
     if (!failed.errors.empty())
         return failed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -30,8 +32,8 @@ extern const std::array<const char*, CSV_LIST_COUNT> CSV_FILE_NAMES;
 // The CSV text of a list (LIST_SAT..LIST_RADIO).
 std::string ListCsvText(int list);
 
-// Writes the four files into `dir` (made when missing). False with a sentence otherwise.
-bool ExportCsvFiles(const std::string& dir, std::string& error);
+// Writes the four files into `dir` (made when missing); otherwise the sentence that says why.
+CResult<> ExportCsvFiles(const std::string& dir);
 
 struct CsvImportResult {
     bool ok = false;

@@ -102,15 +102,12 @@ std::vector<DatabaseFinding> CheckDatabase() {
     return findings;
 }
 
-std::vector<DatabaseFinding> CheckDatabaseFile(const std::string& path, std::string& error) {
-    error.clear();
+CResult<std::vector<DatabaseFinding>> CheckDatabaseFile(const std::string& path) {
     const CDatabaseSnapshot own;
     const UdbLoadResult loaded = LoadUdbFile(path);
-    if (loaded.status != UdbLoadStatus::Loaded) {
-        // A refused file leaves the tables alone.
-        error = loaded.error;
-        return {};
-    }
+    // A refused file leaves the tables alone.
+    if (loaded.status != UdbLoadStatus::Loaded)
+        return loaded.error;
     std::vector<DatabaseFinding> findings = CheckDatabase();
     own.Restore();
     return findings;

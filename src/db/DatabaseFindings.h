@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -41,8 +43,8 @@ constexpr unsigned MAX_PID = 0x1FFF;
 std::vector<DatabaseFinding> CheckDatabase();
 
 // The same check of the database in the .UDB file `path`; the database in memory is as it was
-// afterwards. When the file cannot be loaded, nothing is found and `error` says why.
-std::vector<DatabaseFinding> CheckDatabaseFile(const std::string& path, std::string& error);
+// afterwards; the sentence that says why when the file cannot be loaded.
+CResult<std::vector<DatabaseFinding>> CheckDatabaseFile(const std::string& path);
 
 // The findings as one text for a question box: the first `shown` sentences, one a line, then
 // "and N more." when there are more.

@@ -21,13 +21,12 @@ const uint8_t* ReadRecords(const uint8_t* p, int count, std::vector<Record>& out
 
 } // namespace
 
-bool TablesFromUdbImage(const std::vector<uint8_t>& image, DatabaseTables& tables,
-                        std::string& error, size_t* unreadBytes) {
+CResult<DatabaseTables> TablesFromUdbImage(const std::vector<uint8_t>& image,
+                                           size_t* unreadBytes) {
     const UdbLoadResult check = CheckUdbImage(image);
-    if (check.status != UdbLoadStatus::Loaded) {
-        error = check.error;
-        return false;
-    }
+    if (check.status != UdbLoadStatus::Loaded)
+        return check.error;
+    DatabaseTables tables;
     if (unreadBytes)
         *unreadBytes = check.unreadBytes;
     const uint8_t* counts = image.data() + COUNTS_OFFSET;
@@ -37,7 +36,7 @@ bool TablesFromUdbImage(const std::vector<uint8_t>& image, DatabaseTables& table
     p = ReadRecords(p, ReadU16LE(counts + 4), tables.channels[ID_CH_TV_SERVICE]);
     p = ReadRecords(p, ReadU16LE(counts + 6), tables.channels[ID_CH_RADIO_SERVICE]);
     tables.config.assign(p, p + SYS_CONFIG_SIZE);
-    return true;
+    return tables;
 }
 
 DatabaseTables TablesInMemory() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include "db/Records.h"
 
 #include <array>
@@ -17,10 +19,10 @@ struct DatabaseTables {
 };
 
 // The tables of a .UDB file image, checked like a load; the database in memory is not
-// touched. False with the load's sentence otherwise. `unreadBytes`, when given, receives the
-// number of bytes after the configuration block (see UdbLoadResult).
-bool TablesFromUdbImage(const std::vector<uint8_t>& image, DatabaseTables& tables,
-                        std::string& error, size_t* unreadBytes = nullptr);
+// touched; otherwise the load's sentence. `unreadBytes`, when given, receives the number of
+// bytes after the configuration block (see UdbLoadResult).
+CResult<DatabaseTables> TablesFromUdbImage(const std::vector<uint8_t>& image,
+                                           size_t* unreadBytes = nullptr);
 
 // The tables of the database in memory, and back (the transponder index rebuilt; records
 // beyond the new counts cleared).

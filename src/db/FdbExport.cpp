@@ -74,7 +74,7 @@ std::string BuildFdbText() {
     return ToCrLf(text);
 }
 
-bool ExportFdbFile(const std::string& path, std::string& error) {
+CResult<> ExportFdbFile(const std::string& path) {
     const std::string text = BuildFdbText();
-    return WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+    return WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()));
 }

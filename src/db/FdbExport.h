@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <string>
 
 // The database as C source text (the FDB export): the data version, the four counts and
@@ -14,5 +16,5 @@ constexpr int FDB_CH_ARRAY_SIZE = 384000;
 std::string BuildFdbText();
 
 // Writes the export as common/OutputFile.h describes (a regular file through a temporary
-// file); false with a sentence in `error` on failure.
-bool ExportFdbFile(const std::string& path, std::string& error);
+// file); otherwise the sentence that says why.
+CResult<> ExportFdbFile(const std::string& path);

@@ -370,12 +370,15 @@ SatellitesImport ImportSatellitesXml(std::string_view text, const std::vector<st
 
 SatellitesImport ImportSatellitesFile(const std::string& path,
                                       const std::vector<std::string>& only) {
-    std::vector<uint8_t> bytes;
-    SatellitesImport failed;
-    if (!ReadRegularFile(path, MAX_XML_FILE_SIZE, "satellite list", bytes, failed.error))
+    const CResult<std::vector<uint8_t>> bytes = ReadRegularFile(
+        path, MAX_XML_FILE_SIZE, CMessage(SOVREK_TEXT("Messages", "satellite list")));
+    if (!bytes) {
+        SatellitesImport failed;
+        failed.error = bytes.Error().Text();
         return failed;
+    }
     SatellitesImport r = ImportSatellitesXml(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), only);
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), only);
     if (!r.ok)
         r.error = path + " " + r.error;
     return r;
@@ -429,8 +432,7 @@ std::string BuildSatellitesXml(std::vector<std::string>& notes) {
     return out.str();
 }
 
-bool ExportSatellitesFile(const std::string& path, std::vector<std::string>& notes,
-                          std::string& error) {
+CResult<> ExportSatellitesFile(const std::string& path, std::vector<std::string>& notes) {
     const std::string text = BuildSatellitesXml(notes);
-    return WriteOutputFile(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+    return WriteOutputFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }

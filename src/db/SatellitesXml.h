@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,5 +52,4 @@ SatellitesImport ImportSatellitesFile(const std::string& path,
 // transponder whose polarisation or FEC the format has no code for (written as auto / left
 // out as said there).
 std::string BuildSatellitesXml(std::vector<std::string>& notes);
-bool ExportSatellitesFile(const std::string& path, std::vector<std::string>& notes,
-                          std::string& error);
+CResult<> ExportSatellitesFile(const std::string& path, std::vector<std::string>& notes);

@@ -22,8 +22,13 @@ struct Block {
     int recordSize;
 };
 
-UdbLoadResult Fail(UdbLoadStatus status, std::string text) {
+UdbLoadResult Fail(UdbLoadStatus status, CMessage text) {
     return UdbLoadResult{status, std::move(text)};
+}
+
+// The English of a text the window shows as it is.
+UdbLoadResult Fail(UdbLoadStatus status, std::string text) {
+    return Fail(status, CMessage::Verbatim(std::move(text)));
 }
 
 } // namespace
@@ -36,7 +41,7 @@ size_t UdbFileSize(int sats, int tps, int tvs, int radios) {
 
 UdbLoadResult CheckUdbImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty())
-        return Fail(UdbLoadStatus::EmptyFile, "The file is empty.");
+        return Fail(UdbLoadStatus::EmptyFile, CMessage(SOVREK_TEXT("Messages", "The file is empty.")));
     if (bytes.size() < static_cast<size_t>(UDB_MARK_SIZE) ||
         std::memcmp(bytes.data(), UDB_FORMAT_MARK, UDB_MARK_SIZE) != 0)
         return Fail(
@@ -132,16 +137,16 @@ size_t MaxUdbFileSize() {
     return UdbFileSize(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
 }
 
-bool ReadUdbFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    return ReadWholeFile(path, MaxUdbFileSize(), "database file", bytes, error);
+CResult<std::vector<uint8_t>> ReadUdbFile(const std::string& path) {
+    return ReadWholeFile(path, MaxUdbFileSize(),
+                         CMessage(SOVREK_TEXT("Messages", "database file")));
 }
 
 UdbLoadResult LoadUdbFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadUdbFile(path, bytes, error))
-        return Fail(UdbLoadStatus::ReadError, error);
-    return LoadUdbImage(bytes);
+    const CResult<std::vector<uint8_t>> bytes = ReadUdbFile(path);
+    if (!bytes)
+        return Fail(UdbLoadStatus::ReadError, bytes.Error());
+    return LoadUdbImage(*bytes);
 }
 
 std::vector<uint8_t> BuildUdbImage() {
@@ -169,11 +174,10 @@ std::vector<uint8_t> BuildUdbImage() {
     return out;
 }
 
-UdbStoreResult StoreUdbFile(const std::string& path) {
-    UdbStoreResult result;
-    if (!WriteFileAtomically(path, BuildUdbImage(), result.error))
-        return result;
-    result.ok = true;
+CResult<UdbStored> StoreUdbFile(const std::string& path) {
+    if (CResult<> written = WriteFileAtomically(path, BuildUdbImage()); !written)
+        return written.Error();
+    UdbStored result;
     // A database uploaded from a box (source 2) keeps the box's version as its file version
     // once saved, so later saves and the download check use what the file carries.
     if (g_StbInfo.connected && g_FileDataVer[0] == '\0') {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ enum class UdbLoadStatus {
 
 struct UdbLoadResult {
     UdbLoadStatus status = UdbLoadStatus::ReadError;
-    std::string error; // one sentence for the user, empty when loaded
+    CMessage error; // one sentence for the user, empty when loaded
     // Loaded: the bytes after the system configuration block, which nothing reads (a save
     // writes the database without them).
     size_t unreadBytes = 0;
@@ -45,19 +47,17 @@ UdbLoadResult LoadUdbFile(const std::string& path);
 size_t MaxUdbFileSize();
 
 // Reads the bytes of a .UDB file for CheckUdbImage: a regular file of at most MaxUdbFileSize()
-// bytes. False with a sentence naming the file and the reason otherwise.
-bool ReadUdbFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// bytes; otherwise a sentence naming the file and the reason.
+CResult<std::vector<uint8_t>> ReadUdbFile(const std::string& path);
 
 // The file image of the database in memory.
 std::vector<uint8_t> BuildUdbImage();
 
-struct UdbStoreResult {
-    bool ok = false;
-    std::string error;
+struct UdbStored {
     // The file version was taken over from the connected box's upload (show it).
     bool adoptedVersion = false;
 };
 
 // Writes the database to `path` through a temporary file. A failed store changes neither
 // the old file nor memory.
-UdbStoreResult StoreUdbFile(const std::string& path);
+CResult<UdbStored> StoreUdbFile(const std::string& path);

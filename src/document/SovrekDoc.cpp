@@ -63,14 +63,14 @@ void CSovrekDoc::ClearTables() {
 }
 
 CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
     // The same bounded core read as the command line tool's, under the same bytes of the name.
-    if (!ReadUdbFile(EncodeLocalPath(path).toStdString(), bytes, error)) {
-        m_Prompts.Message(DecodeLocalPath(QByteArray::fromStdString(error)),
-                          QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    const CResult<std::vector<uint8_t>> read = ReadUdbFile(EncodeLocalPath(path).toStdString());
+    if (!read) {
+        m_Prompts.Message(Translate(read.Error(), DecodeLocalText), QStringLiteral("Sovrek"),
+                          Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return OpenResult::Refused;
     }
+    const std::vector<uint8_t>& bytes = *read;
     const UdbLoadResult check = CheckUdbImage(bytes);
     switch (check.status) {
     case UdbLoadStatus::EmptyFile:
@@ -88,7 +88,7 @@ CSovrekDoc::OpenResult CSovrekDoc::OpenDocument(const QString& path) {
         break;
     default:
         m_Prompts.Message(QCoreApplication::translate("SovrekDoc", "Cannot open '%1'.\n\n%2")
-                              .arg(path, TranslateMessage(QString::fromStdString(check.error))),
+                              .arg(path, Translate(check.error)),
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return OpenResult::Refused;
     }
@@ -140,12 +140,12 @@ bool CSovrekDoc::AskAndStore() {
 }
 
 bool CSovrekDoc::StoreTo(const QString& path) {
-    const UdbStoreResult r = StoreUdbFile(EncodeLocalPath(path).toStdString());
-    if (!r.ok) {
+    const CResult<UdbStored> r = StoreUdbFile(EncodeLocalPath(path).toStdString());
+    if (!r) {
         m_Prompts.Message(QCoreApplication::translate(
                               "SovrekDoc", "The database was not saved; the file on disk is as it "
                                            "was.\n\n%1")
-                              .arg(TranslateMessage(QString::fromStdString(r.error))),
+                              .arg(Translate(r.Error())),
                           QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Error);
         return false;
     }
@@ -153,9 +153,9 @@ bool CSovrekDoc::StoreTo(const QString& path) {
     SetPathName(path);
     m_History.SetClean();
     SetModifiedFlag(false);
-    if (r.adoptedVersion)
+    if (r->adoptedVersion)
         emit DataVersionChanged(true);
-    emit Saved(r.adoptedVersion);
+    emit Saved(r->adoptedVersion);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "uibase/Cp949Text.h"
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
+#include "uibase/Translations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,17 +48,16 @@ void CCompareCommands::OnCompareWith() {
         QCoreApplication::translate("SovrekDoc", UDB_FILE_FILTER), UDB_DEFAULT_EXT, QString());
     if (!path)
         return;
-    std::vector<uint8_t> image;
-    std::string error;
-    DatabaseTables other;
     const std::string local = EncodeLocalPath(*path).toStdString();
-    if (!ReadUdbFile(local, image, error) || !TablesFromUdbImage(image, other, error)) {
-        m_Prompts.Message(QString::fromStdString(error),
+    const CResult<std::vector<uint8_t>> image = ReadUdbFile(local);
+    CResult<DatabaseTables> other = image ? TablesFromUdbImage(*image) : image.Error();
+    if (!other) {
+        m_Prompts.Message(Translate(other.Error()),
                           QCoreApplication::translate("CompareCommands", "Compare With"),
                           Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
-    CompareWith(std::move(other), QFileInfo(*path).fileName());
+    CompareWith(std::move(*other), QFileInfo(*path).fileName());
 }
 
 void CCompareCommands::OnCompareWithBox() {

@@ -71,9 +71,8 @@ void CExchangeCommands::OnExportCsv() {
         m_ChooseFolder(QCoreApplication::translate("ExchangeCommands", "Export CSV"));
     if (!dir)
         return;
-    std::string error;
-    if (!ExportCsvFiles(EncodeLocalPath(*dir).toStdString(), error)) {
-        ShowError(QString::fromStdString(error),
+    if (CResult<> exported = ExportCsvFiles(EncodeLocalPath(*dir).toStdString()); !exported) {
+        ShowError(Translate(exported.Error()),
                   QCoreApplication::translate("ExchangeCommands", "Export CSV"));
         return;
     }
@@ -146,9 +145,9 @@ void CExchangeCommands::OnExportSatellites() {
     if (!file)
         return;
     std::vector<std::string> notes;
-    std::string error;
-    if (!ExportSatellitesFile(EncodeLocalPath(*file).toStdString(), notes, error)) {
-        ShowError(QString::fromStdString(error),
+    if (CResult<> exported = ExportSatellitesFile(EncodeLocalPath(*file).toStdString(), notes);
+        !exported) {
+        ShowError(Translate(exported.Error()),
                   QCoreApplication::translate("ExchangeCommands", "Export Satellites"));
         return;
     }

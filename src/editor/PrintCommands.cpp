@@ -7,6 +7,7 @@
 #include "editor/SovrekView.h"
 #include "uibase/LocalPath.h"
 #include "uibase/Prompts.h"
+#include "uibase/Translations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -114,12 +115,13 @@ void CPrintCommands::OnExportPdf() {
     if (!path)
         return;
     const std::string target = EncodeLocalPath(*path).toStdString();
-    std::string error;
     // The open database's own file would be replaced by its picture.
-    if (!own.isEmpty() &&
-        !CheckOutputIsNotInput(target, EncodeLocalPath(own).toStdString(), error)) {
-        ShowError(QString::fromStdString(error));
-        return;
+    if (!own.isEmpty()) {
+        if (CResult<> refusal = CheckOutputIsNotInput(target, EncodeLocalPath(own).toStdString());
+            !refusal) {
+            ShowError(Translate(refusal.Error()));
+            return;
+        }
     }
     int pages = 0;
     {

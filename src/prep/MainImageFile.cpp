@@ -169,18 +169,18 @@ MainImageSummary InspectMainImage(std::FILE* stream) {
     return s;
 }
 
-std::FILE* OpenMainImageFile(const std::string& path, std::string& error) {
+CResult<std::FILE*> OpenMainImageFile(const std::string& path) {
     uint64_t size = 0;
-    std::FILE* stream = OpenRegularStream(path, MAX_HEX_FILE_SIZE, "main image file", error, &size);
+    CResult<std::FILE*> stream = OpenRegularStream(
+        path, MAX_HEX_FILE_SIZE, CMessage(SOVREK_TEXT("Messages", "main image file")), &size);
     if (stream && size == 0) {
-        std::fclose(stream);
-        error = "Cannot read '" + path + "': the file is empty.";
-        return nullptr;
+        std::fclose(*stream);
+        return CMessage(SOVREK_TEXT("Messages", "Cannot read '%1': %2"), path,
+                        "the file is empty.");
     }
     return stream;
 }
 
-bool ReadBoxImageFile(const std::string& path, const std::string& what, std::vector<uint8_t>& bytes,
-                      std::string& error) {
-    return ReadRegularFile(path, MAX_BOX_IMAGE_SIZE, what, bytes, error);
+CResult<std::vector<uint8_t>> ReadBoxImageFile(const std::string& path, const CMessage& what) {
+    return ReadRegularFile(path, MAX_BOX_IMAGE_SIZE, what);
 }

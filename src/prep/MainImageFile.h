@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include "db/StbInfo.h"
 
 #include <array>
@@ -81,11 +83,14 @@ constexpr uint32_t MAX_BOX_IMAGE_SIZE = 64u << 20;
 constexpr uint64_t MAX_HEX_FILE_SIZE = 6ull * MAX_BOX_IMAGE_SIZE + 4096;
 
 // Opens a main image file for InspectMainImage and the transfer: a regular file, not empty and
-// at most MAX_HEX_FILE_SIZE bytes. Null with a sentence naming the file and the reason
-// otherwise.
-std::FILE* OpenMainImageFile(const std::string& path, std::string& error);
+// at most MAX_HEX_FILE_SIZE bytes (never null); otherwise a sentence naming the file and the
+// reason.
+CResult<std::FILE*> OpenMainImageFile(const std::string& path);
+
+// The kinds of file the box takes as they are, as a refusal names them.
+constexpr const char* CAS_KEY_FILE_KIND = SOVREK_TEXT("Messages", "CAS key file");
+constexpr const char* NEOTION_IMAGE_KIND = SOVREK_TEXT("Messages", "Neotion image");
 
 // Reads a file the box takes as it is (CAS key, Neotion image): a regular file of at most
 // MAX_BOX_IMAGE_SIZE bytes. `what` names its kind in a refusal.
-bool ReadBoxImageFile(const std::string& path, const std::string& what, std::vector<uint8_t>& bytes,
-                      std::string& error);
+CResult<std::vector<uint8_t>> ReadBoxImageFile(const std::string& path, const CMessage& what);

@@ -20,8 +20,7 @@ std::string MpegCArrayText(const uint8_t* bytes, size_t length) {
     return text;
 }
 
-bool WriteMpegCArrayFile(const std::string& path, const uint8_t* bytes, size_t length,
-                         std::string& error) {
+CResult<> WriteMpegCArrayFile(const std::string& path, const uint8_t* bytes, size_t length) {
     const std::string text = MpegCArrayText(bytes, length);
-    return WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+    return WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@
 std::string MpegCArrayText(const uint8_t* bytes, size_t length);
 
 // Writes the text to `path` as common/OutputFile.h describes (a regular file through a
-// temporary file, so an old file is never left half overwritten; a device in place). On
-// failure `error` holds the system's description.
-bool WriteMpegCArrayFile(const std::string& path, const uint8_t* bytes, size_t length,
-                         std::string& error);
+// temporary file, so an old file is never left half overwritten; a device in place);
+// otherwise the system's description.
+CResult<> WriteMpegCArrayFile(const std::string& path, const uint8_t* bytes, size_t length);

@@ -81,10 +81,10 @@ MpegConversionResult EncodePicture(const MpegRequest& request) {
 
     // Both files are checked before the old still goes: a picture named like its output
     // would be destroyed, and a folder that takes no file says why rather than "no output".
-    std::string refusal;
-    if (!CheckOutputIsNotInput(r.mpegPath, picture.string(), refusal) ||
-        !CheckOutputIsNotInput(r.cFilePath, picture.string(), refusal))
-        return Failed(r, refusal, MPEG_CAPTION_FAILED);
+    for (const std::string& output : {r.mpegPath, r.cFilePath}) {
+        if (CResult<> refusal = CheckOutputIsNotInput(output, picture.string()); !refusal)
+            return Failed(r, refusal.Error().Text(), MPEG_CAPTION_FAILED);
+    }
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return Failed(
             r, "Cannot write to the folder '" + folder.string() + "': " + std::strerror(errno),
@@ -113,8 +113,9 @@ MpegConversionResult EncodePicture(const MpegRequest& request) {
     std::memcpy(g_MpegBuffer, bytes.data(), bytes.size());
     g_MpegCFileName = CFileName(request.picturePath);
 
-    std::string error;
-    if (!WriteMpegCArrayFile(r.cFilePath, g_MpegBuffer, g_MpegLength, error)) {
+    if (CResult<> written = WriteMpegCArrayFile(r.cFilePath, g_MpegBuffer, g_MpegLength);
+        !written) {
+        std::string error = written.Error().Text();
         if (error.size() > MAX_ERROR_DESCRIPTION)
             error.resize(MAX_ERROR_DESCRIPTION);
         r.cFileError = MpegMessage{Format(MPEG_TEXT_C_FILE_ERROR, error.c_str()),

@@ -75,3 +75,7 @@ QByteArray EncodeLocalPath(const QString& path) {
     }
     return name;
 }
+
+QString DecodeLocalText(const std::string& text) {
+    return DecodeLocalPath(QByteArray::fromStdString(text));
+}

@@ -133,3 +133,38 @@ QString TranslateMessage(const QString& text) {
     }
     return text;
 }
+
+QString Translate(const CMessage& message, VerbatimDecoder verbatim) {
+    switch (message.kind()) {
+    case CMessage::Kind::Empty:
+        return {};
+    case CMessage::Kind::Verbatim:
+        return verbatim ? verbatim(message.Pattern()) : QString::fromStdString(message.Pattern());
+    case CMessage::Kind::Lines: {
+        QStringList lines;
+        for (const CMessage& line : message.Args())
+            lines << Translate(line, verbatim);
+        return lines.join(QLatin1Char('\n'));
+    }
+    case CMessage::Kind::Pattern:
+        break;
+    }
+    const QString pattern = QCoreApplication::translate("Messages", message.Pattern().c_str());
+    const std::vector<CMessage>& args = message.Args();
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
+            pattern[i + 1] <= QLatin1Char('9')) {
+            const size_t n = static_cast<size_t>(pattern[i + 1].unicode() - '1');
+            if (n < args.size()) {
+                out += Translate(args[n], verbatim);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}

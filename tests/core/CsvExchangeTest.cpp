@@ -77,8 +77,8 @@ TEST_F(CsvExchangeTest, FullSampleComesBackByteForByte) {
     const std::vector<uint8_t> before = BuildUdbImage();
 
     TempDir tmp;
-    std::string error;
-    ASSERT_TRUE(ExportCsvFiles(tmp.path("csv"), error)) << error;
+    const CResult<> exported = ExportCsvFiles(tmp.path("csv"));
+    ASSERT_TRUE(exported.Ok()) << exported.Error().Text();
     const std::string sats = ReadText(tmp.path("csv/satellites.csv"));
     EXPECT_NE(sats.find("\"\xED\x95\x9C\xEA\xB8\x80 \"\"K\"\"\""), std::string::npos);
     EXPECT_EQ(sats.substr(0, sats.find("\r\n")),
@@ -276,8 +276,8 @@ TEST_F(CsvExchangeTest, EveryBadCellIsListed) {
 TEST_F(CsvExchangeTest, MissingFileIsNamedAndNothingIsRead) {
     MakeSampleDatabase(SAMPLE_SMALL);
     TempDir tmp;
-    std::string error;
-    ASSERT_TRUE(ExportCsvFiles(tmp.dir().string(), error)) << error;
+    const CResult<> exported = ExportCsvFiles(tmp.dir().string());
+    ASSERT_TRUE(exported.Ok()) << exported.Error().Text();
     std::filesystem::remove(tmp.path("tv.csv"));
     const CsvImportResult r = ImportCsvFiles(tmp.dir().string());
     EXPECT_FALSE(r.ok);

@@ -251,10 +251,12 @@ TEST_F(DatabaseCompareTest, ReadsBothDatabasesFromFileImages) {
     g_SysConfig[100] ^= 1;
     const std::vector<uint8_t> imageB = BuildUdbImage();
     ResetDatabaseState();
-    DatabaseTables ta, tb;
-    std::string error;
-    ASSERT_TRUE(TablesFromUdbImage(imageA, ta, error)) << error;
-    ASSERT_TRUE(TablesFromUdbImage(imageB, tb, error)) << error;
+    const CResult<DatabaseTables> readA = TablesFromUdbImage(imageA);
+    const CResult<DatabaseTables> readB = TablesFromUdbImage(imageB);
+    ASSERT_TRUE(readA.Ok()) << readA.Error().Text();
+    ASSERT_TRUE(readB.Ok()) << readB.Error().Text();
+    const DatabaseTables& ta = *readA;
+    const DatabaseTables& tb = *readB;
     EXPECT_EQ(g_ChCount[0], 0); // memory untouched
     EXPECT_TRUE(CompareDatabases(ta, ta).equal());
     const DatabaseDiff d = CompareDatabases(ta, tb);
@@ -263,8 +265,9 @@ TEST_F(DatabaseCompareTest, ReadsBothDatabasesFromFileImages) {
     EXPECT_EQ(Summary(d), "0/0/0/0 0/0/0/0 0/0/0/0 0/0/0/0");
 
     std::vector<uint8_t> cut(imageA.begin(), imageA.end() - 1);
-    EXPECT_FALSE(TablesFromUdbImage(cut, ta, error));
-    EXPECT_NE(error, "");
+    const CResult<DatabaseTables> refused = TablesFromUdbImage(cut);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.Error().Text(), "");
 }
 
 TEST_F(DatabaseCompareTest, FullDatabasesCompareEqual) {

@@ -197,9 +197,9 @@ TEST_F(DatabaseFindingsTest, AFileIsCheckedWithoutTouchingTheDatabaseInMemory) {
     Tv(2).setProgramNo(1);
     const std::vector<DatabaseFinding> expected = CheckDatabase();
     ASSERT_EQ(expected.size(), 1u);
-    ASSERT_TRUE(StoreUdbFile(dir.path("repeat.UDB")).ok);
+    ASSERT_TRUE(StoreUdbFile(dir.path("repeat.UDB")).Ok());
     MakeSampleDatabase(SAMPLE_SMALL);
-    ASSERT_TRUE(StoreUdbFile(dir.path("clean.UDB")).ok);
+    ASSERT_TRUE(StoreUdbFile(dir.path("clean.UDB")).Ok());
     WriteBytes(dir.path("damaged.UDB"), {'n', 'o', 't', ' ', 'a', ' ', 'd', 'b'});
 
     MakeSampleDatabase(SAMPLE_FULL);
@@ -207,15 +207,17 @@ TEST_F(DatabaseFindingsTest, AFileIsCheckedWithoutTouchingTheDatabaseInMemory) {
     const std::vector<uint8_t> own = BuildUdbImage();
     const std::vector<DatabaseFinding> ownFindings = CheckDatabase();
     ASSERT_FALSE(ownFindings.empty());
-    std::string error;
-    EXPECT_EQ(CheckDatabaseFile(dir.path("repeat.UDB"), error), expected);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(CheckDatabaseFile(dir.path("clean.UDB"), error), std::vector<DatabaseFinding>{});
-    EXPECT_EQ(error, "");
+    const CResult<std::vector<DatabaseFinding>> repeat = CheckDatabaseFile(dir.path("repeat.UDB"));
+    ASSERT_TRUE(repeat.Ok()) << repeat.Error().Text();
+    EXPECT_EQ(*repeat, expected);
+    const CResult<std::vector<DatabaseFinding>> clean = CheckDatabaseFile(dir.path("clean.UDB"));
+    ASSERT_TRUE(clean.Ok()) << clean.Error().Text();
+    EXPECT_EQ(*clean, std::vector<DatabaseFinding>{});
     EXPECT_EQ(BuildUdbImage(), own);
     for (const char* refused : {"damaged.UDB", "missing.UDB"}) {
-        EXPECT_EQ(CheckDatabaseFile(dir.path(refused), error), std::vector<DatabaseFinding>{});
-        EXPECT_NE(error, "") << refused;
+        const CResult<std::vector<DatabaseFinding>> r = CheckDatabaseFile(dir.path(refused));
+        EXPECT_FALSE(r.Ok()) << refused;
+        EXPECT_NE(r.Error().Text(), "") << refused;
     }
     EXPECT_EQ(BuildUdbImage(), own);
     EXPECT_EQ(CheckDatabase(), ownFindings);

@@ -101,11 +101,12 @@ TEST_F(FdbExportTest, QuotesAndBackslashesInTheVersionAreEscaped) {
 
 TEST_F(FdbExportTest, ExportWritesTheTextToTheFile) {
     MakeSampleDatabase(SAMPLE_SMALL);
-    std::string error;
-    ASSERT_TRUE(ExportFdbFile(m_tmp.path("out.txt"), error)) << error;
+    const CResult<> written = ExportFdbFile(m_tmp.path("out.txt"));
+    ASSERT_TRUE(written.Ok()) << written.Error().Text();
     EXPECT_EQ(ReadText(m_tmp.path("out.txt")), BuildFdbText());
-    EXPECT_FALSE(ExportFdbFile(m_tmp.path("no/such/folder/out.txt"), error));
-    EXPECT_NE(error.find("out.txt"), std::string::npos);
+    const CResult<> refused = ExportFdbFile(m_tmp.path("no/such/folder/out.txt"));
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.Error().Text().find("out.txt"), std::string::npos);
 }
 
 // The export is C: the system compiler builds it into a program that compares every array
@@ -117,8 +118,8 @@ TEST_F(FdbExportTest, TheExportCompilesAndHoldsTheTables) {
     FillPattern(&g_ChListHead[1][MAX_CH - 1], sizeof(ChRecord), 7);
     SetFixedText(g_FileDataVer, "v\"1\\x");
 
-    std::string error;
-    ASSERT_TRUE(ExportFdbFile(m_tmp.path("fdb.inc"), error)) << error;
+    const CResult<> written = ExportFdbFile(m_tmp.path("fdb.inc"));
+    ASSERT_TRUE(written.Ok()) << written.Error().Text();
 
     std::vector<uint8_t> tables;
     auto add = [&](const void* p, size_t n) {

@@ -30,19 +30,24 @@ const std::vector<Reader>& Readers() {
         {"udb", MaxUdbFileSize(), false,
          [](const std::string& path) { ASSERT_TRUE(WriteSampleUdb(path, SAMPLE_SMALL)); },
          [](const std::string& path, std::string& error) {
-             std::vector<uint8_t> bytes;
-             if (!ReadUdbFile(path, bytes, error))
+             const CResult<std::vector<uint8_t>> bytes = ReadUdbFile(path);
+             if (!bytes) {
+                 error = bytes.Error().Text();
                  return false;
-             const UdbLoadResult r = CheckUdbImage(bytes);
-             error = r.error;
+             }
+             const UdbLoadResult r = CheckUdbImage(*bytes);
+             error = r.error.Text();
              return r.status == UdbLoadStatus::Loaded || r.status == UdbLoadStatus::EmptyFile;
          }},
         {"hex", MAX_HEX_FILE_SIZE, true,
          [](const std::string& path) { WriteHexFile(path, MakeMainImage({}, 300)); },
          [](const std::string& path, std::string& error) {
-             std::FILE* f = OpenMainImageFile(path, error);
-             if (!f)
+             const CResult<std::FILE*> opened = OpenMainImageFile(path);
+             if (!opened) {
+                 error = opened.Error().Text();
                  return false;
+             }
+             std::FILE* f = *opened;
              const MainImageSummary s = InspectMainImage(f);
              std::fclose(f);
              error = s.error;
@@ -51,8 +56,10 @@ const std::vector<Reader>& Readers() {
         {"box image", MAX_BOX_IMAGE_SIZE, false,
          [](const std::string& path) { WriteBytes(path, std::vector<uint8_t>(5000, 0x5A)); },
          [](const std::string& path, std::string& error) {
-             std::vector<uint8_t> bytes;
-             return ReadBoxImageFile(path, "CAS key file", bytes, error);
+             const CResult<std::vector<uint8_t>> bytes =
+                 ReadBoxImageFile(path, CMessage(CAS_KEY_FILE_KIND));
+             error = bytes.Error().Text();
+             return bytes.Ok();
          }},
     };
     return readers;
@@ -169,13 +176,15 @@ TEST(InputFileLimit, NamesTheSizeAndTheLimit) {
     const std::string path = tmp.path("big.key");
     WriteBytes(path, {});
     ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_FALSE(ReadRegularFile(path, 999, "CAS key file", bytes, error));
-    EXPECT_EQ(error, "Cannot read '" + path +
-                         "': 1000 bytes is more than a CAS key file can be (at most 999 bytes).");
-    EXPECT_TRUE(ReadRegularFile(path, 1000, "CAS key file", bytes, error)) << error;
-    EXPECT_EQ(bytes.size(), 1000u);
+    const CMessage what(CAS_KEY_FILE_KIND);
+    const CResult<std::vector<uint8_t>> refused = ReadRegularFile(path, 999, what);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error().Text(),
+              "Cannot read '" + path +
+                  "': 1000 bytes is more than a CAS key file can be (at most 999 bytes).");
+    const CResult<std::vector<uint8_t>> bytes = ReadRegularFile(path, 1000, what);
+    EXPECT_TRUE(bytes.Ok()) << bytes.Error().Text();
+    EXPECT_EQ(bytes->size(), 1000u);
 }
 
 } // namespace

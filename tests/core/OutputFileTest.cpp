@@ -239,12 +239,16 @@ TEST_P(OutputTargetTest, IsWrittenOrRefusedWithItsReason) {
     if (!scene.skip.empty())
         GTEST_SKIP() << scene.skip;
 
-    std::string checkError;
-    const bool checked = CheckOutputIsNotInput(target, scene.input, checkError) &&
-                         CheckOutputWritable(target, checkError);
-    std::string error;
-    const bool ok =
-        CheckOutputIsNotInput(target, scene.input, error) && WriteOutputFile(target, kNew, error);
+    CResult<> check = CheckOutputIsNotInput(target, scene.input);
+    if (check)
+        check = CheckOutputWritable(target);
+    const bool checked = check.Ok();
+    const std::string checkError = check.Error().Text();
+    CResult<> write = CheckOutputIsNotInput(target, scene.input);
+    if (write)
+        write = WriteOutputFile(target, kNew);
+    const bool ok = write.Ok();
+    const std::string error = write.Error().Text();
 
     if (c.refusal[0] == '\0') {
         EXPECT_TRUE(ok) << error;
@@ -286,8 +290,9 @@ TEST(OutputFileTest, TheStandardOutputIsWrittenThroughTheDescriptorItHolds) {
         const int saved = ::dup(STDOUT_FILENO);
         ::dup2(file, STDOUT_FILENO);
         ::close(file);
-        std::string error;
-        const bool ok = WriteOutputFile(name, kNew, error);
+        const CResult<> written = WriteOutputFile(name, kNew);
+        const bool ok = written.Ok();
+        const std::string error = written.Error().Text();
         ::dup2(saved, STDOUT_FILENO);
         ::close(saved);
 
@@ -303,8 +308,9 @@ TEST(OutputFileTest, ALoopOfLinksIsRefused) {
     TempDir dir;
     fs::create_symlink("b", dir.path("a"));
     fs::create_symlink("a", dir.path("b"));
-    std::string error;
-    EXPECT_FALSE(WriteOutputFile(dir.path("a"), kNew, error));
+    const CResult<> written = WriteOutputFile(dir.path("a"), kNew);
+    EXPECT_FALSE(written.Ok());
+    const std::string error = written.Error().Text();
     EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
     EXPECT_EQ(LinkMode(dir.path("a")), S_IFLNK);
 }

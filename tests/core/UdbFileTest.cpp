@@ -82,8 +82,8 @@ TEST_F(UdbFileTest, LoadThenSaveWritesAnIdenticalFile) {
     const std::string in = m_tmp.path("in.UDB"), out = m_tmp.path("out.UDB");
     WriteBytes(in, image);
     ASSERT_EQ(LoadUdbFile(in).status, UdbLoadStatus::Loaded);
-    const UdbStoreResult r = StoreUdbFile(out);
-    ASSERT_TRUE(r.ok) << r.error;
+    const CResult<UdbStored> r = StoreUdbFile(out);
+    ASSERT_TRUE(r.Ok()) << r.Error().Text();
     EXPECT_EQ(ReadBytes(out), image);
 }
 
@@ -204,7 +204,7 @@ TEST_P(UdbBadFileTest, IsRefusedAndTheDatabaseStaysAsItWas) {
 
     const UdbLoadResult r = LoadUdbFile(path);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.error.Text(), c.error);
     EXPECT_TRUE(Snapshot::Take() == before);
 }
 
@@ -224,11 +224,11 @@ TEST_F(UdbFileTest, BytesAfterTheConfigurationBlockAreCountedLeftUnreadAndNotSav
         WriteBytes(in, longer);
 
         const UdbLoadResult r = LoadUdbFile(in);
-        ASSERT_EQ(r.status, UdbLoadStatus::Loaded) << r.error;
-        EXPECT_EQ(r.error, "");
+        ASSERT_EQ(r.status, UdbLoadStatus::Loaded) << r.error.Text();
+        EXPECT_EQ(r.error.Text(), "");
         EXPECT_EQ(r.unreadBytes, extra);
         EXPECT_EQ(g_ChCount[ID_CH_RADIO_SERVICE], 1);
-        ASSERT_TRUE(StoreUdbFile(out).ok);
+        ASSERT_TRUE(StoreUdbFile(out).Ok());
         EXPECT_EQ(ReadBytes(out), exact);
     }
     EXPECT_EQ(UdbUnreadWarning(1), "1 byte after the system configuration block was not read; a "
@@ -240,7 +240,7 @@ TEST_F(UdbFileTest, BytesAfterTheConfigurationBlockAreCountedLeftUnreadAndNotSav
 TEST_F(UdbFileTest, AMissingFileIsAReadError) {
     const UdbLoadResult r = LoadUdbFile(m_tmp.path("missing.UDB"));
     EXPECT_EQ(r.status, UdbLoadStatus::ReadError);
-    EXPECT_NE(r.error.find("missing.UDB"), std::string::npos);
+    EXPECT_NE(r.error.Text().find("missing.UDB"), std::string::npos);
 }
 
 TEST_F(UdbFileTest, OpenANewOpenBSaveWritesBUnchanged) {
@@ -254,7 +254,7 @@ TEST_F(UdbFileTest, OpenANewOpenBSaveWritesBUnchanged) {
     ClearDatabase();
     ASSERT_EQ(LoadUdbFile(pathB).status, UdbLoadStatus::Loaded);
     EXPECT_EQ(g_TpCount, 12); // A's stale slots are not counted
-    ASSERT_TRUE(StoreUdbFile(pathB).ok);
+    ASSERT_TRUE(StoreUdbFile(pathB).Ok());
     EXPECT_EQ(ReadBytes(pathB), b);
 }
 
@@ -286,9 +286,9 @@ TEST_F(UdbFileTest, SourceTwoWritesTheUploadedVersionNotTheLiveBox) {
               "BOX-VERSION-0001");
 
     const std::string path = m_tmp.path("up.UDB");
-    const UdbStoreResult r = StoreUdbFile(path);
-    ASSERT_TRUE(r.ok);
-    EXPECT_FALSE(r.adoptedVersion); // not connected: the state stays as it was
+    const CResult<UdbStored> r = StoreUdbFile(path);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_FALSE(r->adoptedVersion); // not connected: the state stays as it was
     EXPECT_EQ(g_DataVerSource, 2);
 
     ASSERT_EQ(LoadUdbFile(path).status, UdbLoadStatus::Loaded);
@@ -304,9 +304,9 @@ TEST_F(UdbFileTest, SaveWhileConnectedAdoptsTheWrittenVersion) {
     g_StbInfo.connected = 1;
     SetFixedText(g_StbInfo.dataVersion, "ANOTHER-BOX");
 
-    const UdbStoreResult r = StoreUdbFile(m_tmp.path("x.UDB"));
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(r.adoptedVersion);
+    const CResult<UdbStored> r = StoreUdbFile(m_tmp.path("x.UDB"));
+    ASSERT_TRUE(r.Ok());
+    EXPECT_TRUE(r->adoptedVersion);
     EXPECT_EQ(g_DataVerSource, 1);
     EXPECT_STREQ(g_FileDataVer, "UPLOADED-VER");
     const auto saved = ReadBytes(m_tmp.path("x.UDB"));
@@ -323,10 +323,9 @@ TEST_F(UdbFileTest, AFailedSaveKeepsTheOldFileAndTheState) {
     std::filesystem::create_directory(m_tmp.path("folder.UDB"));
     WriteBytes(m_tmp.path("plain"), {1, 2, 3});
     for (const std::string& target : {m_tmp.path("folder.UDB"), m_tmp.path("plain/x.UDB")}) {
-        const UdbStoreResult r = StoreUdbFile(target);
-        EXPECT_FALSE(r.ok) << target;
-        EXPECT_FALSE(r.error.empty());
-        EXPECT_FALSE(r.adoptedVersion);
+        const CResult<UdbStored> r = StoreUdbFile(target);
+        EXPECT_FALSE(r.Ok()) << target;
+        EXPECT_FALSE(r.Error().Empty());
     }
     EXPECT_TRUE(Snapshot::Take() == before);
     EXPECT_EQ(ReadBytes(m_tmp.path("plain")), (std::vector<uint8_t>{1, 2, 3}));
@@ -361,17 +360,17 @@ class FileSizeLimit {
 TEST_F(UdbFileTest, ADiskThatFillsUpKeepsTheOldFileAndSaysWhy) {
     const std::string path = m_tmp.path("db.UDB");
     MakeSampleDatabase(SAMPLE_SMALL);
-    ASSERT_TRUE(StoreUdbFile(path).ok);
+    ASSERT_TRUE(StoreUdbFile(path).Ok());
     const std::vector<uint8_t> old = ReadBytes(path);
     MakeSampleDatabase(SAMPLE_FULL);
     const Snapshot before = Snapshot::Take();
-    UdbStoreResult r;
+    CResult<UdbStored> r;
     {
         FileSizeLimit limit(old.size() + 4096);
         r = StoreUdbFile(path);
     }
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("File too large"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.Ok());
+    EXPECT_NE(r.Error().Text().find("File too large"), std::string::npos) << r.Error().Text();
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_TRUE(Snapshot::Take() == before);
     int entries = 0;
@@ -385,7 +384,7 @@ TEST_F(UdbFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions) {
     WriteBytes(path, {9, 9, 9});
     std::filesystem::permissions(path, std::filesystem::perms(0640));
     MakeSampleDatabase(SAMPLE_SMALL);
-    ASSERT_TRUE(StoreUdbFile(path).ok);
+    ASSERT_TRUE(StoreUdbFile(path).Ok());
     EXPECT_EQ(ReadBytes(path), BuildUdbImage());
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
 }

@@ -24,7 +24,7 @@ class UdbTransferTest : public DatabaseTest {
     std::vector<uint8_t> BoxDatabase(const SampleSize& size, unsigned seed, const char* name) {
         MakeSampleDatabase(size, seed);
         const std::vector<uint8_t> tables = TablesNow();
-        EXPECT_TRUE(StoreUdbFile(m_Tmp.path(name)).ok);
+        EXPECT_TRUE(StoreUdbFile(m_Tmp.path(name)).Ok());
         ResetDatabaseState();
         return tables;
     }

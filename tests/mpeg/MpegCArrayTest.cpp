@@ -58,9 +58,8 @@ void ExpectCompilesToTheSameBytes(size_t length, unsigned seed) {
     TempDir dir;
     std::vector<uint8_t> bytes(length);
     FillPattern(bytes.data(), bytes.size(), seed);
-    std::string error;
-    ASSERT_TRUE(WriteMpegCArrayFile(dir.path("Logo.c"), bytes.data(), bytes.size(), error))
-        << error;
+    const CResult<> written = WriteMpegCArrayFile(dir.path("Logo.c"), bytes.data(), bytes.size());
+    ASSERT_TRUE(written.Ok()) << written.Error().Text();
     WriteBytes(dir.path("image.bin"), bytes);
     std::ofstream(dir.path("check.c")) << "#include <stdio.h>\n"
                                           "typedef unsigned char UINT8;\n"
@@ -93,8 +92,9 @@ TEST(MpegCArrayTest, AFileThatCannotBeWrittenSaysWhy) {
     TempDir dir;
     std::filesystem::create_directory(dir.path("Logo.c"));
     const uint8_t bytes[] = {1, 2, 3, 4};
-    std::string error;
-    EXPECT_FALSE(WriteMpegCArrayFile(dir.path("Logo.c"), bytes, 4, error));
+    const CResult<> written = WriteMpegCArrayFile(dir.path("Logo.c"), bytes, 4);
+    EXPECT_FALSE(written.Ok());
+    const std::string error = written.Error().Text();
     EXPECT_NE(error.find("Logo.c"), std::string::npos) << error;
 }
 

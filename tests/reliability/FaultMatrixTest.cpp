@@ -139,7 +139,7 @@ class FaultMatrixTest : public DatabaseTest, public ::testing::WithParamInterfac
         DatabaseTest::SetUp();
         MakeSampleDatabase(SAMPLE_SMALL, BOX_SEED);
         m_BoxTables = TablesNow();
-        ASSERT_TRUE(StoreUdbFile(m_Tmp.path("box.UDB")).ok);
+        ASSERT_TRUE(StoreUdbFile(m_Tmp.path("box.UDB")).Ok());
         MakeSampleDatabase(PC_DATABASE, PC_SEED);
         SetFixedText(g_CurDataVer, PC_DATA_VERSION);
         m_PcTables = TablesNow();

@@ -137,7 +137,7 @@ class SimLineTest : public DatabaseTest {
 TEST_F(SimLineTest, SurvivesThePcOpeningAndClosingTheLine) {
     MakeSampleDatabase(SAMPLE_FULL, 2);
     const TableImages held = ImagesOfDatabase();
-    ASSERT_TRUE(StoreUdbFile(m_tmp.path("full.UDB")).ok);
+    ASSERT_TRUE(StoreUdbFile(m_tmp.path("full.UDB")).Ok());
     SimProcess box({"--udb", m_tmp.path("full.UDB")});
     ASSERT_TRUE(box.started());
     PtyClient pc(box.devicePath());

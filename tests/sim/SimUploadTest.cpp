@@ -45,7 +45,7 @@ TEST_P(SimUploadTest, StreamsTheTablesOfTheHeldDatabase) {
     MakeSampleDatabase(c.size, c.seed);
     FillPattern(g_SysConfig, sizeof g_SysConfig, c.seed);
     const TableImages held = ImagesOfDatabase();
-    ASSERT_TRUE(StoreUdbFile(m_tmp.path("box.UDB")).ok);
+    ASSERT_TRUE(StoreUdbFile(m_tmp.path("box.UDB")).Ok());
     ResetDatabaseState();
 
     std::vector<std::string> args = {"--udb", m_tmp.path("box.UDB")};

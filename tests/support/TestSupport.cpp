@@ -87,7 +87,7 @@ bool WriteSampleUdb(const std::string& path, const SampleSize& size, unsigned se
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     MakeSampleDatabase(size, seed);
-    const bool ok = StoreUdbFile(path).ok;
+    const bool ok = StoreUdbFile(path).Ok();
     ResetDatabaseState();
     return ok;
 }

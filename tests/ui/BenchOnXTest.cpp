@@ -162,7 +162,7 @@ class BenchOnXTest : public QObject {
         const QString repeat = m_Folder.filePath(QStringLiteral("Repeat.UDB"));
         MakeSampleDatabase(SAMPLE_SMALL);
         g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(1);
-        QVERIFY(StoreUdbFile(repeat.toStdString()).ok);
+        QVERIFY(StoreUdbFile(repeat.toStdString()).Ok());
         ResetDatabaseState();
         Bench().SetJob(BenchJob::DownloadUdb);
         Bench().SetInput(repeat);

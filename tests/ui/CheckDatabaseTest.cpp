@@ -69,7 +69,7 @@ class CheckDatabaseTest : public QObject {
             StoreName(g_ChListHead[ID_CH_RADIO_SERVICE][1].nameField(), "");
         }
         const QString path = m_Tmp.filePath(findings ? "findings.UDB" : "clean.UDB");
-        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
         QVERIFY(m_App->OpenDocumentFile(path));
     }
@@ -280,7 +280,7 @@ class CheckDatabaseTest : public QObject {
         for (int i = 0; i < 25; ++i)
             StoreName(g_ChListHead[ID_CH_TV_SERVICE][i].nameField(), "");
         const QString path = m_Tmp.filePath("nameless.UDB");
-        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
         QVERIFY(m_App->OpenDocumentFile(path));
         Trigger(ID_DOWNLOAD_UDB);

@@ -71,15 +71,15 @@ class CompareCommandsTest : public QObject {
             tv.push_back(ch);
         }
         QVERIFY(InsertChannels(LIST_TV, g_ChCount[0], tv).ok);
-        QVERIFY(StoreUdbFile(m_Tmp.filePath("more.UDB").toStdString()).ok);
+        QVERIFY(StoreUdbFile(m_Tmp.filePath("more.UDB").toStdString()).Ok());
         MakeSampleDatabase(SAMPLE_SMALL);
         StoreName(g_ChListHead[0][1].nameField(), "Other Name");
         g_ChListHead[0][4].setVideoPid(4321);
         QVERIFY(DeleteChannels(LIST_TV, {7}).ok);
-        QVERIFY(StoreUdbFile(m_Tmp.filePath("other.UDB").toStdString()).ok);
+        QVERIFY(StoreUdbFile(m_Tmp.filePath("other.UDB").toStdString()).Ok());
         MakeSampleDatabase(SAMPLE_SMALL);
         const QString path = m_Tmp.filePath("sample.UDB");
-        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
         m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
         QVERIFY(m_App->InitInstance(QString()));
@@ -166,7 +166,7 @@ class CompareCommandsTest : public QObject {
         {
             const CDatabaseSnapshot open;
             g_SysConfig[10] ^= 1; // the other file's configuration block differs
-            QVERIFY(StoreUdbFile(m_Tmp.filePath("config.UDB").toStdString()).ok);
+            QVERIFY(StoreUdbFile(m_Tmp.filePath("config.UDB").toStdString()).Ok());
             open.Restore();
         }
         m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_SAT);
@@ -208,7 +208,7 @@ class CompareCommandsTest : public QObject {
             const std::vector<int> block = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
             QVERIFY(MoveRecordsTo(LIST_TV, block, 0).ok);
             g_ChListHead[0][50].setVideoPid(4444);
-            QVERIFY(StoreUdbFile(m_Tmp.filePath("moved.UDB").toStdString()).ok);
+            QVERIFY(StoreUdbFile(m_Tmp.filePath("moved.UDB").toStdString()).Ok());
             open.Restore();
         }
         m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
@@ -239,7 +239,7 @@ class CompareCommandsTest : public QObject {
             g_ChListHead[0][2].set(ChFields::favorite, 0x03);
             g_ChListHead[0][6].set(ChFields::favorite, 0x80);
             g_ChListHead[0][6].setAudioPid(1234);
-            QVERIFY(StoreUdbFile(m_Tmp.filePath("groups.UDB").toStdString()).ok);
+            QVERIFY(StoreUdbFile(m_Tmp.filePath("groups.UDB").toStdString()).Ok());
             open.Restore();
         }
         m_App->View()->findChild<QTabBar*>()->setCurrentIndex(LIST_TV);
@@ -384,10 +384,10 @@ class CompareCommandsTest : public QObject {
         StoreName(extra.nameField(), "One More");
         QVERIFY(DeleteChannels(LIST_TV, {0}).ok);
         QVERIFY(InsertChannels(LIST_TV, 0, {extra}).ok);
-        QVERIFY(StoreUdbFile(m_Tmp.filePath("extra.UDB").toStdString()).ok);
+        QVERIFY(StoreUdbFile(m_Tmp.filePath("extra.UDB").toStdString()).Ok());
         MakeSampleDatabase(SAMPLE_FULL);
         const QString path = m_Tmp.filePath("full.UDB");
-        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
         m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
         QVERIFY(m_App->InitInstance(QString()));

@@ -63,10 +63,10 @@ class CompareWithBoxTest : public QObject {
         MakeSampleDatabase(SAMPLE_SMALL);
         StoreName(g_ChListHead[0][2].nameField(), "Box Name");
         m_BoxFile = m_Tmp.filePath("box.UDB");
-        QVERIFY(StoreUdbFile(m_BoxFile.toStdString()).ok);
+        QVERIFY(StoreUdbFile(m_BoxFile.toStdString()).Ok());
         MakeSampleDatabase(SAMPLE_SMALL);
         m_Mine = m_Tmp.filePath("mine.UDB");
-        QVERIFY(StoreUdbFile(m_Mine.toStdString()).ok);
+        QVERIFY(StoreUdbFile(m_Mine.toStdString()).Ok());
         ResetDatabaseState();
     }
     void cleanup() {

@@ -57,7 +57,7 @@ class ExchangeCommandsTest : public QObject {
         });
         MakeSampleDatabase(SAMPLE_SMALL);
         const QString path = m_Tmp.filePath("sample.UDB");
-        QVERIFY(StoreUdbFile(path.toStdString()).ok);
+        QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
         QVERIFY(m_App->OpenDocumentFile(path));
     }

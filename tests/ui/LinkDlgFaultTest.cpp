@@ -49,7 +49,7 @@ class LinkDlgFaultTest : public QObject {
         case LINK_UPLOAD_UDB:
             if (large) {
                 MakeSampleDatabase(SAMPLE_FULL);
-                StoreUdbFile(m_Tmp.path("full.UDB"));
+                (void)StoreUdbFile(m_Tmp.path("full.UDB"));
                 ResetDatabaseState();
                 args << "--udb" << QString::fromStdString(m_Tmp.path("full.UDB"));
             }

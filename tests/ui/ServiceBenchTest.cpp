@@ -506,7 +506,7 @@ class ServiceBenchTest : public QObject {
         const QString repeat = folder.filePath("Repeat.UDB");
         MakeSampleDatabase(SAMPLE_SMALL);
         g_ChListHead[ID_CH_TV_SERVICE][2].setProgramNo(1);
-        QVERIFY(StoreUdbFile(repeat.toStdString()).ok);
+        QVERIFY(StoreUdbFile(repeat.toStdString()).Ok());
         ResetDatabaseState();
         auto bench = Bench({boxes.Device(0), MISSING_PORT});
         bench->SetJob(BenchJob::DownloadUdb);

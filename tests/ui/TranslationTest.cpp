@@ -32,6 +32,7 @@
 #include "link/TransferEstimate.h"
 #include "prep/TransferChecks.h"
 #include "uibase/CoreMessages.h"
+#include "uibase/Cp949Text.h"
 #include "uibase/Translations.h"
 #include "uibase/WorkerDialog.h"
 
@@ -311,11 +312,9 @@ class TranslationTest : public QObject {
 
     // Why the core cannot read `path` as a database file of at most `limit` bytes.
     static std::string ReadError(const std::string& path, uint64_t limit) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (ReadRegularFile(path, limit, "database file", bytes, error))
-            return "read";
-        return error;
+        const CResult<std::vector<uint8_t>> bytes =
+            ReadRegularFile(path, limit, CMessage(SOVREK_TEXT("Messages", "database file")));
+        return bytes ? "read" : bytes.Error().Text();
     }
 
   private slots:
@@ -375,6 +374,40 @@ class TranslationTest : public QObject {
                 std::unique_ptr<QWidget> dialog(make());
                 return WidgetTexts(dialog.get());
             });
+        }
+    }
+
+    // A core message as data: the pattern translated, each argument filled in once (a marked
+    // one translated, a name decoded as it is, one holding "%1" left alone), a list line by
+    // line; English is the core's own text.
+    void aCoreMessageIsTranslatedFromItsParts() {
+        const CMessage folder(SOVREK_TEXT("Messages", "Cannot read '%1': %2"), "/tmp/%2 x",
+                              CMessage(SOVREK_TEXT("Messages", "it is a folder, not a file.")));
+        const CMessage unmarked(SOVREK_TEXT("Messages", "Cannot write '%1': %2"), "a.UDB",
+                                "No space left on device");
+        const CMessage named(SOVREK_TEXT("Messages", "No satellite \"%1\" in the file."),
+                             CMessage::Verbatim("\xC7\xD1"));
+        const struct {
+            CMessage message;
+            VerbatimDecoder decoder;
+            QString korean;
+        } cases[] = {
+            {folder, nullptr, "'/tmp/%2 x'을(를) 읽을 수 없습니다: 파일이 아니라 폴더입니다."},
+            {unmarked, nullptr, "'a.UDB'에 쓸 수 없습니다: No space left on device"},
+            {named, FromCp949, "파일에 위성 \"한\"이(가) 없습니다."},
+            {CMessage::Lines({folder, unmarked}), nullptr,
+             "'/tmp/%2 x'을(를) 읽을 수 없습니다: 파일이 아니라 폴더입니다.\n'a.UDB'에 쓸 수 "
+             "없습니다: No space left on device"},
+            {CMessage(), nullptr, QString()},
+        };
+        UseKorean();
+        for (const auto& c : cases)
+            QCOMPARE(Translate(c.message, c.decoder), c.korean);
+        UseEnglish();
+        for (const auto& c : cases) {
+            if (c.decoder)
+                continue; // the name's bytes are no UTF-8
+            QCOMPARE(Translate(c.message, c.decoder), QString::fromStdString(c.message.Text()));
         }
     }
 

@@ -98,7 +98,7 @@ class WindowLinkStopTest : public QObject {
         const QString path = m_Tmp.filePath(QStringLiteral("full.UDB"));
         if (!QFile::exists(path)) {
             MakeSampleDatabase(SAMPLE_FULL);
-            StoreUdbFile(path.toStdString());
+            (void)StoreUdbFile(path.toStdString());
             ResetDatabaseState();
         }
         return path;

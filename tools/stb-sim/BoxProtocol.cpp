@@ -431,11 +431,11 @@ void BoxProtocol::finishDownload() {
     m_log.line("hold sats %u tps %u tv %u radio %u", g_SatCount, g_TpCount,
                g_ChCount[ID_CH_TV_SERVICE], g_ChCount[ID_CH_RADIO_SERVICE]);
     if (!m_settings.outDir.empty()) {
-        const UdbStoreResult stored = StoreUdbFile(m_settings.outDir + "/downloaded.UDB");
-        if (stored.ok)
+        const CResult<UdbStored> stored = StoreUdbFile(m_settings.outDir + "/downloaded.UDB");
+        if (stored)
             m_log.line("stored downloaded.UDB");
         else
-            m_log.line("store failed downloaded.UDB: %s", stored.error.c_str());
+            m_log.line("store failed downloaded.UDB: %s", stored.Error().Text().c_str());
     }
     backToIdle();
     sendReply(MakePacket(HDR_REPLY0, HDR_REPLY1, REPLY_STORED), "send r");

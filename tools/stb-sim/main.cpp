@@ -36,7 +36,7 @@ bool LoadHeldDatabase(const SimOptions& options, std::string& error) {
     if (loaded.status == UdbLoadStatus::Loaded)
         return true;
     error = "cannot serve " + options.udbPath + ": " +
-            (loaded.error.empty() ? std::string("not a database") : loaded.error);
+            (loaded.error.Empty() ? std::string("not a database") : loaded.error.Text());
     return false;
 }
 
