@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct DatabaseImages;
+
 // The .UDB file: format mark, data version, the four counts, the valid records of the four
 // tables and the system configuration block, all little-endian, no trailer.
 
@@ -50,6 +52,8 @@ bool ReadUdbFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
 
 // The file image of the database in memory.
 std::vector<uint8_t> BuildUdbImage();
+// The file image of held table images with `version` (16 bytes; none when nullptr).
+std::vector<uint8_t> BuildUdbImage(const DatabaseImages& images, const char* version);
 
 struct UdbStoreResult {
     bool ok = false;

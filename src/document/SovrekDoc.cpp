@@ -1,6 +1,7 @@
 #include "document/SovrekDoc.h"
 
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
 #include "db/UdbFile.h"
 #include "link/UdbTransfer.h"
 #include "uibase/LocalPath.h"
@@ -18,21 +19,7 @@ CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
         emit ModifiedChanged(IsModified());
     });
     // Every step, undo and redo moves the index; so does clearing the history.
-    connect(m_History.Stack(), &QUndoStack::indexChanged, this, [this] {
-        if (!m_bLent)
-            emit ContentChanged();
-    });
-}
-
-void CSovrekDoc::LendTables() {
-    m_bLent = true;
-    emit TablesLent();
-}
-
-void CSovrekDoc::ReturnTables() {
-    m_bLent = false;
-    emit TablesReturned();
-    emit ContentChanged();
+    connect(m_History.Stack(), &QUndoStack::indexChanged, this, &CSovrekDoc::ContentChanged);
 }
 
 bool CSovrekDoc::IsModified() const {
@@ -168,6 +155,11 @@ void CSovrekDoc::ClearDatabaseForUpload() {
     OnNewDocument();
     // New leaves a database without satellites or transponders; an upload does not.
     ClearTables();
+}
+
+void CSovrekDoc::AdoptUpload(const DatabaseImages& box, bool complete) {
+    StoreUploadedImages(box);
+    AdoptUpload(complete);
 }
 
 void CSovrekDoc::AdoptUpload(bool complete) {

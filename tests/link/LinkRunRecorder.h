@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkRun.h"
+#include "MemoryDatabase.h"
 
 #include <atomic>
 #include <mutex>
@@ -36,7 +37,7 @@ struct LinkRunRecorder {
             portErrors.push_back(text);
         };
         CStopFlag ownStop;
-        return RunLinkOperation(o, stop ? *stop : ownStop);
+        return RunWithMemoryDatabase(o, stop ? *stop : ownStop);
     }
 
     bool SawStatus(const std::string& text) {

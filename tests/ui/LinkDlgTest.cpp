@@ -1,4 +1,5 @@
 #include "boxui/LinkDlg.h"
+#include "MemoryDatabase.h"
 #include "HexImage.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
@@ -21,9 +22,13 @@ class LinkDlgTest : public QObject {
     ScriptedPrompts m_Prompts;
 
     bool Run(CLinkDlg& dlg, const std::string& device, int operation, double scale) {
+        MemoryDatabase database(operation);
+        dlg.SetDatabase(database.get());
         dlg.SetTransfer(LinkPort{1, device}, operation, nullptr);
         dlg.SetTiming(LinkTiming{}.Scaled(scale));
-        return dlg.DoModal();
+        const bool ran = dlg.DoModal();
+        database.Store();
+        return ran;
     }
 
   private slots:
