@@ -7,9 +7,9 @@
 
 #include "BenchSim.h"
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
-#include "db/DatabaseImage.h"
 #include "link/LinkRun.h"
 #include "link/TransferBuffers.h"
 

@@ -175,9 +175,8 @@ void CSovrekApp::ConnectLinkCommands(CLinkCommands& link, CMainFrame& frame) {
         frame.SetFileStbInfo(stbInfo);
         frame.ShowInfoString(CMainFrame::INFO_FILE);
     });
-    connect(&link, &CLinkCommands::StatusText, &frame, [&frame](const QString& text, int ms) {
-        frame.statusBar()->showMessage(text, ms);
-    });
+    connect(&link, &CLinkCommands::StatusText, &frame,
+            [&frame](const QString& text, int ms) { frame.statusBar()->showMessage(text, ms); });
 }
 
 bool CSovrekApp::InitInstance(const QString& file) {
@@ -263,8 +262,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
             &CLinkCommands::OnRestoreBackup);
     connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, link,
             &CLinkCommands::OnDownloadUdb);
-    connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, link,
-            &CLinkCommands::OnUploadUdb);
+    connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, link, &CLinkCommands::OnUploadUdb);
     connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, this, &CSovrekApp::RefreshTitle);
     connect(m_Frame->Action(ID_DOWNLOAD_MAIN), &QAction::triggered, link,
             &CLinkCommands::OnDownloadMain);

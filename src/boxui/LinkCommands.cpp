@@ -61,8 +61,7 @@ class CLinkCommands::Flow : public TransferRunner, public FlowQuestions {
         const ResultBox box = shown == Shown::All           ? ResultBox::Shown
                               : shown == Shown::FailureOnly ? ResultBox::FailureOnly
                                                             : ResultBox::Quiet;
-        return m_Commands.RunLink(m_Port, operation, std::move(mainImage), nullptr, box,
-                                  database);
+        return m_Commands.RunLink(m_Port, operation, std::move(mainImage), nullptr, box, database);
     }
     bool Stopped() const override { return m_Commands.Stopped(); }
     void NoteBackup(const std::string& path) override {
@@ -87,9 +86,9 @@ class CLinkCommands::Flow : public TransferRunner, public FlowQuestions {
     }
     std::optional<size_t> ChooseBackup(const std::vector<BackupEntry>& backups) override;
     void BackupUnreadable(const std::string& error) override {
-        m_Commands.Refuse(error.empty()
-                              ? QCoreApplication::translate("LinkCommands", "The backup is damaged.")
-                              : DecodeLocalPath(QByteArray::fromStdString(error)));
+        m_Commands.Refuse(
+            error.empty() ? QCoreApplication::translate("LinkCommands", "The backup is damaged.")
+                          : DecodeLocalPath(QByteArray::fromStdString(error)));
     }
     void BackupKept(const std::string& path) override {
         emit m_Commands.StatusText(
@@ -101,10 +100,9 @@ class CLinkCommands::Flow : public TransferRunner, public FlowQuestions {
         const LinkOperationInfo* op = FindLinkOperation(LINK_DOWNLOAD_UDB);
         const QString verified = QCoreApplication::translate(
             "LinkCommands", "Verified: the box holds what was written.");
-        m_Commands.m_Prompts.Message(QString::fromLatin1(op->successText) + "\n\n" + verified +
-                                         LogLine(),
-                                     QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
-                                     Prompts::Icon::None);
+        m_Commands.m_Prompts.Message(
+            QString::fromLatin1(op->successText) + "\n\n" + verified + LogLine(),
+            QString::fromLatin1(op->caption), Prompts::Buttons::Ok, Prompts::Icon::None);
         emit m_Commands.StatusText(verified, 15000);
     }
     void NotAsWritten(const CMessage& difference) override {
@@ -129,8 +127,7 @@ class CLinkCommands::Flow : public TransferRunner, public FlowQuestions {
 std::optional<size_t> CLinkCommands::Flow::ChooseBackup(const std::vector<BackupEntry>& backups) {
     Prompts& prompts = m_Commands.m_Prompts;
     const BoxWriteOptions options = m_Commands.WriteOptions(m_Port);
-    const QString stationText =
-        DecodeLocalPath(QByteArray::fromStdString(options.station.Text()));
+    const QString stationText = DecodeLocalPath(QByteArray::fromStdString(options.station.Text()));
     if (backups.empty()) {
         prompts.Message(QCoreApplication::translate(
                             "LinkCommands", "There is no backup of this box (%1) on %2 in %3.")
@@ -502,7 +499,8 @@ bool CLinkCommands::EncodePictureFile(const QString& picture, uint32_t bitRate, 
     // soon as it has been killed and reaped.
     CWorkerDialog wait(
         QCoreApplication::translate("LinkCommands", "MPEG Encode"),
-        QCoreApplication::translate("LinkCommands", "Converting the picture to MPEG..."), &m_Parent);
+        QCoreApplication::translate("LinkCommands", "Converting the picture to MPEG..."),
+        &m_Parent);
     if (!wait.Run([&] { result = EncodePicture(request); }, [&cancel] { cancel = true; }))
         return false; // cannot happen: the worker has finished
 

@@ -15,8 +15,7 @@ int DatabaseReadSeconds(int satellites, int transponders, int tvChannels, int ra
 }
 
 bool KeepBackup(const BoxWriteOptions& options, bool uploaded, const DatabaseImages& box,
-                std::string_view identity, std::time_t now, std::string& path,
-                std::string& error) {
+                std::string_view identity, std::time_t now, std::string& path, std::string& error) {
     if (!uploaded) {
         error = "The box's database could not be read, so no backup was made.";
         return false;

@@ -37,5 +37,4 @@ int DatabaseReadSeconds(int satellites = 254, int transponders = 1536, int tvCha
 // arrived), as a backup on the station of `options`; older ones of that station beyond the kept
 // number go, never a spared one or one of this run. False with `error` when no backup was made.
 bool KeepBackup(const BoxWriteOptions& options, bool uploaded, const DatabaseImages& box,
-                std::string_view identity, std::time_t now, std::string& path,
-                std::string& error);
+                std::string_view identity, std::time_t now, std::string& path, std::string& error);

@@ -76,8 +76,7 @@ void SetImageRecordCount(TableImage image, uint32_t size) {
 
 namespace {
 
-template <class Record>
-std::vector<uint8_t> RecordBytes(const std::vector<Record>& records) {
+template <class Record> std::vector<uint8_t> RecordBytes(const std::vector<Record>& records) {
     std::vector<uint8_t> out(records.size() * sizeof(Record));
     if (!out.empty())
         std::memcpy(out.data(), records.data(), out.size());

@@ -46,8 +46,7 @@ bool BackUpBox(TransferRunner& runner, FlowQuestions& questions, const BoxWriteO
     if (runner.Stopped())
         return false; // the runner has said that nothing was written
     std::string path, error;
-    if (KeepBackup(options, uploaded, read, g_StbInfo.identity, std::time(nullptr), path,
-                   error)) {
+    if (KeepBackup(options, uploaded, read, g_StbInfo.identity, std::time(nullptr), path, error)) {
         runner.NoteBackup(path);
         questions.BackupKept(path);
         if (box)
@@ -60,11 +59,9 @@ bool BackUpBox(TransferRunner& runner, FlowQuestions& questions, const BoxWriteO
 bool WriteDatabase(TransferRunner& runner, FlowQuestions& questions, DatabaseImages database,
                    const BoxWriteOptions& options) {
     const DatabaseTables tables = TablesOfImages(database);
-    const int seconds =
-        DatabaseReadSeconds(static_cast<int>(tables.sats.size()),
-                            static_cast<int>(tables.tps.size()),
-                            static_cast<int>(tables.channels[0].size()),
-                            static_cast<int>(tables.channels[1].size()));
+    const int seconds = DatabaseReadSeconds(
+        static_cast<int>(tables.sats.size()), static_cast<int>(tables.tps.size()),
+        static_cast<int>(tables.channels[0].size()), static_cast<int>(tables.channels[1].size()));
     DatabaseImages box;
     if (!BackUpBox(runner, questions, options, seconds, &box))
         return false;
@@ -86,8 +83,8 @@ bool WriteDatabase(TransferRunner& runner, FlowQuestions& questions, DatabaseIma
     if (runner.Stopped())
         return false; // the runner has said what the stop means
     if (!uploaded) {
-        questions.NotAsWritten(CMessage(
-            SOVREK_TEXT("Messages", "The database could not be read back from the box.")));
+        questions.NotAsWritten(
+            CMessage(SOVREK_TEXT("Messages", "The database could not be read back from the box.")));
         return false;
     }
     const TableDifference d = CompareImages(database, readBack);
@@ -124,8 +121,8 @@ std::optional<bool> RestoreBackup(TransferRunner& runner, FlowQuestions& questio
     return WriteDatabase(runner, questions, ImagesOfTables(tables), options);
 }
 
-bool FlashViaMain(TransferRunner& runner, FlowQuestions& questions,
-                  const BoxWriteOptions& options, MainImageReader image) {
+bool FlashViaMain(TransferRunner& runner, FlowQuestions& questions, const BoxWriteOptions& options,
+                  MainImageReader image) {
     // A new main image may not keep the box's database: a copy of it is kept first.
     if (!BackUpBox(runner, questions, options, DatabaseReadSeconds()))
         return false;

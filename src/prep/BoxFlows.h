@@ -46,5 +46,5 @@ std::optional<bool> RestoreBackup(TransferRunner& runner, FlowQuestions& questio
 
 // A new main image through the box's main software: its database kept as a backup first,
 // then the image sent. True when sent.
-bool FlashViaMain(TransferRunner& runner, FlowQuestions& questions,
-                  const BoxWriteOptions& options, MainImageReader image);
+bool FlashViaMain(TransferRunner& runner, FlowQuestions& questions, const BoxWriteOptions& options,
+                  MainImageReader image);

@@ -330,9 +330,8 @@ TEST_F(BoxBackupsTest, TheBackupBeingRestoredIsNotPrunedByTheWritesOwnBackup) {
         options.run = restore ? "restore" : "later";
         if (restore)
             options.spared = {restoring};
-        ASSERT_TRUE(
-            KeepBackup(options, true, box, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0), path,
-                       error))
+        ASSERT_TRUE(KeepBackup(options, true, box, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0),
+                               path, error))
             << error;
         EXPECT_EQ(std::filesystem::exists(restoring), restore);
         EXPECT_TRUE(std::filesystem::exists(path));

@@ -22,9 +22,9 @@ using Shown = TransferRunner::Shown;
 // it was sent. `fails` and `stopAt` name transfers by their place in the flow (0 the first).
 class ScriptedRunner : public TransferRunner {
   public:
-    DatabaseImages box;                   // what the box holds
-    std::set<size_t> fails;               // these transfers fail
-    std::optional<size_t> stopAt;         // the user stops during this transfer
+    DatabaseImages box;                           // what the box holds
+    std::set<size_t> fails;                       // these transfers fail
+    std::optional<size_t> stopAt;                 // the user stops during this transfer
     std::function<void(DatabaseImages&)> storing; // how the box garbles what it stores
     std::vector<std::pair<int, Shown>> ran;
     std::vector<std::string> backupsNoted;
@@ -156,23 +156,60 @@ TEST_F(BoxFlowsTest, AWriteRunsItsStepsAndEndsAsTheUserMustSeeIt) {
     const std::string another =
         "not as written: The box holds another TV channel 17 (\"Travel 16\") than was written.";
     const Case cases[] = {
-        {"all goes well", {}, {}, false, false, true, {UP, DOWN, UP}, {"kept", "verified"}, 1,
+        {"all goes well",
+         {},
+         {},
+         false,
+         false,
+         true,
+         {UP, DOWN, UP},
+         {"kept", "verified"},
+         1,
          true},
-        {"backup fails, the answer is cancel", {0}, {}, false, false, false, {UP},
-         {"no backup: The box's database could not be read, so no backup was made."}, 0, false},
-        {"backup fails, the answer is write anyway", {0}, {}, true, false, true, {UP, DOWN, UP},
-         {"no backup: The box's database could not be read, so no backup was made.",
-          "verified"},
-         0, true},
-        {"the read-back finds another record", {}, {}, false, true, false, {UP, DOWN, UP},
-         {"kept", another}, 1, false},
-        {"the read-back fails", {2}, {}, false, false, false, {UP, DOWN, UP},
-         {"kept", "not as written: The database could not be read back from the box."}, 1, true},
+        {"backup fails, the answer is cancel",
+         {0},
+         {},
+         false,
+         false,
+         false,
+         {UP},
+         {"no backup: The box's database could not be read, so no backup was made."},
+         0,
+         false},
+        {"backup fails, the answer is write anyway",
+         {0},
+         {},
+         true,
+         false,
+         true,
+         {UP, DOWN, UP},
+         {"no backup: The box's database could not be read, so no backup was made.", "verified"},
+         0,
+         true},
+        {"the read-back finds another record",
+         {},
+         {},
+         false,
+         true,
+         false,
+         {UP, DOWN, UP},
+         {"kept", another},
+         1,
+         false},
+        {"the read-back fails",
+         {2},
+         {},
+         false,
+         false,
+         false,
+         {UP, DOWN, UP},
+         {"kept", "not as written: The database could not be read back from the box."},
+         1,
+         true},
         {"the download fails", {1}, {}, false, false, false, {UP, DOWN}, {"kept"}, 1, false},
         {"stopped in the backup read", {}, 0, false, false, false, {UP}, {}, 0, false},
         {"stopped in the download", {}, 1, false, false, false, {UP, DOWN}, {"kept"}, 1, false},
-        {"stopped in the read-back", {}, 2, false, false, false, {UP, DOWN, UP}, {"kept"}, 1,
-         true},
+        {"stopped in the read-back", {}, 2, false, false, false, {UP, DOWN, UP}, {"kept"}, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +248,8 @@ TEST_F(BoxFlowsTest, TheWriteSaysItsSuccessAfterTheReadBackOnly) {
     ScriptedRunner plain;
     plain.box = m_Runner.box;
     EXPECT_TRUE(WriteDatabase(plain, m_Questions, m_Mine, Options(false)));
-    EXPECT_EQ(plain.ran, (std::vector<std::pair<int, Shown>>{{UP, Shown::None},
-                                                             {DOWN, Shown::All}}));
+    EXPECT_EQ(plain.ran,
+              (std::vector<std::pair<int, Shown>>{{UP, Shown::None}, {DOWN, Shown::All}}));
 }
 
 // The box's configuration block goes out instead of the database's only when asked and only
@@ -235,8 +272,7 @@ TEST_F(BoxFlowsTest, KeepConfigSendsTheBoxsBlockFromACompleteReadOnly) {
         ScriptedQuestions questions;
         questions.writeAnyway = true;
         EXPECT_TRUE(WriteDatabase(runner, questions, m_Mine, Options(false, c.keepConfig)));
-        EXPECT_EQ(runner.sent[TableImage::SystemConfig], *c.config)
-            << c.keepConfig << c.readFails;
+        EXPECT_EQ(runner.sent[TableImage::SystemConfig], *c.config) << c.keepConfig << c.readFails;
         for (const TableImage t : {TableImage::Satellites, TableImage::TvChannels})
             EXPECT_EQ(runner.sent[t], m_Mine[t]);
     }
@@ -255,8 +291,7 @@ TEST_F(BoxFlowsTest, NoBackupWritesAtOnceAndABackupThatCannotBeStoredIsAsked) {
     runner.box = m_Runner.box;
     EXPECT_FALSE(WriteDatabase(runner, m_Questions, m_Mine, options));
     ASSERT_EQ(m_Questions.said.size(), 1u);
-    EXPECT_NE(m_Questions.said[0].find("cannot be made"), std::string::npos)
-        << m_Questions.said[0];
+    EXPECT_NE(m_Questions.said[0].find("cannot be made"), std::string::npos) << m_Questions.said[0];
     EXPECT_EQ(runner.Operations(), std::vector<int>{UP});
 }
 

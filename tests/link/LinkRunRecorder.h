@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/LinkRun.h"
 #include "MemoryDatabase.h"
+#include "link/LinkRun.h"
 
 #include <atomic>
 #include <mutex>

@@ -4,8 +4,8 @@
 // and expects the run to have ended long before any of its time-outs could have: a wait that
 // ignored the stop would hold the run for the hour. The box is then asked what reached it.
 
-#include "SimProcess.h"
 #include "MemoryDatabase.h"
+#include "SimProcess.h"
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"

@@ -1,7 +1,7 @@
 #include "FaultMatrix.h"
-#include "MemoryDatabase.h"
 #include "HangGuard.h"
 #include "HexImage.h"
+#include "MemoryDatabase.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "boxui/LinkDlg.h"
-#include "MemoryDatabase.h"
 #include "HexImage.h"
+#include "MemoryDatabase.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"

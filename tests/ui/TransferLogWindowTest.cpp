@@ -1,5 +1,5 @@
-#include "ScriptedPrompts.h"
 #include "MemoryDatabase.h"
+#include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
