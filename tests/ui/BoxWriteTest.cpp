@@ -13,6 +13,7 @@
 #include "document/SovrekDoc.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -217,18 +218,20 @@ class BoxWriteTest : public QObject {
     }
     void theListsKeepShowingTheOpenDatabaseWhileTheBoxIsRead() {
         QFETCH(int, command);
-        SimProcess box({"--udb", m_BoxFile.toStdString()});
+        // A box on a slow line: the lists are looked at many times while its tables arrive.
+        SimProcess box({"--udb", m_BoxFile.toStdString(), "--baud", "115200"});
         StartApp(box.devicePath());
-        // Slow enough for the lists to be looked at many times while the tables travel.
-        m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(40));
         m_Prompts->answers = {Prompts::Answer::Ok};
+        const QString reading =
+            TranslateMessage(QString::fromLatin1(FindLinkOperation(LINK_UPLOAD_UDB)->title));
         int looks = 0;
         int fewestRows = 120;
         QTimer watch;
         watch.setInterval(5);
         connect(&watch, &QTimer::timeout, this, [&] {
             auto* dlg = qobject_cast<CLinkDlg*>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->StatusText().contains(QStringLiteral("Image Size")))
+            if (!dlg || dlg->windowTitle() != reading ||
+                !dlg->StatusText().contains(QStringLiteral("Image Size")))
                 return;
             ++looks;
             fewestRows = std::min(fewestRows, m_App->View()->List(2)->model()->rowCount());
