@@ -8,6 +8,7 @@
 #include "db/UdbFile.h"
 #include "link/LinkOperation.h"
 #include "prep/FlowQuestions.h"
+#include "prep/TransferChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -361,11 +362,32 @@ TEST_F(BoxFlowsTest, AFlashViaMainKeepsTheBoxsDatabaseFirst) {
 }
 
 TEST_F(BoxFlowsTest, ChecksRefuseWithTheirSentences) {
-    SetFixedText(g_StbInfo.loaderVersion, "SOMETHING-ELSE");
-    EXPECT_FALSE(UploadAllowed(m_Questions));
-    EXPECT_FALSE(DownloadAllowed(m_Questions, "0"));
-    ASSERT_EQ(m_Questions.said.size(), 2u);
-    EXPECT_EQ(m_Questions.said[1].rfind("refused: ", 0), 0u);
+    struct Case {
+        const char* loader;
+        const char* dataVersion; // of the database to write; the box's is BOX-DATA-VERSION
+        bool upload;
+        bool download;
+        std::string refusal; // the download's
+    };
+    const Case cases[] = {
+        {"01.0a", "BOX-DATA-VERSION", false, false, DOWNLOAD_LOADER_REFUSAL},
+        {LOADER_VERSION, "OTHER-VERSION-00", true, false, DOWNLOAD_DATA_VERSION_REFUSAL},
+        {LOADER_VERSION, "BOX-DATA-VERSION", true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataVersion);
+        SetFixedText(g_StbInfo.loaderVersion, c.loader);
+        SetFixedText(g_StbInfo.dataVersion, "BOX-DATA-VERSION");
+        char version[DATA_VERSION_LEN + 1];
+        SetFixedText(version, c.dataVersion);
+        ScriptedQuestions questions;
+        EXPECT_EQ(UploadAllowed(questions), c.upload);
+        EXPECT_EQ(questions.said.size(), c.upload ? 0u : 1u);
+        questions.said.clear();
+        EXPECT_EQ(DownloadAllowed(questions, version), c.download);
+        EXPECT_EQ(questions.said, c.download ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"refused: " + c.refusal});
+    }
 }
 
 } // namespace
