@@ -29,6 +29,9 @@ double TimeOperation(int operation, const std::string& device) {
     LinkRunOptions o;
     o.operation = operation;
     o.port.device = device;
+    // A download sends the database in memory; an upload's images are only timed.
+    DatabaseImages database = operation == LINK_DOWNLOAD_UDB ? ImagesInMemory() : DatabaseImages{};
+    o.database = &database;
     CStopFlag stop;
     const auto start = std::chrono::steady_clock::now();
     const LinkRunResult r = RunLinkOperation(o, stop);

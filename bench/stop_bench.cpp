@@ -7,6 +7,7 @@
 
 #include "BenchSim.h"
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
 #include "db/SampleDatabase.h"
 #include "db/UdbFile.h"
 #include "link/LinkRun.h"
@@ -101,6 +102,9 @@ double StopLatency(const Wait& w, bool wakeUp, const std::string& dir) {
     o.port.device = sim.device;
     o.timing = LinkTiming{}.Scaled(4);
     o.size = &size;
+    DatabaseImages database =
+        w.operation == LINK_DOWNLOAD_UDB ? ImagesInMemory() : DatabaseImages{};
+    o.database = &database;
     o.mainImage = [](std::vector<uint8_t>& bytes, std::string&) {
         bytes = image;
         return true;

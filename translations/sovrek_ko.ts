@@ -1854,6 +1854,10 @@ The transfer log is %1.</source>
         <translation>셋톱박스의 데이터베이스를 읽지 못해 백업을 만들지 못했습니다.</translation>
     </message>
     <message>
+        <source>The transfer was given no database.</source>
+        <translation>전송할 데이터베이스가 주어지지 않았습니다.</translation>
+    </message>
+    <message>
         <source>The database could not be read back from the box.</source>
         <translation>셋톱박스에서 데이터베이스를 다시 읽지 못했습니다.</translation>
     </message>

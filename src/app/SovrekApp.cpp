@@ -100,8 +100,6 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     const QPointer<CSovrekView> lists(&view);
     doc.SetPendingEdits([lists] { return lists && lists->AnyListModified(); });
     connect(&doc, &CDocumentBase::CommitRequested, &view, &CSovrekView::CommitOpenEditor);
-    connect(&doc, &CSovrekDoc::TablesLent, &view, &CSovrekView::DetachLists);
-    connect(&doc, &CSovrekDoc::TablesReturned, &view, &CSovrekView::ReattachLists);
     connect(&doc, &CSovrekDoc::TablesChanged, &view, &CSovrekView::OnTablesChanged);
     // An undone or redone step shows the rows it was made on.
     connect(&doc.History(), &CEditHistory::SelectionRestored, &view, &CSovrekView::ShowRecords);
@@ -167,6 +165,20 @@ void CSovrekApp::ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& 
     });
 }
 
+void CSovrekApp::ConnectLinkCommands(CLinkCommands& link, CMainFrame& frame) {
+    connect(&link, &CLinkCommands::BoxShown, &frame,
+            [&frame](const QString& hardware, const QString& software, bool connected) {
+                frame.SetStbInfo(hardware, software, connected);
+                frame.ShowInfoString(connected ? CMainFrame::INFO_BOX : CMainFrame::INFO_NONE);
+            });
+    connect(&link, &CLinkCommands::ImageFileShown, &frame, [&frame](const QString& stbInfo) {
+        frame.SetFileStbInfo(stbInfo);
+        frame.ShowInfoString(CMainFrame::INFO_FILE);
+    });
+    connect(&link, &CLinkCommands::StatusText, &frame,
+            [&frame](const QString& text, int ms) { frame.statusBar()->showMessage(text, ms); });
+}
+
 bool CSovrekApp::InitInstance(const QString& file) {
     m_Frame = new CMainFrame;
     m_View = new CSovrekView(m_Frame);
@@ -210,6 +222,7 @@ bool CSovrekApp::InitInstance(const QString& file) {
             return m_PortChooser->ReadPortSetting();
         });
     m_LinkCommands->Attach(m_Doc.get(), [this] { OnFileOpen(); });
+    ConnectLinkCommands(*m_LinkCommands, *m_Frame);
     // Writes to the box: the read-back is a setting (on unless turned off), the backups kept
     // per box another.
     QAction* verify = m_Frame->Action(ID_VERIFY_WRITES);
@@ -230,44 +243,39 @@ bool CSovrekApp::InitInstance(const QString& file) {
         options.run = NewBackupRunId();
         return options;
     });
-    connect(m_Frame->Action(ID_RESTORE_BACKUP), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnRestoreBackup(); });
+    m_LinkCommands->SetBitRate([this] { return m_Frame->SelectedBitRate(); });
     m_CompareCommands->SetBoxReader(
         [this](DatabaseTables& tables) { return m_LinkCommands->ReadBoxTables(tables); });
     m_LinkCommands->SetDownloadGate([this] { return ConfirmDownloadDespiteFindings(); });
-    connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnDownloadUdb(); });
-    connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, this, [this] {
-        m_LinkCommands->OnUploadUdb();
-        RefreshTitle();
-    });
-    connect(m_Frame->Action(ID_DOWNLOAD_MAIN), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnDownloadMain(); });
-    connect(m_Frame->Action(ID_DOWNLOAD_BOOT), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnDownloadBoot(); });
-    connect(m_Frame->Action(ID_DOWNLOAD_CASKEY), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnDownloadCasKey(); });
-    connect(m_Frame->Action(ID_DOWNLOAD_NEOTION), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnDownloadNeotion(); });
-    connect(m_Frame->Action(ID_MPEG_ENCODE), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnMpegEncode(m_Frame->SelectedBitRate()); });
-    connect(m_Frame->Action(ID_DOWNLOAD_PICTURE), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnDownloadPicture(m_Frame->SelectedBitRate()); });
-    connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, this,
-            [this] { m_LinkCommands->OnConnection(); });
+    CLinkCommands* link = m_LinkCommands.get();
+    connect(m_Frame->Action(ID_RESTORE_BACKUP), &QAction::triggered, link,
+            &CLinkCommands::OnRestoreBackup);
+    connect(m_Frame->Action(ID_DOWNLOAD_UDB), &QAction::triggered, link,
+            &CLinkCommands::OnDownloadUdb);
+    connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, link, &CLinkCommands::OnUploadUdb);
+    connect(m_Frame->Action(ID_UPLOAD_UDB), &QAction::triggered, this, &CSovrekApp::RefreshTitle);
+    connect(m_Frame->Action(ID_DOWNLOAD_MAIN), &QAction::triggered, link,
+            &CLinkCommands::OnDownloadMain);
+    connect(m_Frame->Action(ID_DOWNLOAD_BOOT), &QAction::triggered, link,
+            &CLinkCommands::OnDownloadBoot);
+    connect(m_Frame->Action(ID_DOWNLOAD_CASKEY), &QAction::triggered, link,
+            &CLinkCommands::OnDownloadCasKey);
+    connect(m_Frame->Action(ID_DOWNLOAD_NEOTION), &QAction::triggered, link,
+            &CLinkCommands::OnDownloadNeotion);
+    connect(m_Frame->Action(ID_MPEG_ENCODE), &QAction::triggered, link,
+            qOverload<>(&CLinkCommands::OnMpegEncode));
+    connect(m_Frame->Action(ID_DOWNLOAD_PICTURE), &QAction::triggered, link,
+            qOverload<>(&CLinkCommands::OnDownloadPicture));
+    connect(m_Frame->Action(ID_CONNECT), &QAction::triggered, link, &CLinkCommands::OnConnection);
     connect(m_Frame->Action(ID_SET_COM_PORT), &QAction::triggered, this, [this] {
         if (m_PortChooser->ChoosePort())
             m_LinkCommands->ConnectBox(m_PortChooser->Port());
     });
     connect(m_Frame, &CMainFrame::FileDropped, this, &CSovrekApp::OpenDocumentFile);
     connect(m_Frame, &CMainFrame::RecentFileChosen, this, &CSovrekApp::OpenDocumentFile);
-    // Command availability follows the database; refresh it whenever the loop is idle. Not
-    // while a modal dialog runs its loop: behind the link dialog a worker thread is filling the
-    // tables this reads. The first refresh after the dialog has closed shows what changed.
+    // Command availability follows the database; refresh it whenever the loop is idle.
     auto* idle = new QTimer(m_Frame);
     connect(idle, &QTimer::timeout, this, [this] {
-        if (QApplication::activeModalWidget())
-            return;
         m_Frame->UpdateCommandUi();
         RefreshTitle();
     });

@@ -35,6 +35,9 @@ class CSovrekApp : public QObject {
     // signals, the filter bar follows the view's tabs and drives its lists, and the lists'
     // edits count as the document's.
     static void ConnectWindow(CSovrekDoc& doc, CMainFrame& frame, CSovrekView& view);
+    // Ties the link commands' announcements to the frame: the information bar shows the box
+    // or the image file, the status bar their texts.
+    static void ConnectLinkCommands(CLinkCommands& link, CMainFrame& frame);
 
     CMainFrame* Frame() const { return m_Frame; }
     CSovrekDoc* Document() const { return m_Doc.get(); }

@@ -1,12 +1,11 @@
 #include "boxui/LinkCommands.h"
 
-#include "app/MainFrame.h"
 #include "boxui/LinkDlg.h"
 #include "common/FileIo.h"
 #include "common/Trace.h"
 #include "common/TransferJob.h"
 #include "db/Database.h"
-#include "db/DatabaseDelta.h"
+#include "db/DatabaseImage.h"
 #include "db/DatabaseTables.h"
 #include "db/StbInfo.h"
 #include "db/UdbFile.h"
@@ -14,6 +13,8 @@
 #include "link/PortFinder.h"
 #include "link/TransferBuffers.h"
 #include "link/UdbTransfer.h"
+#include "prep/BoxFlows.h"
+#include "prep/FlowQuestions.h"
 #include "prep/HexScanner.h"
 #include "prep/MainImageFile.h"
 #include "prep/MpegConversion.h"
@@ -25,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QStatusBar>
 
 #include <atomic>
 #include <ctime>
@@ -50,24 +50,137 @@ constexpr const char* kNotAsWritten = "failure: the box does not hold what was w
 
 } // namespace
 
+// A box flow of the window: its transfers run in the link dialog, one after the other, as
+// steps of the command's job; its questions are message boxes, its notes go to the status bar.
+class CLinkCommands::Flow : public TransferRunner, public FlowQuestions {
+  public:
+    Flow(CLinkCommands& commands, const LinkPort& port) : m_Commands(commands), m_Port(port) {}
+
+    bool Run(int operation, Shown shown, DatabaseImages* database,
+             MainImageReader mainImage) override {
+        const ResultBox box = shown == Shown::All           ? ResultBox::Shown
+                              : shown == Shown::FailureOnly ? ResultBox::FailureOnly
+                                                            : ResultBox::Quiet;
+        return m_Commands.RunLink(m_Port, operation, std::move(mainImage), nullptr, box, database);
+    }
+    bool Stopped() const override { return m_Commands.Stopped(); }
+    void NoteBackup(const std::string& path) override {
+        if (m_Commands.m_pJob)
+            m_Commands.m_pJob->backup = DecodeLocalPath(QByteArray::fromStdString(path));
+    }
+
+    void Refused(const CMessage& why) override {
+        m_Commands.Refuse(QString::fromStdString(why.Text()));
+    }
+    bool WriteWithoutBackup(const CMessage& why) override {
+        const int choice = m_Commands.m_Prompts.Choose(
+            QCoreApplication::translate(
+                "LinkCommands",
+                "%1\n\nWrite to the box all the same, without a backup of what it holds?")
+                .arg(TranslateMessage(DecodeLocalPath(QByteArray::fromStdString(why.Text())))),
+            QStringLiteral("Sovrek"),
+            {QCoreApplication::translate("LinkCommands", "Write without backup"),
+             QCoreApplication::translate("LinkCommands", "Cancel")},
+            Prompts::Icon::Warning);
+        return choice == 0;
+    }
+    std::optional<size_t> ChooseBackup(const std::vector<BackupEntry>& backups) override;
+    void BackupUnreadable(const std::string& error) override {
+        m_Commands.Refuse(
+            error.empty() ? QCoreApplication::translate("LinkCommands", "The backup is damaged.")
+                          : DecodeLocalPath(QByteArray::fromStdString(error)));
+    }
+    void BackupKept(const std::string& path) override {
+        emit m_Commands.StatusText(
+            QCoreApplication::translate("LinkCommands", "The box's database is kept in %1")
+                .arg(DecodeLocalPath(QByteArray::fromStdString(path))),
+            15000);
+    }
+    void Verified() override {
+        const LinkOperationInfo* op = FindLinkOperation(LINK_DOWNLOAD_UDB);
+        const QString verified = QCoreApplication::translate(
+            "LinkCommands", "Verified: the box holds what was written.");
+        m_Commands.m_Prompts.Message(
+            QString::fromLatin1(op->successText) + "\n\n" + verified + LogLine(),
+            QString::fromLatin1(op->caption), Prompts::Buttons::Ok, Prompts::Icon::None);
+        emit m_Commands.StatusText(verified, 15000);
+    }
+    void NotAsWritten(const CMessage& difference) override {
+        m_Commands.m_Prompts.Message(
+            QCoreApplication::translate("LinkCommands", "The UDB Data transfer error!\n\n%1")
+                    .arg(TranslateMessage(QString::fromStdString(difference.Text()))) +
+                LogLine(),
+            QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Error);
+    }
+
+  private:
+    CLinkCommands& m_Commands;
+    LinkPort m_Port;
+
+    // A log that could not be written is said once, under the job's result.
+    static QString LogLine() {
+        const QString logProblem = QString::fromStdString(TakeTransferLogProblem());
+        return logProblem.isEmpty() ? QString() : "\n" + logProblem;
+    }
+};
+
+std::optional<size_t> CLinkCommands::Flow::ChooseBackup(const std::vector<BackupEntry>& backups) {
+    Prompts& prompts = m_Commands.m_Prompts;
+    const BoxWriteOptions options = m_Commands.WriteOptions(m_Port);
+    const QString stationText = DecodeLocalPath(QByteArray::fromStdString(options.station.Text()));
+    if (backups.empty()) {
+        prompts.Message(QCoreApplication::translate(
+                            "LinkCommands", "There is no backup of this box (%1) on %2 in %3.")
+                            .arg(QString::fromLatin1(g_StbInfo.identity).trimmed(), stationText,
+                                 DecodeLocalPath(QByteArray::fromStdString(options.folder))),
+                        QCoreApplication::translate("LinkCommands", "Restore Box Backup"),
+                        Prompts::Buttons::Ok, Prompts::Icon::Information);
+        return std::nullopt;
+    }
+    QStringList items;
+    for (const BackupEntry& b : backups) {
+        items << QCoreApplication::translate(
+                     "LinkCommands", "%1   %2 satellites, %3 transponders, %4 TV, %5 radio   data "
+                                     "version %6")
+                     .arg(QDateTime::fromSecsSinceEpoch(b.time).toString(
+                         QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                     .arg(b.satellites)
+                     .arg(b.transponders)
+                     .arg(b.tvChannels)
+                     .arg(b.radioChannels)
+                     .arg(b.dataVersion.empty()
+                              ? QCoreApplication::translate("LinkCommands", "none")
+                              : QString::fromLatin1(b.dataVersion.c_str()));
+        // Made before backups recorded their port: it may be another station's.
+        if (b.stationKey.empty())
+            items.last() += QCoreApplication::translate("LinkCommands", "   (port not recorded)");
+    }
+    const std::optional<int> chosen = prompts.AskItem(
+        QCoreApplication::translate("LinkCommands", "Backups of %1 on %2, newest first. The "
+                                                    "chosen one is written to the box:")
+            .arg(QString::fromLatin1(g_StbInfo.identity).trimmed(), stationText),
+        QCoreApplication::translate("LinkCommands", "Restore Box Backup"), items, 0);
+    if (!chosen || *chosen < 0)
+        return std::nullopt;
+    return static_cast<size_t>(*chosen);
+}
+
 bool CLinkCommands::ConnectBox(const LinkPort& port) {
     JobScope job(*this, false);
     g_StbInfo.connected = 0;
-    CLinkDlg dlg(m_Prompts, &m_Frame, &m_pJob->stop);
+    CLinkDlg dlg(m_Prompts, &m_Parent, &m_pJob->stop);
     dlg.SetCancelContext(m_pJob->writes, m_pJob->written, m_pJob->backup);
     dlg.SetTransfer(port, LINK_CONNECT, nullptr);
     dlg.SetTiming(m_Timing);
     dlg.DoModal();
     // A reply that came in just before a cancel does not count: the cancel wins.
     if (g_StbInfo.connected && !Stopped()) {
-        m_Frame.SetStbInfo(QString::fromLatin1(g_StbInfo.hardwareVersion),
-                           QString::fromLatin1(g_StbInfo.softwareVersion), true);
-        m_Frame.ShowInfoString(CMainFrame::INFO_BOX);
+        emit BoxShown(QString::fromLatin1(g_StbInfo.hardwareVersion),
+                      QString::fromLatin1(g_StbInfo.softwareVersion), true);
         return true;
     }
     g_StbInfo.connected = 0;
-    m_Frame.SetStbInfo(QStringLiteral("..."), QStringLiteral("..."), false);
-    m_Frame.ShowInfoString(CMainFrame::INFO_NONE);
+    emit BoxShown(QStringLiteral("..."), QStringLiteral("..."), false);
     return false;
 }
 
@@ -115,13 +228,14 @@ void CLinkCommands::Refuse(const QString& text) {
 }
 
 bool CLinkCommands::RunLink(const LinkPort& port, int operation, MainImageReader mainImage,
-                            const uint32_t* size, ResultBox box) {
+                            const uint32_t* size, ResultBox box, DatabaseImages* database) {
     JobScope job(*this, false);
-    CLinkDlg dlg(m_Prompts, &m_Frame, &m_pJob->stop);
+    CLinkDlg dlg(m_Prompts, &m_Parent, &m_pJob->stop);
     dlg.SetCancelContext(m_pJob->writes, m_pJob->written, m_pJob->backup);
     dlg.SetQuiet(box == ResultBox::Quiet);
     dlg.SetSuccessQuiet(box == ResultBox::FailureOnly);
     dlg.SetMainImage(std::move(mainImage));
+    dlg.SetDatabase(database);
     dlg.SetTransfer(port, operation, size);
     dlg.SetTiming(m_Timing);
     dlg.DoModal();
@@ -165,122 +279,23 @@ void CLinkCommands::OnDownloadUdb() {
     const std::optional<LinkPort> port = m_ReadPort();
     if (!port || !ConnectBox(*port))
         return;
-    if (!LoaderVersionMatches(g_StbInfo)) {
-        Refuse(QString::fromLatin1(DOWNLOAD_LOADER_REFUSAL));
+    Flow flow(*this, *port);
+    if (!DownloadAllowed(flow, g_CurDataVer))
         return;
-    }
-    Trace("Database : '%s' = '%s'\n", g_CurDataVer, g_StbInfo.dataVersion);
-    if (!DataVersionsMatch(g_CurDataVer, g_StbInfo.dataVersion)) {
-        Refuse(QString::fromLatin1(DOWNLOAD_DATA_VERSION_REFUSAL));
-        return;
-    }
+    BoxWriteOptions write = WriteOptions(*port);
+    write.keepConfig = keepConfig;
     // The read-back is the last step: a difference fails the job, not the step.
-    log.Job().End(WriteDatabase(*port, keepConfig), kNotAsWritten);
+    log.Job().End(WriteDatabase(flow, flow, ImagesInMemory(), write), kNotAsWritten);
 }
 
 BoxWriteOptions CLinkCommands::WriteOptions() const {
     return m_WriteOptions ? m_WriteOptions() : BoxWriteOptions{};
 }
 
-bool CLinkCommands::RunBackup(const LinkPort& port, CBoxWrite& write) {
-    if (m_Doc)
-        m_Doc->LendTables();
-    write.BeforeBackup();
-    const bool uploaded = RunLink(port, LINK_UPLOAD_UDB, {}, nullptr, ResultBox::Quiet);
-    AdoptUploadedDatabase();
-    if (Stopped()) {
-        // Cancelled: the dialog has said that nothing was written; no question, no write.
-        if (m_Doc)
-            m_Doc->ReturnTables();
-        return false;
-    }
-    std::string path, error;
-    const bool kept =
-        write.AfterBackup(uploaded, g_StbInfo.identity, std::time(nullptr), path, error);
-    if (m_Doc)
-        m_Doc->ReturnTables();
-    if (kept) {
-        if (m_pJob)
-            m_pJob->backup = DecodeLocalPath(QByteArray::fromStdString(path));
-        m_Frame.statusBar()->showMessage(
-            QCoreApplication::translate("LinkCommands", "The box's database is kept in %1")
-                .arg(DecodeLocalPath(QByteArray::fromStdString(path))),
-            15000);
-        return true;
-    }
-    const int choice = m_Prompts.Choose(
-        QCoreApplication::translate(
-            "LinkCommands",
-            "%1\n\nWrite to the box all the same, without a backup of what it holds?")
-            .arg(TranslateMessage(DecodeLocalPath(QByteArray::fromStdString(error)))),
-        QStringLiteral("Sovrek"),
-        {QCoreApplication::translate("LinkCommands", "Write without backup"),
-         QCoreApplication::translate("LinkCommands", "Cancel")},
-        Prompts::Icon::Warning);
-    return choice == 0;
-}
-
-bool CLinkCommands::WriteDatabase(const LinkPort& port, bool keepConfig,
-                                  const std::string& restoring) {
-    BoxWriteOptions options = WriteOptions();
-    options.keepConfig = keepConfig;
-    options.station = StationOfPort(port);
-    if (!restoring.empty())
-        options.spared.push_back(restoring);
-    CBoxWrite write(options);
-    write.Begin();
-    if (!RunBackup(port, write)) {
-        write.End();
-        return false;
-    }
-    // With a read-back, the write's result box waits for it and says what it found: a success
-    // said before the check would stand even when the box turns out to hold something else.
-    bool written = RunLink(port, LINK_DOWNLOAD_UDB, {}, nullptr,
-                           options.verify ? ResultBox::FailureOnly : ResultBox::Shown);
-    if (written && options.verify) {
-        if (m_Doc)
-            m_Doc->LendTables();
-        write.BeforeVerify();
-        const bool uploaded = RunLink(port, LINK_UPLOAD_UDB, {}, nullptr, ResultBox::Quiet);
-        AdoptUploadedDatabase();
-        const TableDifference d = write.AfterVerify(uploaded);
-        write.End();
-        if (m_Doc)
-            m_Doc->ReturnTables();
-        // A log that could not be written is said once, under the job's result.
-        const QString logProblem = QString::fromStdString(TakeTransferLogProblem());
-        const QString logLine = logProblem.isEmpty() ? QString() : "\n" + logProblem;
-        if (Stopped()) {
-            written = false; // the dialog has said what the cancel means
-        } else if (!d.same) {
-            m_Prompts.Message(
-                QCoreApplication::translate("LinkCommands", "The UDB Data transfer error!\n\n%1")
-                        .arg(TranslateMessage(QString::fromStdString(d.text))) +
-                    logLine,
-                QStringLiteral("Sovrek"), Prompts::Buttons::Ok, Prompts::Icon::Error);
-            written = false;
-        } else {
-            const LinkOperationInfo* op = FindLinkOperation(LINK_DOWNLOAD_UDB);
-            const QString verified = QCoreApplication::translate(
-                "LinkCommands", "Verified: the box holds what was written.");
-            m_Prompts.Message(QString::fromLatin1(op->successText) + "\n\n" + verified + logLine,
-                              QString::fromLatin1(op->caption), Prompts::Buttons::Ok,
-                              Prompts::Icon::None);
-            m_Frame.statusBar()->showMessage(verified, 15000);
-        }
-    }
-    write.End();
-    return written;
-}
-
-bool CLinkCommands::BackUpBeforeFlash(const LinkPort& port) {
+BoxWriteOptions CLinkCommands::WriteOptions(const LinkPort& port) const {
     BoxWriteOptions options = WriteOptions();
     options.station = StationOfPort(port);
-    CBoxWrite write(options);
-    write.Begin();
-    const bool goOn = RunBackup(port, write);
-    write.End();
-    return goOn;
+    return options;
 }
 
 void CLinkCommands::OnRestoreBackup() {
@@ -289,71 +304,10 @@ void CLinkCommands::OnRestoreBackup() {
     const std::optional<LinkPort> port = m_ReadPort();
     if (!port || !ConnectBox(*port))
         return;
-    const BoxWriteOptions options = WriteOptions();
-    const BackupStation station = StationOfPort(*port);
-    const QString stationText = DecodeLocalPath(QByteArray::fromStdString(station.Text()));
-    const std::vector<BackupEntry> backups =
-        ListBackups(options.folder, g_StbInfo.identity, station);
-    if (backups.empty()) {
-        m_Prompts.Message(QCoreApplication::translate(
-                              "LinkCommands", "There is no backup of this box (%1) on %2 in %3.")
-                              .arg(QString::fromLatin1(g_StbInfo.identity).trimmed(), stationText,
-                                   DecodeLocalPath(QByteArray::fromStdString(options.folder))),
-                          QCoreApplication::translate("LinkCommands", "Restore Box Backup"),
-                          Prompts::Buttons::Ok, Prompts::Icon::Information);
-        return;
-    }
-    QStringList items;
-    for (const BackupEntry& b : backups) {
-        items << QCoreApplication::translate(
-                     "LinkCommands", "%1   %2 satellites, %3 transponders, %4 TV, %5 radio   data "
-                                     "version %6")
-                     .arg(QDateTime::fromSecsSinceEpoch(b.time).toString(
-                         QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                     .arg(b.satellites)
-                     .arg(b.transponders)
-                     .arg(b.tvChannels)
-                     .arg(b.radioChannels)
-                     .arg(b.dataVersion.empty()
-                              ? QCoreApplication::translate("LinkCommands", "none")
-                              : QString::fromLatin1(b.dataVersion.c_str()));
-        // Made before backups recorded their port: it may be another station's.
-        if (b.stationKey.empty())
-            items.last() += QCoreApplication::translate("LinkCommands", "   (port not recorded)");
-    }
-    const std::optional<int> chosen = m_Prompts.AskItem(
-        QCoreApplication::translate("LinkCommands", "Backups of %1 on %2, newest first. The "
-                                                    "chosen one is written to the box:")
-            .arg(QString::fromLatin1(g_StbInfo.identity).trimmed(), stationText),
-        QCoreApplication::translate("LinkCommands", "Restore Box Backup"), items, 0);
-    if (!chosen)
-        return;
-    const std::string& chosenPath = backups[static_cast<size_t>(*chosen)].path;
-    const CResult<std::vector<uint8_t>> read = ReadUdbFile(chosenPath);
-    if (!read) {
-        Refuse(Translate(read.Error(), DecodeLocalText));
-        return;
-    }
-    const std::vector<uint8_t>& bytes = *read;
-    if (CheckUdbImage(bytes).status != UdbLoadStatus::Loaded) {
-        Refuse(QCoreApplication::translate("LinkCommands", "The backup is damaged."));
-        return;
-    }
-    // The backup is written in place of the database in memory, which comes back afterwards.
-    if (m_Doc)
-        m_Doc->CommitEdits();
-    const CDatabaseSnapshot own;
-    if (m_Doc)
-        m_Doc->LendTables();
-    LoadUdbImage(bytes);
-    if (m_Doc)
-        m_Doc->ReturnTables();
-    log.Job().End(WriteDatabase(*port, false, chosenPath), kNotAsWritten);
-    if (m_Doc)
-        m_Doc->LendTables();
-    own.Restore();
-    if (m_Doc)
-        m_Doc->ReturnTables();
+    Flow flow(*this, *port);
+    // The backup is written as it is; the database in memory stays what it is.
+    if (const std::optional<bool> written = RestoreBackup(flow, flow, WriteOptions(*port)))
+        log.Job().End(*written, kNotAsWritten);
 }
 
 bool CLinkCommands::ReadBoxTables(DatabaseTables& tables) {
@@ -362,23 +316,16 @@ bool CLinkCommands::ReadBoxTables(DatabaseTables& tables) {
     const std::optional<LinkPort> port = m_ReadPort();
     if (!port || !ConnectBox(*port))
         return false;
-    if (!LoaderVersionMatches(g_StbInfo)) {
-        Refuse(QString::fromStdString(UploadLoaderRefusal()));
+    Flow flow(*this, *port);
+    if (!UploadAllowed(flow))
         return false;
-    }
-    if (m_Doc) {
-        m_Doc->CommitEdits();
-        m_Doc->LendTables();
-    }
-    const CDatabaseSnapshot original;
-    ClearDatabase();
-    const bool uploaded = RunLink(*port, LINK_UPLOAD_UDB);
-    AdoptUploadedDatabase();
-    if (uploaded)
-        tables = TablesInMemory();
-    original.Restore();
     if (m_Doc)
-        m_Doc->ReturnTables();
+        m_Doc->CommitEdits();
+    // The box's database arrives apart: the lists keep showing the open one meanwhile.
+    DatabaseImages box;
+    const bool uploaded = ReadBoxDatabase(flow, box);
+    if (uploaded)
+        tables = TablesOfImages(box);
     return uploaded;
 }
 
@@ -391,20 +338,20 @@ void CLinkCommands::OnUploadUdb() {
         QCoreApplication::translate("LinkCommands", "Confirm Upload UserDatabase the STB"));
     if (!port)
         return;
-    if (!LoaderVersionMatches(g_StbInfo)) {
-        Refuse(QString::fromStdString(UploadLoaderRefusal()));
+    Flow flow(*this, *port);
+    if (!UploadAllowed(flow))
         return;
-    }
     if (!m_Doc)
         return;
     // Unsaved edits would be replaced by the box's database: offer to save them first.
     if (!m_Doc->SaveModified())
         return;
     m_Doc->ClearDatabaseForUpload();
-    const bool complete = RunLink(*port, LINK_UPLOAD_UDB);
+    DatabaseImages box;
+    const bool complete = ReadBoxDatabase(flow, box);
     // Whatever arrived is the database now, also after a failure; the window says when it is
     // only part of the box's.
-    m_Doc->AdoptUpload(complete);
+    m_Doc->AdoptUpload(box, complete);
 }
 
 std::unique_ptr<std::FILE, int (*)(std::FILE*)>
@@ -431,8 +378,7 @@ CLinkCommands::ChooseMainImage(MainImageSummary& summary) {
         return none;
     }
     g_ImageInfo = summary.info;
-    m_Frame.SetFileStbInfo(QString::fromLatin1(summary.info.fileStbInfo));
-    m_Frame.ShowInfoString(CMainFrame::INFO_FILE);
+    emit ImageFileShown(QString::fromLatin1(summary.info.fileStbInfo));
     return file;
 }
 
@@ -453,10 +399,8 @@ void CLinkCommands::OnDownloadMain() {
         Refuse(QString::fromLatin1(IMAGE_INCOMPATIBLE_REFUSAL));
         return;
     }
-    // A new main image may not keep the box's database: a copy of it is kept first.
-    if (!BackUpBeforeFlash(*port))
-        return;
-    RunLink(*port, LINK_MAIN_VIA_MAIN, HexImageReader(file.get()));
+    Flow flow(*this, *port);
+    FlashViaMain(flow, flow, WriteOptions(*port), HexImageReader(file.get()));
 }
 
 void CLinkCommands::OnDownloadBoot() {
@@ -557,7 +501,8 @@ bool CLinkCommands::EncodePictureFile(const QString& picture, uint32_t bitRate, 
     // soon as it has been killed and reaped.
     CWorkerDialog wait(
         QCoreApplication::translate("LinkCommands", "MPEG Encode"),
-        QCoreApplication::translate("LinkCommands", "Converting the picture to MPEG..."), &m_Frame);
+        QCoreApplication::translate("LinkCommands", "Converting the picture to MPEG..."),
+        &m_Parent);
     if (!wait.Run([&] { result = EncodePicture(request); }, [&cancel] { cancel = true; }))
         return false; // cannot happen: the worker has finished
 
@@ -599,4 +544,12 @@ void CLinkCommands::OnDownloadPicture(uint32_t bitRate) {
         return;
     const uint32_t size = g_MpegLength;
     RunLink(*port, LINK_BACKGROUND, {}, &size);
+}
+
+void CLinkCommands::OnMpegEncode() {
+    OnMpegEncode(m_BitRate ? m_BitRate() : 0);
+}
+
+void CLinkCommands::OnDownloadPicture() {
+    OnDownloadPicture(m_BitRate ? m_BitRate() : 0);
 }

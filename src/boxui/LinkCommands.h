@@ -4,6 +4,7 @@
 #include "link/LinkOperation.h"
 #include "link/StopFlag.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdio>
@@ -12,19 +13,25 @@
 #include <optional>
 #include <vector>
 
-class CMainFrame;
 class CSovrekDoc;
+struct DatabaseImages;
 struct DatabaseTables;
 class Prompts;
+class QWidget;
 
-// The commands that talk to the box from the window. The port comes from a callback (the
-// stored setting, asking when there is none, or the --port of this run).
-class CLinkCommands {
+// The commands that talk to the box from the window, one slot a command. The port comes from a
+// callback (the stored setting, asking when there is none, or the --port of this run); the box
+// flows themselves are the core's (prep/BoxFlows.h), their transfers run in the link dialog.
+// What the window shows besides its dialogs is announced: the box's or the image file's
+// identification for the information bar, status texts.
+class CLinkCommands : public QObject {
+    Q_OBJECT
   public:
     using PortSource = std::function<std::optional<LinkPort>()>;
 
-    CLinkCommands(Prompts& prompts, CMainFrame& frame, PortSource readPort)
-        : m_Prompts(prompts), m_Frame(frame), m_ReadPort(std::move(readPort)) {}
+    // `parent` owns the dialogs the commands open.
+    CLinkCommands(Prompts& prompts, QWidget& parent, PortSource readPort)
+        : m_Prompts(prompts), m_Parent(parent), m_ReadPort(std::move(readPort)) {}
 
     // The document the database commands work on (its signals keep the window in step), and
     // the application's Open command (offered when there is no database to download).
@@ -45,6 +52,25 @@ class CLinkCommands {
     // Every pause and time-out of the link (tests divide them).
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
 
+    // The bit rate the picture commands encode with (the frame's choice).
+    void SetBitRate(std::function<uint32_t()> bitRate) { m_BitRate = std::move(bitRate); }
+
+    // "Compare With Box": connects and reads the box's database into `tables`; the database in
+    // memory and the lists stay as they are. False when nothing was read (the box or the user
+    // said why).
+    bool ReadBoxTables(DatabaseTables& tables);
+
+  signals:
+    // The connected box's identification is to be shown (`connected`), or the disconnected
+    // state ("..." for both versions).
+    void BoxShown(const QString& hardware, const QString& software, bool connected);
+    // The STB info string of the main image file just chosen is to be shown.
+    void ImageFileShown(const QString& stbInfo);
+    // A text for the status bar, shown for `milliseconds`.
+    void StatusText(const QString& text, int milliseconds);
+
+  public slots:
+
     // Connects afresh and shows the outcome in the information bar; true when connected.
     bool ConnectBox(const LinkPort& port);
     // "&Connection to STB": asks first (connecting puts the box in standby).
@@ -57,10 +83,6 @@ class CLinkCommands {
     // "&Restore Box Backup...": connects, lists the backups of that box and writes the chosen
     // one (backed up and verified like any database written).
     void OnRestoreBackup();
-    // "Compare With Box": connects and reads the box's database into `tables`; the database in
-    // memory is as it was afterwards. False when nothing was read (the box or the user said
-    // why).
-    bool ReadBoxTables(DatabaseTables& tables);
     // "&Download s/w via Main" (connect and compatibility check first) and "Download s/w via
     // Boot" (neither): a main image file to the box.
     void OnDownloadMain();
@@ -74,6 +96,9 @@ class CLinkCommands {
     bool EncodePictureFile(const QString& picture, uint32_t bitRate, bool showSuccess);
     void OnMpegEncode(uint32_t bitRate);
     void OnDownloadPicture(uint32_t bitRate);
+    // The same with the bit rate of SetBitRate.
+    void OnMpegEncode();
+    void OnDownloadPicture();
 
   private:
     // One menu command's use of the box: its stop (Cancel in any of its dialogs stops the whole
@@ -99,28 +124,22 @@ class CLinkCommands {
     // The command was stopped (its dialog said so).
     bool Stopped() const { return m_pJob && m_pJob->stop.IsSet(); }
 
+    class Flow;
+
     Job* m_pJob = nullptr;
     Prompts& m_Prompts;
-    CMainFrame& m_Frame;
+    QWidget& m_Parent;
     PortSource m_ReadPort;
     LinkTiming m_Timing;
     CSovrekDoc* m_Doc = nullptr;
     std::function<void()> m_Open;
     std::function<bool()> m_DownloadGate;
     std::function<BoxWriteOptions()> m_WriteOptions;
+    std::function<uint32_t()> m_BitRate;
 
     BoxWriteOptions WriteOptions() const;
-    // The database in memory to the connected box with the safety steps around the download:
-    // the box's database read and kept first (a failed backup asks whether to write without
-    // one), the box's configuration block sent when `keepConfig`, the read-back after it when
-    // the settings ask. The database in memory is as it was afterwards. True when written
-    // (and verified). `restoring`: the backup being written, which the rotation spares.
-    bool WriteDatabase(const LinkPort& port, bool keepConfig, const std::string& restoring = {});
-    // The backup read alone (before a new main image); false when the user stopped there.
-    bool BackUpBeforeFlash(const LinkPort& port);
-    // Runs the backup read of `write` with the tables lent out; false when no backup was
-    // made and the user chose not to go on without one.
-    bool RunBackup(const LinkPort& port, CBoxWrite& write);
+    // The write options for the box on `port` (its station).
+    BoxWriteOptions WriteOptions(const LinkPort& port) const;
 
     bool Confirm(const QString& text, const QString& caption);
     // The start every box command shares: the question, the port, a fresh connect. The port
@@ -133,7 +152,8 @@ class CLinkCommands {
     // says the success itself, after a later step), or none (a step the command speaks for).
     enum class ResultBox { Shown, FailureOnly, Quiet };
     bool RunLink(const LinkPort& port, int operation, MainImageReader mainImage = {},
-                 const uint32_t* size = nullptr, ResultBox box = ResultBox::Shown);
+                 const uint32_t* size = nullptr, ResultBox box = ResultBox::Shown,
+                 DatabaseImages* database = nullptr);
     // Asks for a file and reads it whole (`what` names its kind in a refusal); false (after
     // saying why, unless cancelled) otherwise.
     bool ChooseAndRead(const QString& filter, const QString& initialName, const char* what,

@@ -115,6 +115,7 @@ bool CLinkDlg::DoModal() {
     options.timing = m_Timing;
     options.mainImage = m_MainImage;
     options.size = m_pSize;
+    options.database = m_pDatabase;
     options.portError = [this](const std::string& text, const std::string& caption) {
         emit PortErrorReported(QString::fromStdString(text), QString::fromStdString(caption));
     };
@@ -141,10 +142,9 @@ bool CLinkDlg::DoModal() {
     connect(m_Worker, &QThread::finished, this, [this] {
         if (m_bLoopDone)
             return;
-        // The worker's writes (tables, box identity) are this thread's from here on: the run's
-        // lock, which the worker took last, says so in an order the thread checker sees too
-        // (the queued signal passes through an uninstrumented library). The window's idle
-        // refresh may read the tables as soon as the dialog is hidden.
+        // The worker's writes (the images it filled, the box identity) are this thread's from
+        // here on: the run's lock, which the worker took last, says so in an order the thread
+        // checker sees too (the queued signal passes through an uninstrumented library).
         (void)m_Run.Result();
         m_bWorkerDone = true;
         if (m_bCancelShown)

@@ -30,6 +30,9 @@ class CLinkDlg : public QDialog {
     ~CLinkDlg() override;
 
     void SetMainImage(MainImageReader reader) { m_MainImage = std::move(reader); }
+    // The database images a download sends or an upload fills; the worker touches no other
+    // database, and the caller reads them once the dialog has ended.
+    void SetDatabase(DatabaseImages* database) { m_pDatabase = database; }
     void SetTransfer(const LinkPort& port, int operation, const uint32_t* size);
     void SetTiming(const LinkTiming& timing) { m_Timing = timing; }
     // A step of a larger command (the backup read before a write, the read-back after it):
@@ -94,6 +97,7 @@ class CLinkDlg : public QDialog {
     LinkPort m_Port;
     int m_nOperation = LINK_CONNECT;
     const uint32_t* m_pSize = nullptr;
+    DatabaseImages* m_pDatabase = nullptr;
     LinkTiming m_Timing;
     QThread* m_Worker = nullptr;
     bool m_bWorkerDone = false;

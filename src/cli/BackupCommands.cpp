@@ -3,12 +3,9 @@
 #include "cli/JsonText.h"
 #include "cli/LinkSession.h"
 #include "common/TerminalText.h"
-#include "db/Database.h"
 #include "db/StbInfo.h"
-#include "db/UdbFile.h"
 #include "link/LinkOperation.h"
 #include "link/PortFinder.h"
-#include "link/UdbTransfer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,34 +45,49 @@ bool ParseBackupOptions(const CliArgs& args, BoxWriteOptions& options) {
     return true;
 }
 
-bool BackUpBox(LinkSession& session, CBoxWrite& write) {
-    if (!write.Options().backup)
-        return true;
-    // The box's database is about as large as the one to write; before a flash there is none.
-    const bool known = g_SatCount || g_TpCount;
-    const int seconds =
-        known ? DatabaseReadSeconds(g_SatCount, g_TpCount, g_ChCount[ID_CH_TV_SERVICE],
-                                    g_ChCount[ID_CH_RADIO_SERVICE])
-              : DatabaseReadSeconds();
+void CliFlowQuestions::Refused(const CMessage& why) {
+    std::fprintf(stderr, "%s\n", why.Text().c_str());
+}
+
+bool CliFlowQuestions::WriteWithoutBackup(const CMessage& why) {
+    std::fprintf(stderr,
+                 "%s\nNothing was written to the box (--no-backup writes without a "
+                 "backup).\n",
+                 EscapeControlBytes(why.Text()).c_str());
+    return false;
+}
+
+std::optional<size_t> CliFlowQuestions::ChooseBackup(const std::vector<BackupEntry>& backups) {
+    (void)backups;
+    return std::nullopt;
+}
+
+void CliFlowQuestions::BackupUnreadable(const std::string& error) {
+    CliError(error);
+}
+
+void CliFlowQuestions::BackupStarting(int seconds) {
     std::fprintf(stderr, "Reading the box's database for a backup first (about %d s)...\n",
                  seconds);
-    write.BeforeBackup();
-    const bool uploaded = session.Run(LINK_UPLOAD_UDB, true);
-    AdoptUploadedDatabase();
-    if (session.Cancelled())
-        return false; // the session has said that nothing was written
-    std::string path, error;
-    if (!write.AfterBackup(uploaded, g_StbInfo.identity, std::time(nullptr), path, error)) {
-        std::fprintf(stderr,
-                     "%s\nNothing was written to the box (--no-backup writes without a "
-                     "backup).\n",
-                     EscapeControlBytes(error).c_str());
-        return false;
-    }
-    session.NoteBackup(path);
+}
+
+void CliFlowQuestions::BackupKept(const std::string& path) {
     std::printf("Backup of the box's database: %s\n", EscapeControlBytes(path).c_str());
     std::fflush(stdout);
-    return true;
+}
+
+void CliFlowQuestions::ReadBackStarting() {
+    std::fprintf(stderr, "Reading the database back to compare...\n");
+}
+
+void CliFlowQuestions::Verified() {
+    std::printf("%s\n", FindLinkOperation(LINK_DOWNLOAD_UDB)->successText);
+    std::printf("Verified: the box holds what was written.\n");
+}
+
+void CliFlowQuestions::NotAsWritten(const CMessage& difference) {
+    std::fprintf(stderr, "The UDB Data transfer error!\n%s\n",
+                 EscapeControlBytes(difference.Text()).c_str());
 }
 
 int RunBackups(const std::vector<std::string>& words) {

@@ -2,11 +2,10 @@
 
 #include "cli/CliArgs.h"
 #include "db/BoxWrite.h"
+#include "prep/FlowQuestions.h"
 
 #include <string>
 #include <vector>
-
-class LinkSession;
 
 // The options of the commands that write to the box and back its database up first.
 extern const std::vector<std::string> kBackupOptions; // with a value: --keep-backups
@@ -15,10 +14,21 @@ extern const std::vector<std::string> kBackupFlags;   // --no-backup
 // The backup part of a writing command's options; false (after printing why) on a bad value.
 bool ParseBackupOptions(const CliArgs& args, BoxWriteOptions& options);
 
-// Reads the connected box's database and keeps it as a backup (unless --no-backup), leaving
-// the database to write in memory. False, after saying why, when no backup was made: the
-// command writes nothing then. `write` has begun.
-bool BackUpBox(LinkSession& session, CBoxWrite& write);
+// The command line's side of a box flow: a refusal or a failed backup is said on stderr and
+// ends the command (--no-backup is the way to write without one); the backup and the
+// read-back are said as they happen.
+class CliFlowQuestions : public FlowQuestions {
+  public:
+    void Refused(const CMessage& why) override;
+    bool WriteWithoutBackup(const CMessage& why) override;
+    std::optional<size_t> ChooseBackup(const std::vector<BackupEntry>& backups) override;
+    void BackupUnreadable(const std::string& error) override;
+    void BackupStarting(int seconds) override;
+    void BackupKept(const std::string& path) override;
+    void ReadBackStarting() override;
+    void Verified() override;
+    void NotAsWritten(const CMessage& difference) override;
+};
 
 // sovrek-cli backups [--port DEVICE] [--json]
 int RunBackups(const std::vector<std::string>& words);

@@ -9,6 +9,7 @@
 #include "common/TerminalText.h"
 #include "db/StbInfo.h"
 #include "link/TransferBuffers.h"
+#include "prep/BoxFlows.h"
 #include "prep/HexScanner.h"
 #include "prep/MainImageFile.h"
 #include "prep/TransferChecks.h"
@@ -160,14 +161,9 @@ int RunFlash(const std::vector<std::string>& words) {
         std::fprintf(stderr, "%s\n", IMAGE_INCOMPATIBLE_REFUSAL);
         return EXIT_FAILED;
     }
-    // A new main image may not keep the box's database: a copy of it is kept first.
-    CBoxWrite write(backup);
-    write.Begin();
-    const bool backedUp = BackUpBox(session, write);
-    write.End();
-    if (!backedUp)
-        return EXIT_FAILED;
-    return session.Run(LINK_MAIN_VIA_MAIN) ? EXIT_OK : EXIT_FAILED;
+    CliFlowQuestions questions;
+    return FlashViaMain(session, questions, backup, HexImageReader(file.get())) ? EXIT_OK
+                                                                                : EXIT_FAILED;
 }
 
 namespace {

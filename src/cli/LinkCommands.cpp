@@ -4,13 +4,12 @@
 #include "cli/CliArgs.h"
 #include "cli/LinkSession.h"
 #include "common/OutputFile.h"
-#include "common/TerminalText.h"
-#include "common/Trace.h"
 #include "db/Database.h"
+#include "db/StbInfo.h"
 #include "db/UdbFile.h"
 #include "link/BatchPlan.h"
 #include "link/UdbTransfer.h"
-#include "prep/TransferChecks.h"
+#include "prep/BoxFlows.h"
 
 #include <cstdio>
 
@@ -73,13 +72,13 @@ int RunUpload(const std::vector<std::string>& words) {
         if (!OutputUsable(*out, port))
             return EXIT_FAILED;
     }
-    if (!LoaderVersionMatches(g_StbInfo)) {
-        std::fprintf(stderr, "%s\n", UploadLoaderRefusal().c_str());
+    CliFlowQuestions questions;
+    if (!UploadAllowed(questions))
         return EXIT_FAILED;
-    }
     ClearDatabase();
-    const bool ok = session.Run(LINK_UPLOAD_UDB);
-    AdoptUploadedDatabase();
+    DatabaseImages images;
+    const bool ok = ReadBoxDatabase(session, images);
+    AdoptUploadedDatabase(images);
     if (!ok) {
         std::fprintf(stderr, "Nothing was saved.\n");
         return EXIT_FAILED;
@@ -129,41 +128,10 @@ int RunDownload(const std::vector<std::string>& words) {
     }
     if (!session.Connect())
         return EXIT_FAILED;
-    if (!LoaderVersionMatches(g_StbInfo)) {
-        std::fprintf(stderr, "%s\n", DOWNLOAD_LOADER_REFUSAL);
+    CliFlowQuestions questions;
+    if (!DownloadAllowed(questions, g_CurDataVer))
         return EXIT_FAILED;
-    }
-    Trace("Database : '%s' = '%s'\n", g_CurDataVer, g_StbInfo.dataVersion);
-    if (!DataVersionsMatch(g_CurDataVer, g_StbInfo.dataVersion)) {
-        std::fprintf(stderr, "%s\n", DOWNLOAD_DATA_VERSION_REFUSAL);
-        return EXIT_FAILED;
-    }
-    CBoxWrite write(options);
-    write.Begin();
-    if (!BackUpBox(session, write)) {
-        write.End();
-        return EXIT_FAILED;
-    }
     // With --verify the write's result follows the read-back, as in the window: its success
     // line, then what the read-back found.
-    bool ok = session.Run(LINK_DOWNLOAD_UDB, false, options.verify);
-    if (ok && options.verify) {
-        std::fprintf(stderr, "Reading the database back to compare...\n");
-        write.BeforeVerify();
-        const bool uploaded = session.Run(LINK_UPLOAD_UDB, true);
-        AdoptUploadedDatabase();
-        const TableDifference d = write.AfterVerify(uploaded);
-        if (session.Cancelled()) {
-            ok = false; // the session has said what the stop means
-        } else if (d.same) {
-            std::printf("%s\n", FindLinkOperation(LINK_DOWNLOAD_UDB)->successText);
-            std::printf("Verified: the box holds what was written.\n");
-        } else {
-            std::fprintf(stderr, "The UDB Data transfer error!\n%s\n",
-                         EscapeControlBytes(d.text).c_str());
-            ok = false;
-        }
-    }
-    write.End();
-    return ok ? EXIT_OK : EXIT_FAILED;
+    return WriteDatabase(session, questions, ImagesInMemory(), options) ? EXIT_OK : EXIT_FAILED;
 }

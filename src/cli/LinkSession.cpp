@@ -162,6 +162,17 @@ bool LinkSession::Run(int operation, bool quiet, bool successLater) {
     return success;
 }
 
+bool LinkSession::Run(int operation, Shown shown, DatabaseImages* database,
+                      MainImageReader mainImage) {
+    LinkRunOptions kept = m_Options;
+    m_Options.database = database;
+    if (mainImage)
+        m_Options.mainImage = std::move(mainImage);
+    const bool ok = Run(operation, shown == Shown::None, shown == Shown::FailureOnly);
+    m_Options = std::move(kept);
+    return ok;
+}
+
 std::string LinkSession::CancelledLine(int operation, const LinkRunResult& r) const {
     std::string line = CancelledText(operation, r.dataSent, m_Writes, m_Written);
     if (IsWriteOperation(operation) && r.dataSent && !m_Backup.empty())

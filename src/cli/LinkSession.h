@@ -4,6 +4,7 @@
 #include "cli/CliProgress.h"
 #include "link/LinkRun.h"
 #include "link/StopFlag.h"
+#include "prep/TransferRunner.h"
 
 #include <csignal>
 #include <cstdio>
@@ -21,10 +22,10 @@ extern const std::vector<std::string> kLinkFlags;
 // set one stop flag, which ends the step that runs at once (its waits wake up) and keeps every
 // later step from starting. A second signal ends the process at once; one that comes after
 // the command is ignored.
-class LinkSession {
+class LinkSession : public TransferRunner {
   public:
     LinkSession();
-    ~LinkSession();
+    ~LinkSession() override;
     LinkSession(const LinkSession&) = delete;
     LinkSession& operator=(const LinkSession&) = delete;
 
@@ -38,12 +39,16 @@ class LinkSession {
     // success text is left to the command, which says it after a later step (the read-back of
     // a write); a failure is printed as always.
     bool Run(int operation, bool quiet = false, bool successLater = false);
+    // The same for a step of a box flow, with its data.
+    bool Run(int operation, Shown shown, DatabaseImages* database = nullptr,
+             MainImageReader mainImage = {}) override;
+    bool Stopped() const override { return Cancelled(); }
 
     // The command writes to the box: a stop before the write says that nothing was written.
     void SetWrites(bool writes) { m_Writes = writes; }
     // The backup of the box's database made before the write, named when the write is
     // interrupted.
-    void NoteBackup(const std::string& path) { m_Backup = path; }
+    void NoteBackup(const std::string& path) override { m_Backup = path; }
     // The command was stopped; the line saying so has been printed by the step it stopped.
     bool Cancelled() const { return m_Stop.IsSet(); }
 

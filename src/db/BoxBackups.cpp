@@ -314,13 +314,18 @@ std::string NewBackupRunId() {
 
 bool StoreBackup(const std::string& folder, std::string_view identity, const BackupStation& station,
                  const std::string& run, std::time_t when, std::string& path, std::string& error) {
+    return StoreBackup(folder, identity, station, run, when, BuildUdbImage(), path, error);
+}
+
+bool StoreBackup(const std::string& folder, std::string_view identity, const BackupStation& station,
+                 const std::string& run, std::time_t when, const std::vector<uint8_t>& image,
+                 std::string& path, std::string& error) {
     std::string reason;
     if (!MakePrivateFolder(folder, reason)) {
         error = "The backup folder '" + folder + "' cannot be made: " + reason + ".";
         return false;
     }
     const std::string name = BackupFileName(identity, station, when);
-    const std::vector<uint8_t> image = BuildUdbImage();
     for (int n = 1; n < 100; ++n) {
         path =
             folder + "/" +

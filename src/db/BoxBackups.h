@@ -65,6 +65,10 @@ std::string NewBackupRunId();
 // (two backups in one second) gets "-2", ...
 bool StoreBackup(const std::string& folder, std::string_view identity, const BackupStation& station,
                  const std::string& run, std::time_t when, std::string& path, std::string& error);
+// The same for a database held apart: `image` is its .UDB file image.
+bool StoreBackup(const std::string& folder, std::string_view identity, const BackupStation& station,
+                 const std::string& run, std::time_t when, const std::vector<uint8_t>& image,
+                 std::string& path, std::string& error);
 
 struct BackupEntry {
     std::string path;

@@ -1,6 +1,9 @@
 #include "db/DatabaseImage.h"
 
 #include "db/Database.h"
+#include "db/DatabaseTables.h"
+
+#include <cstring>
 
 const std::array<uint32_t, TABLE_IMAGE_COUNT> TABLE_IMAGE_CAPACITY = {
     MAX_SAT * SAT_RECORD_SIZE, MAX_TP* TP_RECORD_SIZE, MAX_CH* CH_RECORD_SIZE,
@@ -69,4 +72,74 @@ void SetImageRecordCount(TableImage image, uint32_t size) {
     case TableImage::SystemConfig:
         break;
     }
+}
+
+namespace {
+
+template <class Record> std::vector<uint8_t> RecordBytes(const std::vector<Record>& records) {
+    std::vector<uint8_t> out(records.size() * sizeof(Record));
+    if (!out.empty())
+        std::memcpy(out.data(), records.data(), out.size());
+    return out;
+}
+
+template <class Record> std::vector<Record> RecordsOf(const std::vector<uint8_t>& bytes) {
+    std::vector<Record> out(bytes.size() / sizeof(Record));
+    if (!out.empty())
+        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(Record));
+    return out;
+}
+
+} // namespace
+
+DatabaseImages ImagesInMemory() {
+    DatabaseImages images;
+    uint32_t sizes[TABLE_IMAGE_COUNT];
+    DatabaseImageSizes(sizes);
+    for (const TableImage image : kTableImages) {
+        const uint8_t* from = DatabaseImage(image);
+        images[image].assign(from, from + sizes[ImageIndex(image)]);
+    }
+    return images;
+}
+
+DatabaseImages ImagesOfTables(const DatabaseTables& tables) {
+    DatabaseImages images;
+    images[TableImage::Satellites] = RecordBytes(tables.sats);
+    images[TableImage::Transponders] = RecordBytes(tables.tps);
+    images[TableImage::TvChannels] = RecordBytes(tables.channels[ID_CH_TV_SERVICE]);
+    images[TableImage::RadioChannels] = RecordBytes(tables.channels[ID_CH_RADIO_SERVICE]);
+    images[TableImage::SystemConfig] = tables.config;
+    return images;
+}
+
+DatabaseTables TablesOfImages(const DatabaseImages& images) {
+    DatabaseTables tables;
+    tables.sats = RecordsOf<SatRecord>(images[TableImage::Satellites]);
+    tables.tps = RecordsOf<TpRecord>(images[TableImage::Transponders]);
+    tables.channels[ID_CH_TV_SERVICE] = RecordsOf<ChRecord>(images[TableImage::TvChannels]);
+    tables.channels[ID_CH_RADIO_SERVICE] = RecordsOf<ChRecord>(images[TableImage::RadioChannels]);
+    tables.config = images[TableImage::SystemConfig];
+    if (tables.config.size() != SYS_CONFIG_SIZE)
+        tables.config.assign(SYS_CONFIG_SIZE, 0);
+    return tables;
+}
+
+void StoreUploadedImages(const DatabaseImages& images) {
+    if (!images.announced)
+        return;
+    // Until every image has arrived the database carries no box version, so a partial
+    // upload cannot pass the download check later.
+    SetFixedText(g_CurDataVer, "0");
+    for (const TableImage image : kTableImages) {
+        const std::vector<uint8_t>& bytes = images[image];
+        const size_t t = ImageIndex(image);
+        if (!images.intact[t] || bytes.size() > TABLE_IMAGE_CAPACITY[t])
+            continue;
+        if (!bytes.empty())
+            std::memcpy(DatabaseImage(image), bytes.data(), bytes.size());
+        SetImageRecordCount(image, static_cast<uint32_t>(bytes.size()));
+    }
+    if (images.complete)
+        SetFixedText(g_CurDataVer, images.dataVersion);
 }

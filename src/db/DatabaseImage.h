@@ -3,6 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+struct DatabaseTables;
 
 // The database travels to and from the box as five images, one per table, in this order; the
 // order is also the table number the blocks of each image carry on the wire. ("List" is the
@@ -47,3 +51,34 @@ uint8_t* DatabaseImage(TableImage image);
 // After `size` bytes of an image have been stored at DatabaseImage(image): the table's record
 // count follows them (nothing for the configuration block).
 void SetImageRecordCount(TableImage image, uint32_t size);
+
+// A database as it travels to and from the box, held apart from the database in memory: the
+// bytes of its five table images (a table's valid records, the configuration block whole). A
+// download sends them; an upload fills them image by image and says what arrived.
+struct DatabaseImages {
+    std::array<std::vector<uint8_t>, TABLE_IMAGE_COUNT> bytes;
+    // Upload: the box's sizes were accepted and the images began to arrive.
+    bool announced = false;
+    // Upload: the image arrived whole, its CRC right.
+    std::array<bool, TABLE_IMAGE_COUNT> intact{};
+    // Upload: every image arrived intact; `dataVersion` is then the box's data version.
+    bool complete = false;
+    std::string dataVersion;
+
+    std::vector<uint8_t>& operator[](TableImage image) { return bytes[ImageIndex(image)]; }
+    const std::vector<uint8_t>& operator[](TableImage image) const {
+        return bytes[ImageIndex(image)];
+    }
+};
+
+// The database in memory as images (what a download of it sends).
+DatabaseImages ImagesInMemory();
+// The images of held tables, and back (a configuration image of another size than the block
+// becomes a block of zeros).
+DatabaseImages ImagesOfTables(const DatabaseTables& tables);
+DatabaseTables TablesOfImages(const DatabaseImages& images);
+
+// What an upload brought, into the database in memory: each intact image's table (its record
+// count with it); the current data version "0" once the images began to arrive, the box's when
+// every image arrived. Images that did not arrive leave their tables as they were.
+void StoreUploadedImages(const DatabaseImages& images);

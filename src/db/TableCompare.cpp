@@ -3,6 +3,7 @@
 #include "common/Format.h"
 #include "db/Database.h"
 #include "db/DatabaseDelta.h"
+#include "db/DatabaseImage.h"
 
 #include <cstring>
 
@@ -25,33 +26,44 @@ std::string RecordName(int table, const uint8_t* record) {
 } // namespace
 
 TableDifference CompareWithSnapshot(const CDatabaseSnapshot& expected) {
+    DatabaseImages written;
+    for (const TableImage image : kTableImages) {
+        const int t = static_cast<int>(ImageIndex(image));
+        const size_t size = image == TableImage::SystemConfig
+                                ? SYS_CONFIG_SIZE
+                                : static_cast<size_t>(expected.Count(t)) * ImageRecordSize(image);
+        written[image].assign(expected.TableBytes(t), expected.TableBytes(t) + size);
+    }
+    return CompareImages(written, ImagesInMemory());
+}
+
+TableDifference CompareImages(const DatabaseImages& written, const DatabaseImages& read) {
     struct Now {
         const uint8_t* bytes;
         int count;
         size_t size;
     };
-    const Now now[] = {
-        {reinterpret_cast<const uint8_t*>(g_SatTable), g_SatCount, SAT_RECORD_SIZE},
-        {reinterpret_cast<const uint8_t*>(g_TpTable), g_TpCount, TP_RECORD_SIZE},
-        {reinterpret_cast<const uint8_t*>(g_ChListHead[ID_CH_TV_SERVICE]),
-         g_ChCount[ID_CH_TV_SERVICE], CH_RECORD_SIZE},
-        {reinterpret_cast<const uint8_t*>(g_ChListHead[ID_CH_RADIO_SERVICE]),
-         g_ChCount[ID_CH_RADIO_SERVICE], CH_RECORD_SIZE},
+    const auto now = [&read](TableImage image) {
+        const uint32_t size = ImageRecordSize(image);
+        return Now{read[image].data(), static_cast<int>(read[image].size() / size), size};
     };
+    const Now tables[] = {now(TableImage::Satellites), now(TableImage::Transponders),
+                          now(TableImage::TvChannels), now(TableImage::RadioChannels)};
     TableDifference d;
     for (int t = 0; t < 4; ++t) {
-        const int want = expected.Count(t);
-        if (now[t].count != want) {
+        const int want =
+            static_cast<int>(written.bytes[t].size() / ImageRecordSize(kTableImages[t]));
+        if (tables[t].count != want) {
             d.same = false;
             d.table = t;
-            d.text = Format("The box holds %d %ss where %d were written.", now[t].count,
+            d.text = Format("The box holds %d %ss where %d were written.", tables[t].count,
                             kTableNames[t], want);
             return d;
         }
-        const uint8_t* sent = expected.TableBytes(t);
+        const uint8_t* sent = written.bytes[t].data();
         for (int r = 0; r < want; ++r) {
-            const size_t at = static_cast<size_t>(r) * now[t].size;
-            if (std::memcmp(sent + at, now[t].bytes + at, now[t].size) == 0)
+            const size_t at = static_cast<size_t>(r) * tables[t].size;
+            if (std::memcmp(sent + at, tables[t].bytes + at, tables[t].size) == 0)
                 continue;
             d.same = false;
             d.table = t;
@@ -64,9 +76,11 @@ TableDifference CompareWithSnapshot(const CDatabaseSnapshot& expected) {
             return d;
         }
     }
-    const uint8_t* config = expected.TableBytes(4);
+    const std::vector<uint8_t>& config = written[TableImage::SystemConfig];
+    const std::vector<uint8_t>& held = read[TableImage::SystemConfig];
     for (int i = 0; i < SYS_CONFIG_SIZE; ++i) {
-        if (config[i] != g_SysConfig[i]) {
+        const auto at = static_cast<size_t>(i);
+        if ((at < config.size() ? config[at] : 0) != (at < held.size() ? held[at] : 0)) {
             d.same = false;
             d.table = 4;
             d.record = i;

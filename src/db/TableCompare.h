@@ -3,6 +3,7 @@
 #include <string>
 
 class CDatabaseSnapshot;
+struct DatabaseImages;
 
 // Whether the database in memory holds what a snapshot holds, table by table: the counts, the
 // valid records of the four tables and the system configuration block. The bytes beyond the
@@ -16,3 +17,6 @@ struct TableDifference {
 };
 
 TableDifference CompareWithSnapshot(const CDatabaseSnapshot& expected);
+
+// The same comparison between the images written to the box and the images read back.
+TableDifference CompareImages(const DatabaseImages& written, const DatabaseImages& read);

@@ -4,9 +4,11 @@
 #include "common/FileIo.h"
 #include "common/Format.h"
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
 #include "db/StbInfo.h"
 #include "db/TransponderIndex.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -150,27 +152,35 @@ UdbLoadResult LoadUdbFile(const std::string& path) {
 }
 
 std::vector<uint8_t> BuildUdbImage() {
-    const int tv = g_ChCount[ID_CH_TV_SERVICE];
-    const int radio = g_ChCount[ID_CH_RADIO_SERVICE];
-    std::vector<uint8_t> out(UdbFileSize(g_SatCount, g_TpCount, tv, radio), 0);
+    return BuildUdbImage(ImagesInMemory(), SelectedDataVersion());
+}
+
+std::vector<uint8_t> BuildUdbImage(const DatabaseImages& images, const char* version) {
+    const auto count = [&images](TableImage image) {
+        return static_cast<int>(images[image].size() / ImageRecordSize(image));
+    };
+    const int sats = count(TableImage::Satellites);
+    const int tps = count(TableImage::Transponders);
+    const int tv = count(TableImage::TvChannels);
+    const int radio = count(TableImage::RadioChannels);
+    std::vector<uint8_t> out(UdbFileSize(sats, tps, tv, radio), 0);
     uint8_t* p = out.data();
     std::memcpy(p, UDB_FORMAT_MARK, UDB_MARK_SIZE);
-    if (const char* version = SelectedDataVersion())
+    if (version)
         std::memcpy(p + VERSION_OFFSET, version, DATA_VERSION_LEN);
-    WriteU16LE(p + COUNTS_OFFSET, g_SatCount);
-    WriteU16LE(p + COUNTS_OFFSET + 2, g_TpCount);
+    WriteU16LE(p + COUNTS_OFFSET, static_cast<uint16_t>(sats));
+    WriteU16LE(p + COUNTS_OFFSET + 2, static_cast<uint16_t>(tps));
     WriteU16LE(p + COUNTS_OFFSET + 4, static_cast<uint16_t>(tv));
     WriteU16LE(p + COUNTS_OFFSET + 6, static_cast<uint16_t>(radio));
     p += UDB_HEADER_SIZE;
-    std::memcpy(p, g_SatTable, g_SatCount * sizeof(SatRecord));
-    p += g_SatCount * sizeof(SatRecord);
-    std::memcpy(p, g_TpTable, g_TpCount * sizeof(TpRecord));
-    p += g_TpCount * sizeof(TpRecord);
-    std::memcpy(p, g_ChListHead[ID_CH_TV_SERVICE], tv * sizeof(ChRecord));
-    p += tv * sizeof(ChRecord);
-    std::memcpy(p, g_ChListHead[ID_CH_RADIO_SERVICE], radio * sizeof(ChRecord));
-    p += radio * sizeof(ChRecord);
-    std::memcpy(p, g_SysConfig, SYS_CONFIG_SIZE);
+    for (const TableImage image : kTableImages) {
+        const std::vector<uint8_t>& bytes = images[image];
+        const size_t size = image == TableImage::SystemConfig
+                                ? SYS_CONFIG_SIZE
+                                : static_cast<size_t>(count(image)) * ImageRecordSize(image);
+        std::memcpy(p, bytes.data(), std::min(size, bytes.size()));
+        p += size;
+    }
     return out;
 }
 

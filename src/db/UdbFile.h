@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct DatabaseImages;
+
 // The .UDB file: format mark, data version, the four counts, the valid records of the four
 // tables and the system configuration block, all little-endian, no trailer.
 
@@ -52,6 +54,8 @@ CResult<std::vector<uint8_t>> ReadUdbFile(const std::string& path);
 
 // The file image of the database in memory.
 std::vector<uint8_t> BuildUdbImage();
+// The file image of held table images with `version` (16 bytes; none when nullptr).
+std::vector<uint8_t> BuildUdbImage(const DatabaseImages& images, const char* version);
 
 struct UdbStored {
     // The file version was taken over from the connected box's upload (show it).

@@ -1,6 +1,7 @@
 #include "document/SovrekDoc.h"
 
 #include "db/Database.h"
+#include "db/DatabaseImage.h"
 #include "db/UdbFile.h"
 #include "link/UdbTransfer.h"
 #include "uibase/LocalPath.h"
@@ -16,22 +17,7 @@ CSovrekDoc::CSovrekDoc(Prompts& prompts) : CDocumentBase(prompts) {
             emit EditsSettled();
         emit ModifiedChanged(IsModified());
     });
-    connect(&m_History, &CEditHistory::TablesChanged, this,
-            [this](unsigned tables, TableChange how) {
-                if (!m_bLent)
-                    emit TablesChanged(tables, how);
-            });
-}
-
-void CSovrekDoc::LendTables() {
-    m_bLent = true;
-    emit TablesLent();
-}
-
-void CSovrekDoc::ReturnTables() {
-    m_bLent = false;
-    emit TablesReturned();
-    emit TablesChanged(ALL_TABLES, TableChange::Replaced);
+    connect(&m_History, &CEditHistory::TablesChanged, this, &CSovrekDoc::TablesChanged);
 }
 
 bool CSovrekDoc::IsModified() const {
@@ -167,6 +153,11 @@ void CSovrekDoc::ClearDatabaseForUpload() {
     OnNewDocument();
     // New leaves a database without satellites or transponders; an upload does not.
     ClearTables();
+}
+
+void CSovrekDoc::AdoptUpload(const DatabaseImages& box, bool complete) {
+    StoreUploadedImages(box);
+    AdoptUpload(complete);
 }
 
 void CSovrekDoc::AdoptUpload(bool complete) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct DatabaseImages;
+
 #include <QtGlobal>
 
 // The texts are translated where they are shown (context "SovrekDoc").
@@ -56,14 +58,11 @@ class CSovrekDoc : public CDocumentBase {
     // alone leaves a database without satellites or transponders as it is) and the document
     // becomes a new, untitled one; otherwise nothing changes.
     void ClearDatabaseForUpload();
-    // After an upload, also a failed or cancelled one: whatever arrived is the database now;
-    // unless `complete`, it is only part of the box's database.
+    // After an upload, also a failed or cancelled one: whatever arrived (`box`) is the database
+    // now; unless `complete`, it is only part of the box's database. The second form for
+    // tables that already hold what arrived.
+    void AdoptUpload(const DatabaseImages& box, bool complete);
     void AdoptUpload(bool complete);
-    // A write to the box borrows the tables for its backup read and its read-back (they hold
-    // the box's database meanwhile); whoever shows their rows lets them go until they are
-    // returned, as they were.
-    void LendTables();
-    void ReturnTables();
     // The tables hold what an upload left when it did not complete. Cleared by anything that
     // replaces the database (New, Open, the next upload).
     bool IsIncomplete() const { return m_bIncomplete; }
@@ -75,15 +74,10 @@ class CSovrekDoc : public CDocumentBase {
     void EditsSettled();
     // The tables are about to be emptied: whoever shows their rows lets them go.
     void AboutToClearDatabase();
-    // The tables are lent to a transfer / are back as they were.
-    void TablesLent();
-    void TablesReturned();
     // The tables hold another database, opened from a file or adopted from an upload.
     void DatabaseReplaced();
     // The records of these tables (DatabaseTableBit) changed: an edit, an undo or a redo (as
-    // the history says), a load, an upload, a clear, or the tables' return from a transfer
-    // that borrowed them (Replaced). Never sent while the tables are lent: what they hold
-    // then is not the document's.
+    // the history says), a load, an upload or a clear (Replaced).
     void TablesChanged(unsigned tables, TableChange how = TableChange::Replaced);
     // The file's data version is to be shown (true) or hidden.
     void DataVersionChanged(bool shown);
@@ -105,5 +99,4 @@ class CSovrekDoc : public CDocumentBase {
     std::function<bool()> m_PendingEdits;
     CEditHistory m_History;
     bool m_bIncomplete = false;
-    bool m_bLent = false;
 };

@@ -336,19 +336,6 @@ void CSovrekView::ReloadLists() {
     m_Tabs->setCurrentIndex(0);
 }
 
-void CSovrekView::DetachLists() {
-    CommitOpenEditor();
-    for (CListCtrlEx* list : m_Lists)
-        list->TextModel()->Clear();
-}
-
-void CSovrekView::ReattachLists() {
-    for (int t = 0; t < 4; ++t) {
-        if (m_Refill[t])
-            Fill(t, m_Refill[t]());
-    }
-}
-
 void CSovrekView::ClearLists() {
     for (int t = 0; t < 4; ++t) {
         m_Lists[t]->TextModel()->Clear();

@@ -25,10 +25,6 @@ class CSovrekView : public QWidget {
     // Refills every list from the tables (each only when its table has records) and shows the
     // satellite tab.
     void ReloadLists();
-    // Lets go of every row while the tables are lent out; RefreshLists brings them back with
-    // the fills they had.
-    void DetachLists();
-    void ReattachLists();
     // Deletes every row and selects the first tab.
     void ClearLists();
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct DatabaseImages;
+
 // Supplies the main image the two main image procedures send: its bytes, or false with a
 // sentence for the status line. The link does not read image files itself; whoever knows
 // the file's format (the hex scanner) hands the procedure a reader. Called on the worker, at
@@ -50,6 +52,9 @@ class LinkContext {
     // The main image (both main image operations) and the image length (Neotion and
     // background); unused by the others.
     MainImageReader mainImage;
+    // The database images a download sends and an upload fills; the transfer touches no
+    // other database.
+    DatabaseImages* database = nullptr;
     const uint32_t* size = nullptr;
 
     bool Stopped() const { return m_Stop.IsSet() || (m_pClaimed && m_pClaimed->load() != 0); }

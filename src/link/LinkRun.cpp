@@ -96,6 +96,7 @@ void CLinkRun::Execute() {
     LinkContext ctx(m_Comm, m_Stop, m_Options.timing, m_Options.reports, &m_Claimed);
     ctx.mainImage = m_Options.mainImage;
     ctx.size = m_Options.size;
+    ctx.database = m_Options.database;
     {
         CTraceTap tap([this](std::string_view line) { m_Log.Line(line); });
         m_pOperation->procedure(ctx);

@@ -36,6 +36,9 @@ struct LinkRunOptions {
     CComm::ErrorSink portError;
     MainImageReader mainImage;
     const uint32_t* size = nullptr;
+    // The images a database download sends, or an upload fills (read on the caller's thread
+    // once the run has ended).
+    DatabaseImages* database = nullptr;
 };
 
 // One run of a transfer, shared by the progress dialog and the command line tool: the port

@@ -1,6 +1,7 @@
 #include "link/UdbTransfer.h"
 
 #include "common/Format.h"
+#include "common/Message.h"
 #include "db/Database.h"
 #include "db/DatabaseImage.h"
 #include "db/StbInfo.h"
@@ -47,7 +48,28 @@ void AdoptUploadedDatabase() {
     RebuildTransponderIndex(g_SatCount);
 }
 
+void AdoptUploadedDatabase(const DatabaseImages& images) {
+    StoreUploadedImages(images);
+    AdoptUploadedDatabase();
+}
+
+namespace {
+
+// The images a transfer was given; a failure (nothing sent, nothing stored) without them.
+DatabaseImages* GivenImages(LinkContext& ctx) {
+    if (ctx.database)
+        return ctx.database;
+    ctx.Status(NO_DATABASE_GIVEN);
+    ctx.Report(false);
+    return nullptr;
+}
+
+} // namespace
+
 void UploadUdbThread(LinkContext& ctx) {
+    DatabaseImages* into = GivenImages(ctx);
+    if (!into)
+        return;
     ctx.Status("Connecting...");
     SendCommand(ctx.comm(), HDR_COMMAND, HDR_QUERY, CMD_UPLOAD_UDB, 0, 0);
     Packet reply{};
@@ -64,9 +86,7 @@ void UploadUdbThread(LinkContext& ctx) {
             return;
         }
     }
-    // Until every image has arrived the database carries no box version, so a partial
-    // upload cannot pass the download check later.
-    SetFixedText(g_CurDataVer, "0");
+    into->announced = true;
     ctx.StartTransfer(TotalBytes(sizes));
 
     bool allIntact = true;
@@ -108,11 +128,13 @@ void UploadUdbThread(LinkContext& ctx) {
                 return;
         }
         if (whole && CalcCrc(buffer.data(), size) == GetU32(end.data(), 3)) {
-            std::memcpy(DatabaseImage(image), buffer.data(), size);
-            SetImageRecordCount(image, size);
+            buffer.resize(size);
+            (*into)[image] = std::move(buffer);
+            into->intact[ImageIndex(image)] = true;
             ctx.Status(Info(image).successLine);
             if (image == TableImage::SystemConfig && allIntact) {
-                SetFixedText(g_CurDataVer, g_StbInfo.dataVersion);
+                into->dataVersion = g_StbInfo.dataVersion;
+                into->complete = true;
                 ctx.Report(true);
                 return;
             }
@@ -124,10 +146,14 @@ void UploadUdbThread(LinkContext& ctx) {
 }
 
 void DownloadUdbThread(LinkContext& ctx) {
+    const DatabaseImages* database = GivenImages(ctx);
+    if (!database)
+        return;
     ctx.Status("Connecting ...");
     SendCommand(ctx.comm(), HDR_COMMAND, HDR_ACTION, CMD_DOWNLOAD_UDB, 0, 0);
     uint32_t sizes[TABLE_IMAGE_COUNT];
-    DatabaseImageSizes(sizes);
+    for (const TableImage image : kTableImages)
+        sizes[ImageIndex(image)] = static_cast<uint32_t>((*database)[image].size());
     ctx.StartTransfer(TotalBytes(sizes));
     for (const TableImage image : kTableImages) {
         Packet reply{};
@@ -136,7 +162,8 @@ void DownloadUdbThread(LinkContext& ctx) {
         const uint32_t size = sizes[ImageIndex(image)];
         if (IsChannelImage(image) && size == 0)
             continue;
-        const uint8_t* bytes = DatabaseImage(image);
+        static const uint8_t kNothing = 0;
+        const uint8_t* bytes = size ? (*database)[image].data() : &kNothing;
         const auto wireTable = static_cast<uint8_t>(image);
         const uint32_t blocks = BlockCount(size);
         ctx.StartImage(Info(image).kind, size);

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 #include "db/Database.h"
+#include "db/DatabaseDelta.h"
+#include "db/DatabaseImage.h"
 #include "db/SampleDatabase.h"
 #include "db/TableCompare.h"
 #include "db/UdbFile.h"
@@ -284,44 +286,30 @@ TEST_F(BoxBackupsTest, AComparisonNamesTheFirstDifferingTableAndRecord) {
     }
 }
 
-TEST_F(BoxBackupsTest, AWriteLendsTheDatabaseAndGivesItBack) {
-    // The database to write; the box holds another one (seed 2).
+TEST_F(BoxBackupsTest, AKeptBackupIsTheBoxsDatabaseByteForByte) {
+    // The database in memory; the box holds another one (seed 2).
     MakeSampleDatabase(SAMPLE_SMALL);
     const std::vector<uint8_t> mine = BuildUdbImage();
     const CDatabaseSnapshot mySnapshot;
     MakeSampleDatabase(SAMPLE_SMALL, 2);
     const std::vector<uint8_t> boxImage = BuildUdbImage();
-    std::vector<uint8_t> boxConfig(g_SysConfig, g_SysConfig + SYS_CONFIG_SIZE);
+    DatabaseImages box = ImagesInMemory();
+    box.dataVersion = SelectedDataVersion() ? SelectedDataVersion() : "";
     mySnapshot.Restore();
 
     BoxWriteOptions options;
     options.folder = m_Dir.path("backups");
-    options.keepConfig = true;
-    CBoxWrite write(options);
-    write.Begin();
-    write.BeforeBackup();
-    EXPECT_EQ(g_SatCount, 0); // emptied for the box's database
-    ASSERT_EQ(LoadUdbImage(boxImage).status, UdbLoadStatus::Loaded); // what the read brings
     std::string path, error;
-    ASSERT_TRUE(write.AfterBackup(true, "BOX", At(2026, 3, 1, 8, 0, 0), path, error)) << error;
+    ASSERT_TRUE(KeepBackup(options, true, box, "BOX", At(2026, 3, 1, 8, 0, 0), path, error))
+        << error;
     EXPECT_EQ(ReadBytes(path), boxImage);
-    // The database to write is back, with the box's configuration block.
-    EXPECT_EQ(std::vector<uint8_t>(g_SysConfig, g_SysConfig + SYS_CONFIG_SIZE), boxConfig);
-    g_SysConfig[0] = mine[mine.size() - SYS_CONFIG_SIZE];
-    std::vector<uint8_t> sent = BuildUdbImage();
-    std::copy(boxConfig.begin(), boxConfig.end(), sent.end() - SYS_CONFIG_SIZE);
-    std::copy(boxConfig.begin(), boxConfig.end(), g_SysConfig);
-
-    // The box stores what was sent; the read-back compares equal, then not.
-    write.BeforeVerify();
-    ASSERT_EQ(LoadUdbImage(sent).status, UdbLoadStatus::Loaded);
-    EXPECT_TRUE(write.AfterVerify(true).same);
-    g_ChListHead[0][2].setVideoPid(3);
-    EXPECT_EQ(write.AfterVerify(true).table, 2);
-    EXPECT_FALSE(write.AfterVerify(false).same);
-
-    write.End();
     EXPECT_EQ(BuildUdbImage(), mine);
+
+    // What was written against what the box holds: equal, then not.
+    EXPECT_TRUE(CompareImages(box, box).same);
+    DatabaseImages readBack = box;
+    readBack[TableImage::TvChannels][2 * CH_RECORD_SIZE + 20] ^= 1;
+    EXPECT_EQ(CompareImages(box, readBack).table, 2);
 }
 
 // Restoring the oldest backup with one kept: the backup the write makes first must not prune
@@ -332,6 +320,8 @@ TEST_F(BoxBackupsTest, TheBackupBeingRestoredIsNotPrunedByTheWritesOwnBackup) {
     std::string restoring, path, error;
     ASSERT_TRUE(
         StoreBackup(folder, "BOX", kPort1, "earlier", At(2026, 3, 1, 8, 0, 0), restoring, error));
+    MakeSampleDatabase(SAMPLE_SMALL, 2);
+    const DatabaseImages box = ImagesInMemory();
     for (const bool restore : {true, false}) {
         BoxWriteOptions options;
         options.folder = folder;
@@ -340,47 +330,29 @@ TEST_F(BoxBackupsTest, TheBackupBeingRestoredIsNotPrunedByTheWritesOwnBackup) {
         options.run = restore ? "restore" : "later";
         if (restore)
             options.spared = {restoring};
-        CBoxWrite write(options);
-        write.Begin();
-        write.BeforeBackup();
-        MakeSampleDatabase(SAMPLE_SMALL, 2);
-        ASSERT_TRUE(
-            write.AfterBackup(true, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0), path, error))
+        ASSERT_TRUE(KeepBackup(options, true, box, "BOX", At(2026, 3, restore ? 2 : 3, 8, 0, 0),
+                               path, error))
             << error;
-        write.End();
         EXPECT_EQ(std::filesystem::exists(restoring), restore);
         EXPECT_TRUE(std::filesystem::exists(path));
     }
     EXPECT_EQ(ListBackups(folder, "BOX", kPort1).size(), 1u);
 }
 
-TEST_F(BoxBackupsTest, AFailedReadMakesNoBackupButLeavesTheDatabaseToWrite) {
+TEST_F(BoxBackupsTest, AFailedReadMakesNoBackup) {
     MakeSampleDatabase(SAMPLE_SMALL);
-    const std::vector<uint8_t> mine = BuildUdbImage();
+    const DatabaseImages half = ImagesInMemory();
     BoxWriteOptions options;
     options.folder = m_Dir.path("b");
-    options.keepConfig = true;
-    CBoxWrite write(options);
-    write.Begin();
-    write.BeforeBackup();
-    g_SysConfig[5] ^= 0xFF; // half a read
     std::string path, error;
-    EXPECT_FALSE(write.AfterBackup(false, "BOX", 0, path, error));
+    EXPECT_FALSE(KeepBackup(options, false, half, "BOX", 0, path, error));
     EXPECT_EQ(error, "The box's database could not be read, so no backup was made.");
     EXPECT_TRUE(ListBackups(options.folder).empty());
-    // Nothing of the failed read goes out, not even its configuration block.
-    EXPECT_EQ(BuildUdbImage(), mine);
     // A folder that cannot be made is a failed backup too.
     WriteBytes(m_Dir.path("file"), {1});
     options.folder = m_Dir.path("file/backups");
-    options.keepConfig = false;
-    CBoxWrite second(options);
-    second.Begin();
-    second.BeforeBackup();
-    MakeSampleDatabase(SAMPLE_SMALL, 3);
-    EXPECT_FALSE(second.AfterBackup(true, "BOX", 0, path, error));
+    EXPECT_FALSE(KeepBackup(options, true, half, "BOX", 0, path, error));
     EXPECT_NE(error.find("cannot be made"), std::string::npos) << error;
-    EXPECT_EQ(BuildUdbImage(), mine);
 }
 
 } // namespace

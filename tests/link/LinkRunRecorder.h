@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MemoryDatabase.h"
 #include "link/LinkRun.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ struct LinkRunRecorder {
             portErrors.push_back(text);
         };
         CStopFlag ownStop;
-        return RunLinkOperation(o, stop ? *stop : ownStop);
+        return RunWithMemoryDatabase(o, stop ? *stop : ownStop);
     }
 
     bool SawStatus(const std::string& text) {

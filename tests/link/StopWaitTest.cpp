@@ -4,6 +4,7 @@
 // and expects the run to have ended long before any of its time-outs could have: a wait that
 // ignored the stop would hold the run for the hour. The box is then asked what reached it.
 
+#include "MemoryDatabase.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
 #include "db/Database.h"
@@ -166,7 +167,7 @@ TEST_P(StopWaitTest, AStopEndsTheWaitAtOnce) {
     bool done = false;
     LinkRunResult r;
     std::thread worker([&] {
-        const LinkRunResult result = RunLinkOperation(o, stop);
+        const LinkRunResult result = RunWithMemoryDatabase(o, stop);
         std::lock_guard<std::mutex> lock(mutex);
         r = result;
         done = true;

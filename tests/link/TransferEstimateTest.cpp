@@ -1,4 +1,5 @@
 #include "link/TransferEstimate.h"
+#include "MemoryDatabase.h"
 
 #include "HexImage.h"
 #include "SimProcess.h"
@@ -193,7 +194,7 @@ class OverallOfEveryTransfer : public DatabaseTest {
             m_Seen.figures.push_back(f);
         };
         CStopFlag stop;
-        return RunLinkOperation(o, stop);
+        return RunWithMemoryDatabase(o, stop);
     }
     void ExpectWholeTransfer(uint64_t total) {
         const auto& seen = m_Seen.figures;

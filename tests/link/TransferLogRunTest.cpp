@@ -1,6 +1,7 @@
 #include "common/Format.h"
 #include "common/Trace.h"
 #include "common/TransferLog.h"
+#include "db/DatabaseImage.h"
 #include "link/LinkRun.h"
 
 #include "LinkRunRecorder.h"
@@ -129,6 +130,8 @@ TEST_F(TransferLogRunTest, TheWorkersLinesReachTheLogAndCloseEndsIt) {
     o.operation = LINK_UPLOAD_UDB;
     o.port.device = box.devicePath();
     o.timing = LinkTiming{}.Scaled(10);
+    DatabaseImages images;
+    o.database = &images;
     o.reports.result = [&run](bool success) { run.Claim(success); };
     ASSERT_TRUE(run.Open(o));
     const std::string path = run.LogPath();

@@ -1,6 +1,7 @@
 #include "FaultMatrix.h"
 #include "HangGuard.h"
 #include "HexImage.h"
+#include "MemoryDatabase.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
 
@@ -345,7 +346,7 @@ TEST_P(FaultMatrixTest, EndsAsTheUserMustSeeIt) {
         });
     }
     rec.start = Clock::now();
-    const LinkRunResult r = RunLinkOperation(o, stop);
+    const LinkRunResult r = RunWithMemoryDatabase(o, stop);
     rec.end = Clock::now();
     ended = true;
     if (watcher.joinable())

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/SovrekApp.h"
 #include "boxui/LinkCommands.h"
+#include "boxui/LinkDlg.h"
 #include "db/BoxBackups.h"
 #include "db/Database.h"
 #include "db/SampleDatabase.h"
@@ -12,10 +13,13 @@
 #include "document/SovrekDoc.h"
 #include "editor/ListCtrlEx.h"
 #include "editor/SovrekView.h"
+#include "uibase/Translations.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -202,6 +206,42 @@ class BoxWriteTest : public QObject {
         m_Prompts->answers = {Prompts::Answer::Ok};
         Trigger(ID_DOWNLOAD_UDB);
         QVERIFY(!std::filesystem::exists(before[0].path));
+    }
+
+    // While the box's database is read (the backup before a write, the read-back after it,
+    // Compare With Box) the lists keep showing the open database: the transfer fills images
+    // of its own, never the tables the lists show.
+    void theListsKeepShowingTheOpenDatabaseWhileTheBoxIsRead_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("download: backup and read-back") << int(ID_DOWNLOAD_UDB);
+        QTest::newRow("compare with box") << int(ID_COMPARE_WITH_BOX);
+    }
+    void theListsKeepShowingTheOpenDatabaseWhileTheBoxIsRead() {
+        QFETCH(int, command);
+        // A box on a slow line: the lists are looked at many times while its tables arrive.
+        SimProcess box({"--udb", m_BoxFile.toStdString(), "--baud", "115200"});
+        StartApp(box.devicePath());
+        m_Prompts->answers = {Prompts::Answer::Ok};
+        const QString reading =
+            TranslateMessage(QString::fromLatin1(FindLinkOperation(LINK_UPLOAD_UDB)->title));
+        int looks = 0;
+        int fewestRows = 120;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* dlg = qobject_cast<CLinkDlg*>(QApplication::activeModalWidget());
+            if (!dlg || dlg->windowTitle() != reading ||
+                !dlg->StatusText().contains(QStringLiteral("Image Size")))
+                return;
+            ++looks;
+            fewestRows = std::min(fewestRows, m_App->View()->List(2)->model()->rowCount());
+        });
+        watch.start();
+        Trigger(command);
+        watch.stop();
+        QVERIFY(looks > 0);
+        QCOMPARE(fewestRows, 120);
+        QVERIFY(!m_App->Document()->IsModified());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "app/MainFrame.h"
+#include "app/SovrekApp.h"
 #include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/StbInfo.h"
@@ -22,6 +23,7 @@ class ConnectCommandTest : public QObject {
                                                      ++m_PortReads;
                                                      return LinkPort{0, device};
                                                  });
+        CSovrekApp::ConnectLinkCommands(*c, frame);
         c->SetTiming(LinkTiming{}.Scaled(4));
         return c;
     }

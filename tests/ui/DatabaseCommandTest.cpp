@@ -33,6 +33,7 @@ class DatabaseCommandTest : public QObject {
                                                      [this]() -> std::optional<LinkPort> {
                                                          return LinkPort{0, m_Device};
                                                      });
+        CSovrekApp::ConnectLinkCommands(*m_Commands, *m_Frame);
         m_Commands->SetTiming(LinkTiming{}.Scaled(5));
         m_Commands->Attach(m_Doc.get(), nullptr);
     }

@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/MainFrame.h"
+#include "app/SovrekApp.h"
 #include "boxui/LinkCommands.h"
 #include "db/Database.h"
 #include "db/StbInfo.h"
@@ -171,6 +172,7 @@ class InputFilesTest : public QObject {
         CMainFrame frame;
         // No port: a file that is taken ends the command right after it is shown.
         CLinkCommands commands(m_Prompts, frame, [] { return std::optional<LinkPort>(); });
+        CSovrekApp::ConnectLinkCommands(commands, frame);
         const QString shownBefore = frame.FieldText(1024);
         m_Prompts.files = {DecodeLocalPath(QByteArray::fromStdString(path))};
         commands.OnDownloadBoot();

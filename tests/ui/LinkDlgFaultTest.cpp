@@ -1,4 +1,5 @@
 #include "HexImage.h"
+#include "MemoryDatabase.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -214,6 +215,8 @@ class LinkDlgFaultTest : public QObject {
 
         CLinkDlg dlg(m_Prompts);
         dlg.SetMainImage(HexImageReader(m_ImageFile.get()));
+        MemoryDatabase database(operation);
+        dlg.SetDatabase(database.get());
         dlg.SetTransfer(LinkPort{1, box.devicePath()}, operation, m_Size ? &m_Size : nullptr);
         dlg.SetTiming(LinkTiming{}.Scaled(scale));
 
@@ -249,6 +252,7 @@ class LinkDlgFaultTest : public QObject {
         watch.start();
         QVERIFY(dlg.DoModal());
         watch.stop();
+        database.Store();
 
         QVERIFY(!dlg.isVisible());
         QCOMPARE(cancelled, cancelBy != NoCancel);

@@ -1,5 +1,6 @@
 #include "boxui/LinkDlg.h"
 #include "HexImage.h"
+#include "MemoryDatabase.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -21,9 +22,13 @@ class LinkDlgTest : public QObject {
     ScriptedPrompts m_Prompts;
 
     bool Run(CLinkDlg& dlg, const std::string& device, int operation, double scale) {
+        MemoryDatabase database(operation);
+        dlg.SetDatabase(database.get());
         dlg.SetTransfer(LinkPort{1, device}, operation, nullptr);
         dlg.SetTiming(LinkTiming{}.Scaled(scale));
-        return dlg.DoModal();
+        const bool ran = dlg.DoModal();
+        database.Store();
+        return ran;
     }
 
   private slots:

@@ -1,3 +1,4 @@
+#include "MemoryDatabase.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -47,9 +48,13 @@ class TransferLogWindowTest : public QObject {
     QString Folder() const { return m_Cache.filePath(QStringLiteral("sovrek/logs")); }
 
     bool Run(CLinkDlg& dlg, const std::string& device, int operation, double scale) {
+        MemoryDatabase database(operation);
+        dlg.SetDatabase(database.get());
         dlg.SetTransfer(LinkPort{1, device}, operation, nullptr);
         dlg.SetTiming(LinkTiming{}.Scaled(scale));
-        return dlg.DoModal();
+        const bool ran = dlg.DoModal();
+        database.Store();
+        return ran;
     }
 
   private slots:
