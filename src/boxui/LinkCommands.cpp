@@ -85,10 +85,10 @@ class CLinkCommands::Flow : public TransferRunner, public FlowQuestions {
         return choice == 0;
     }
     std::optional<size_t> ChooseBackup(const std::vector<BackupEntry>& backups) override;
-    void BackupUnreadable(const std::string& error) override {
+    void BackupUnreadable(const CMessage& error) override {
         m_Commands.Refuse(
-            error.empty() ? QCoreApplication::translate("LinkCommands", "The backup is damaged.")
-                          : DecodeLocalPath(QByteArray::fromStdString(error)));
+            error.Empty() ? QCoreApplication::translate("LinkCommands", "The backup is damaged.")
+                          : Translate(error, DecodeLocalText));
     }
     void BackupKept(const std::string& path) override {
         emit m_Commands.StatusText(

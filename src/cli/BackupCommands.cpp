@@ -62,7 +62,7 @@ std::optional<size_t> CliFlowQuestions::ChooseBackup(const std::vector<BackupEnt
     return std::nullopt;
 }
 
-void CliFlowQuestions::BackupUnreadable(const std::string& error) {
+void CliFlowQuestions::BackupUnreadable(const CMessage& error) {
     CliError(error);
 }
 

@@ -22,7 +22,7 @@ class CliFlowQuestions : public FlowQuestions {
     void Refused(const CMessage& why) override;
     bool WriteWithoutBackup(const CMessage& why) override;
     std::optional<size_t> ChooseBackup(const std::vector<BackupEntry>& backups) override;
-    void BackupUnreadable(const std::string& error) override;
+    void BackupUnreadable(const CMessage& error) override;
     void BackupStarting(int seconds) override;
     void BackupKept(const std::string& path) override;
     void ReadBackStarting() override;

@@ -73,8 +73,8 @@ CResult<int> OpenRegularFile(const std::string& path, uint64_t limit, const CMes
     return fd;
 }
 
-CResult<std::FILE*> OpenRegularStream(const std::string& path, uint64_t limit,
-                                      const CMessage& what, uint64_t* size) {
+CResult<std::FILE*> OpenRegularStream(const std::string& path, uint64_t limit, const CMessage& what,
+                                      uint64_t* size) {
     const CResult<int> fd = OpenRegularFile(path, limit, what, size);
     if (!fd)
         return fd.Error();

@@ -18,8 +18,8 @@ CResult<int> OpenRegularFile(const std::string& path, uint64_t limit, const CMes
                              uint64_t* size = nullptr);
 
 // The same as a stdio stream for reading (never null).
-CResult<std::FILE*> OpenRegularStream(const std::string& path, uint64_t limit,
-                                      const CMessage& what, uint64_t* size = nullptr);
+CResult<std::FILE*> OpenRegularStream(const std::string& path, uint64_t limit, const CMessage& what,
+                                      uint64_t* size = nullptr);
 
 // Reads a regular file of at most `limit` bytes whole (an empty file gives no bytes); a file
 // that grows beyond the limit while it is read is refused as well.

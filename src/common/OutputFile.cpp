@@ -22,8 +22,8 @@ CMessage Refusal(const std::string& path, int err) {
 }
 
 CMessage CannotCreateIn(const std::string& path, int err) {
-    return CMessage(SOVREK_TEXT("Messages", "Cannot create a file in the folder of '%1': %2"),
-                    path, std::strerror(err));
+    return CMessage(SOVREK_TEXT("Messages", "Cannot create a file in the folder of '%1': %2"), path,
+                    std::strerror(err));
 }
 
 std::string FolderOf(const std::string& path) {

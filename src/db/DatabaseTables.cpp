@@ -21,8 +21,7 @@ const uint8_t* ReadRecords(const uint8_t* p, int count, std::vector<Record>& out
 
 } // namespace
 
-CResult<DatabaseTables> TablesFromUdbImage(const std::vector<uint8_t>& image,
-                                           size_t* unreadBytes) {
+CResult<DatabaseTables> TablesFromUdbImage(const std::vector<uint8_t>& image, size_t* unreadBytes) {
     const UdbLoadResult check = CheckUdbImage(image);
     if (check.status != UdbLoadStatus::Loaded)
         return check.error;

@@ -43,7 +43,8 @@ size_t UdbFileSize(int sats, int tps, int tvs, int radios) {
 
 UdbLoadResult CheckUdbImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty())
-        return Fail(UdbLoadStatus::EmptyFile, CMessage(SOVREK_TEXT("Messages", "The file is empty.")));
+        return Fail(UdbLoadStatus::EmptyFile,
+                    CMessage(SOVREK_TEXT("Messages", "The file is empty.")));
     if (bytes.size() < static_cast<size_t>(UDB_MARK_SIZE) ||
         std::memcmp(bytes.data(), UDB_FORMAT_MARK, UDB_MARK_SIZE) != 0)
         return Fail(

@@ -104,21 +104,20 @@ std::optional<bool> RestoreBackup(TransferRunner& runner, FlowQuestions& questio
     if (!chosen || *chosen >= backups.size())
         return std::nullopt;
     const std::string& path = backups[*chosen].path;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    DatabaseTables tables;
-    if (!ReadUdbFile(path, bytes, error)) {
-        questions.BackupUnreadable(error);
+    const CResult<std::vector<uint8_t>> bytes = ReadUdbFile(path);
+    if (!bytes) {
+        questions.BackupUnreadable(bytes.Error());
         return std::nullopt;
     }
-    if (!TablesFromUdbImage(bytes, tables, error)) {
+    const CResult<DatabaseTables> tables = TablesFromUdbImage(*bytes);
+    if (!tables) {
         questions.BackupUnreadable({});
         return std::nullopt;
     }
     // The rotation of the write's own backup spares the one being written back.
     options.spared.push_back(path);
     options.keepConfig = false;
-    return WriteDatabase(runner, questions, ImagesOfTables(tables), options);
+    return WriteDatabase(runner, questions, ImagesOfTables(*tables), options);
 }
 
 bool FlashViaMain(TransferRunner& runner, FlowQuestions& questions, const BoxWriteOptions& options,

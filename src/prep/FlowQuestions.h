@@ -22,7 +22,7 @@ class FlowQuestions {
     // to write back, or nothing.
     virtual std::optional<size_t> ChooseBackup(const std::vector<BackupEntry>& backups) = 0;
     // The chosen backup cannot be read (`error`; empty when it is no database).
-    virtual void BackupUnreadable(const std::string& error) = 0;
+    virtual void BackupUnreadable(const CMessage& error) = 0;
 
     // The steps of a write, for whoever follows them; nothing by default.
     virtual void BackupStarting(int seconds) { (void)seconds; }

@@ -98,8 +98,8 @@ struct ScriptedQuestions : FlowQuestions {
         said.push_back("choose of " + std::to_string(backups.size()));
         return choice;
     }
-    void BackupUnreadable(const std::string& error) override {
-        said.push_back("unreadable: " + error);
+    void BackupUnreadable(const CMessage& error) override {
+        said.push_back("unreadable: " + error.Text());
     }
     void BackupKept(const std::string& path) override { (void)path, said.push_back("kept"); }
     void Verified() override { said.push_back("verified"); }
@@ -301,10 +301,9 @@ TEST_F(BoxFlowsTest, TheBackupIsTheBoxsDatabaseWithItsVersion) {
     const std::vector<BackupEntry> backups = ListBackups(m_Dir.path("backups"), "BOX");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].dataVersion, "BOX-VERSION");
-    DatabaseTables kept;
-    std::string error;
-    ASSERT_TRUE(TablesFromUdbImage(ReadBytes(backups[0].path), kept, error)) << error;
-    EXPECT_EQ(ImagesOfTables(kept).bytes, m_Runner.box.bytes);
+    const CResult<DatabaseTables> kept = TablesFromUdbImage(ReadBytes(backups[0].path));
+    ASSERT_TRUE(kept) << kept.Error().Text();
+    EXPECT_EQ(ImagesOfTables(*kept).bytes, m_Runner.box.bytes);
     EXPECT_EQ(m_Runner.backupsNoted, std::vector<std::string>{backups[0].path});
 }
 
