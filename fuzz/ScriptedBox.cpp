@@ -2,7 +2,9 @@
 
 #include "FuzzCheck.h"
 
+#include "db/DatabaseImage.h"
 #include "link/LinkContext.h"
+#include "link/UdbTransfer.h"
 #include "prep/HexScanner.h"
 
 #include <algorithm>
@@ -96,7 +98,14 @@ ScriptedRun RunAgainstScript(LinkProcedure procedure, const uint8_t* script, siz
     LinkContext ctx(box, stop, timing, reports);
     ctx.mainImage = HexImageReader(options.imageFile);
     ctx.size = options.size;
+    // A database transfer works on the database in memory, as the commands give it: a download
+    // sends its images, an upload's images go into memory once the procedure has ended.
+    const bool upload = procedure == UploadUdbThread;
+    DatabaseImages database = upload ? DatabaseImages{} : ImagesInMemory();
+    ctx.database = &database;
     procedure(ctx);
+    if (upload)
+        StoreUploadedImages(database);
     run.cancelled = box.cancelled();
     run.reads = std::move(box.reads());
     run.bytesWritten = box.bytesWritten();

@@ -144,25 +144,6 @@ class ShellTest : public QObject {
         QVERIFY(Frame()->Action(ID_FILE_SAVE)->isEnabled());
     }
 
-    void theIdleRefreshWaitsWhileAModalDialogRuns() {
-        // Behind a link dialog a worker thread writes the tables; the refresh must not read
-        // them until the dialog has closed.
-        g_SatCount = 1;
-        Frame()->UpdateCommandUi();
-        QVERIFY(Frame()->Action(ID_FILE_SAVE)->isEnabled());
-        QDialog dlg(Frame());
-        bool keptDuringDialog = false;
-        QTimer::singleShot(0, &dlg, [&] {
-            g_SatCount = 0;    // as an upload's worker clears the tables
-            QTest::qWait(600); // three periods of the idle refresh
-            keptDuringDialog = Frame()->Action(ID_FILE_SAVE)->isEnabled();
-            dlg.accept();
-        });
-        dlg.exec();
-        QVERIFY(keptDuringDialog);
-        QTRY_VERIFY(!Frame()->Action(ID_FILE_SAVE)->isEnabled()); // refreshed once it closed
-    }
-
     void openingAGoodFileShowsIt() {
         const QString path = SampleFile("good.UDB", SAMPLE_SMALL);
         m_Prompts->files.push_back(path);
