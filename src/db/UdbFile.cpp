@@ -179,7 +179,9 @@ std::vector<uint8_t> BuildUdbImage(const DatabaseImages& images, const char* ver
         const size_t size = image == TableImage::SystemConfig
                                 ? SYS_CONFIG_SIZE
                                 : static_cast<size_t>(count(image)) * ImageRecordSize(image);
-        std::memcpy(p, bytes.data(), std::min(size, bytes.size()));
+        // An image the database has none of is all zeros (an empty vector has no data to copy).
+        if (!bytes.empty())
+            std::memcpy(p, bytes.data(), std::min(size, bytes.size()));
         p += size;
     }
     return out;
