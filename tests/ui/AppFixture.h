@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // The whole application for a window test: its settings in a temporary folder (emptied for
@@ -20,11 +21,23 @@ class AppFixture {
     // Fresh settings and prompts, then the window with `file` opened (none when empty);
     // whether the application started.
     bool StartApp(const QString& file = QString()) {
+        PrepareApp();
+        return LaunchApp(file);
+    }
+    // Fresh settings and prompts without the window yet, for a test that fills them first.
+    void PrepareApp() {
         m_Settings =
             std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
         m_Settings->clear();
         m_Prompts = std::make_unique<ScriptedPrompts>();
+    }
+    // The window on the prepared settings and prompts with `file` opened (none when empty);
+    // `setUp` runs on the application before it starts. Whether the application started.
+    bool LaunchApp(const QString& file = QString(),
+                   const std::function<void(CSovrekApp&)>& setUp = {}) {
         m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
+        if (setUp)
+            setUp(*m_App);
         return m_App->InitInstance(file);
     }
     // The window goes; the tables and the box's information are empty again for the next test.

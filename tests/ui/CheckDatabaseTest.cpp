@@ -2,6 +2,7 @@
 // click asking for the finding's record, and a download with findings that goes on only when
 // the user says so.
 
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -26,11 +27,9 @@
 #include <QAction>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -43,19 +42,14 @@ const QString kNoName = QStringLiteral("Radio channel 2 has no name.");
 
 } // namespace
 
-class CheckDatabaseTest : public QObject {
+class CheckDatabaseTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
-
     void StartApp(const std::string& port = {}) {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        if (!port.empty())
-            m_App->SetPortOverride(QString::fromStdString(port));
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp(QString(), [&](CSovrekApp& app) {
+            if (!port.empty())
+                app.SetPortOverride(QString::fromStdString(port));
+        }));
         m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(5));
         m_App->Frame()->resize(1400, 700);
         QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
@@ -91,17 +85,8 @@ class CheckDatabaseTest : public QObject {
     }
 
   private slots:
-    void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void init() { PrepareApp(); }
+    void cleanup() { StopApp(); }
 
     void theCommandListsTheFindingsInTheDock() {
         StartApp();
