@@ -5,6 +5,7 @@
 // confirmation naming what comes along, as one undo step, refused whole when the table is full.
 
 #include "editor/CompareCommands.h"
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -39,13 +40,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
-class CompareCommandsTest : public QObject {
+class CompareCommandsTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     // The open database: the small sample. other.UDB: TV channel 2 renamed, channel 5's
     // video PID changed, channel 8 deleted. more.UDB: channel 5's video PID changed, and two
@@ -81,8 +77,7 @@ class CompareCommandsTest : public QObject {
         const QString path = m_Tmp.filePath("sample.UDB");
         QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp());
         QVERIFY(m_App->OpenDocumentFile(path));
     }
     CCompareDock* Dock() {
@@ -102,16 +97,8 @@ class CompareCommandsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-    }
+    void init() { PrepareApp(); }
+    void cleanup() { StopApp(); }
 
     void showsTheDifferencesOfTheCurrentTab() {
         StartWithSample();
@@ -389,8 +376,7 @@ class CompareCommandsTest : public QObject {
         const QString path = m_Tmp.filePath("full.UDB");
         QVERIFY(StoreUdbFile(path.toStdString()).Ok());
         ResetDatabaseState();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp());
         QVERIFY(m_App->OpenDocumentFile(path));
         const std::vector<uint8_t> before = BuildUdbImage();
         const int steps = m_App->Document()->History().Stack()->count();
