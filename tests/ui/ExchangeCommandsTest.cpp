@@ -4,6 +4,7 @@
 // "Import Satellites..." and "Export Satellites..." with a satellites.xml.
 
 #include "editor/ExchangeCommands.h"
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -33,19 +34,14 @@
 #include <QUndoStack>
 #include <QtTest>
 
-class ExchangeCommandsTest : public QObject {
+class ExchangeCommandsTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     QStringList m_Folders;     // answers of the folder dialog, in turn (empty: cancel)
     QStringList m_FolderAsked; // captions it was shown with
 
     void StartWithSample() {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp());
         auto* commands = m_App->Frame()->findChild<CExchangeCommands*>();
         QVERIFY(commands);
         commands->SetFolderChooser([this](const QString& caption) -> std::optional<QString> {
@@ -80,17 +76,11 @@ class ExchangeCommandsTest : public QObject {
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
+        PrepareApp();
         m_Folders.clear();
         m_FolderAsked.clear();
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-    }
+    void cleanup() { StopApp(); }
 
     void theMenuHasTheCommands() {
         StartWithSample();
