@@ -1,6 +1,7 @@
 // The application's file commands as the user meets them: the title's mark of unsaved changes,
 // Save As, and which files the recent-file list keeps.
 
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -29,13 +30,8 @@
 
 Q_DECLARE_METATYPE(SampleSize)
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     QString SampleFile(const QString& name, const SampleSize& size, unsigned seed = 1) {
         const QString path = m_Tmp.filePath(name);
@@ -49,10 +45,10 @@ class FileCommandsTest : public QObject {
         return f.fileName();
     }
     void StartApp(const QString& file = QString(), const DemoBox* demo = nullptr) {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        if (demo)
-            m_App->UseDemoBox(*demo);
-        QVERIFY(m_App->InitInstance(file));
+        QVERIFY(LaunchApp(file, [demo](CSovrekApp& app) {
+            if (demo)
+                app.UseDemoBox(*demo);
+        }));
         m_App->Frame()->resize(1400, 600);
         QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
     }
@@ -83,17 +79,8 @@ class FileCommandsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void init() { PrepareApp(); }
+    void cleanup() { StopApp(); }
 
     // An edit marks the title at once (it counts before any focus change), a save clears the
     // mark; the rest of the title stays as it is.
