@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -62,13 +63,8 @@ QStringList DocumentTargets(const QTextDocument& doc, bool images) {
 
 // Help > "User Guide": the guide in a window of its own, its pictures and links, and the
 // message when it is missing.
-class GuideTest : public QObject {
+class GuideTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     CMainFrame* Frame() { return m_App->Frame(); }
     CGuideCommands* Commands() { return m_App->GuideCommands(); }
@@ -85,20 +81,13 @@ class GuideTest : public QObject {
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(StartApp());
         Frame()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Frame()));
     }
     void cleanup() {
         InstallTranslations(LocaleFromOption(QStringLiteral("en")));
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
+        StopApp();
     }
 
     void theBuildTreeHoldsTheGuideWhereTheProgramLooks() {
