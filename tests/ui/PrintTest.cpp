@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -27,14 +28,10 @@
 
 // The window's print commands and the table they print, checked on the PDF they write: its
 // pages (pdfinfo) and its text (pdftotext, page by page).
-class PrintTest : public QObject {
+class PrintTest : public QObject, protected AppFixture {
     Q_OBJECT
 
   private:
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     const QDateTime m_When{QDate(2026, 12, 13), QTime(10, 30)};
     const QString m_Date = QStringLiteral("2026-12-13 10:30");
 
@@ -143,20 +140,11 @@ class PrintTest : public QObject {
             QSKIP("pdftotext and pdfinfo (poppler-utils, scripts/install-deps.sh) are missing");
     }
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(StartApp());
         QVERIFY(Commands());
         Commands()->SetClock([this] { return m_When; });
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void cleanup() { StopApp(); }
 
     void theFileMenuHoldsThePrintCommands() {
         CMainFrame* frame = m_App->Frame();
