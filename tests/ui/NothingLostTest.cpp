@@ -2,6 +2,7 @@
 // fails says so and keeps both the file and the edits, and an upload that breaks off half way
 // leaves the lists showing exactly what the tables hold.
 
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -54,13 +55,8 @@ QStringList ListTexts(const CSovrekView& view) {
 
 } // namespace
 
-class NothingLostTest : public QObject {
+class NothingLostTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     QString SampleFile(const QString& name, const SampleSize& size, unsigned seed = 1) {
         const QString path = m_Tmp.filePath(name);
@@ -68,10 +64,10 @@ class NothingLostTest : public QObject {
         return path;
     }
     void StartApp(const QString& port = QString()) {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        if (!port.isEmpty())
-            m_App->SetPortOverride(port);
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp(QString(), [&port](CSovrekApp& app) {
+            if (!port.isEmpty())
+                app.SetPortOverride(port);
+        }));
         m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(5));
         m_App->Frame()->resize(1400, 600);
         m_App->Frame()->show();
@@ -96,17 +92,8 @@ class NothingLostTest : public QObject {
     }
 
   private slots:
-    void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void init() { PrepareApp(); }
+    void cleanup() { StopApp(); }
 
     // Each way the database could be replaced or the program left, with an edit still in its
     // edit box: the question comes, and Cancel keeps the edit and the database.
