@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -27,21 +28,17 @@
 // Writes to the box from the window with their safety steps, against the simulated box: the
 // backup first, the read-back, the box's configuration block kept, a failed backup, and a
 // backup written back.
-class BoxWriteTest : public QObject {
+class BoxWriteTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     std::string m_Folder;
     QString m_Mine;
     QString m_BoxFile;
 
     void StartApp(const std::string& port) {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        m_App->SetPortOverride(QString::fromStdString(port));
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp(QString(), [&port](CSovrekApp& app) {
+            app.SetPortOverride(QString::fromStdString(port));
+        }));
         m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(8));
         QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
         QVERIFY(m_App->OpenDocumentFile(m_Mine));
@@ -65,20 +62,13 @@ class BoxWriteTest : public QObject {
     }
     void init() {
         std::filesystem::remove_all(m_Folder);
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
+        PrepareApp();
         m_Mine = m_Tmp.filePath("mine.UDB");
         QVERIFY(WriteSampleUdb(m_Mine.toStdString(), SAMPLE_SMALL, 7));
         m_BoxFile = m_Tmp.filePath("box.UDB");
         QVERIFY(WriteSampleUdb(m_BoxFile.toStdString(), SAMPLE_SMALL, 1));
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void cleanup() { StopApp(); }
 
     void aDownloadKeepsTheBoxsDatabaseFirstAndVerifies() {
         SimProcess box({"--udb", m_BoxFile.toStdString()});
