@@ -2,6 +2,7 @@
 // the open one, which stays as it was in memory and in its lists; records are taken from it
 // like from a file; a failed read leaves the dock as it was.
 
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -29,20 +30,16 @@
 #include <QUndoStack>
 #include <QtTest>
 
-class CompareWithBoxTest : public QObject {
+class CompareWithBoxTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     QString m_Mine;
     QString m_BoxFile;
 
     void StartApp(const std::string& port) {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        m_App->SetPortOverride(QString::fromStdString(port));
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp(QString(), [&port](CSovrekApp& app) {
+            app.SetPortOverride(QString::fromStdString(port));
+        }));
         m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(8));
         QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
         QVERIFY(m_App->OpenDocumentFile(m_Mine));
@@ -55,10 +52,7 @@ class CompareWithBoxTest : public QObject {
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
+        PrepareApp();
         // The box: the sample with TV channel 3 renamed.
         MakeSampleDatabase(SAMPLE_SMALL);
         StoreName(g_ChListHead[0][2].nameField(), "Box Name");
@@ -69,11 +63,7 @@ class CompareWithBoxTest : public QObject {
         QVERIFY(StoreUdbFile(m_Mine.toStdString()).Ok());
         ResetDatabaseState();
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void cleanup() { StopApp(); }
 
     void comparesWithTheBoxsDatabaseAndTakesFromIt() {
         SimProcess box({"--udb", m_BoxFile.toStdString()});
