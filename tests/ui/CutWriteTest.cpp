@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "HexImage.h"
 #include "ScriptedPrompts.h"
 #include "SimProcess.h"
@@ -24,13 +25,9 @@
 // document and its file stay as they were, the backup made first is kept, and writing again
 // succeeds. (tests/reliability/CutSweepTest.cpp cuts every block of every write from the
 // command line.)
-class CutWriteTest : public QObject {
+class CutWriteTest : public QObject, protected AppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
     std::string m_Folder;
     QString m_Mine;
     QString m_BoxFile;
@@ -41,9 +38,9 @@ class CutWriteTest : public QObject {
     };
 
     void StartApp(const std::string& port) {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        m_App->SetPortOverride(QString::fromStdString(port));
-        QVERIFY(m_App->InitInstance(QString()));
+        QVERIFY(LaunchApp(QString(), [&port](CSovrekApp& app) {
+            app.SetPortOverride(QString::fromStdString(port));
+        }));
         // A silent box is given up on after a few port time-outs of 120 ms.
         m_App->LinkCommands()->SetTiming(LinkTiming{}.Scaled(100));
         QVERIFY(QTest::qWaitForWindowExposed(m_App->Frame()));
@@ -102,9 +99,7 @@ class CutWriteTest : public QObject {
                 found || Tables(ReadBytes(b.path)) == Tables(ReadBytes(m_BoxFile.toStdString()));
         QVERIFY(found);
         QVERIFY(!std::filesystem::exists(box.outDir() + "/" + stored));
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
+        StopApp();
     }
 
   private slots:
@@ -114,20 +109,13 @@ class CutWriteTest : public QObject {
     }
     void init() {
         std::filesystem::remove_all(m_Folder);
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
+        PrepareApp();
         m_Mine = m_Tmp.filePath("mine.UDB");
         QVERIFY(WriteSampleUdb(m_Mine.toStdString(), SAMPLE_SMALL, 7));
         m_BoxFile = m_Tmp.filePath("box.UDB");
         QVERIFY(WriteSampleUdb(m_BoxFile.toStdString(), SAMPLE_SMALL, 1));
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void cleanup() { StopApp(); }
 
     void aCutDatabaseDownloadLeavesTheDocumentAndItsFile() {
         // 7 blocks: the satellites, the transponders, the TV channels (2), the radio channels,
