@@ -1,5 +1,6 @@
 // The main window around the lists: the filter bar, the status bar, the information bar, the
 // window's size and place, the User Database menu's additions.
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/CommandIds.h"
@@ -33,13 +34,8 @@
 
 #include <cstring>
 
-class FrameTest : public QObject {
+class FrameTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     CMainFrame* Frame() { return m_App->Frame(); }
     QComboBox* SatCombo() { return Frame()->SatelliteCombo(); }
@@ -61,23 +57,14 @@ class FrameTest : public QObject {
             sats << int(g_TpTable[Rows(LIST_TP)->Text(r, 0).toInt() - 1].satIndex());
         return sats;
     }
-    void StartApp() {
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
-    }
+    void StartApp() { QVERIFY(LaunchApp()); }
 
   private slots:
     void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
+        PrepareApp();
         StartApp();
     }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-    }
+    void cleanup() { StopApp(); }
 
     void theTransponderTabKeepsItsSatelliteAcrossTabs() {
         OpenSample();
