@@ -1,6 +1,7 @@
 // The window a technician meets first, on the screens it is laid out for (1024x768, 1366x768,
 // 1920x1080) and in English and Korean: the first start shows enough of the list, a dock takes
 // its room from the lists, and the information bar shows its values whole.
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/MainFrame.h"
@@ -22,13 +23,8 @@
 #include <QToolBar>
 #include <QtTest>
 
-class FirstWindowTest : public QObject {
+class FirstWindowTest : public QObject, protected AppFixture {
     Q_OBJECT
-
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
 
     CMainFrame* Frame() { return m_App->Frame(); }
     const CListCtrlEx* ListInView() { return m_App->View()->List(m_App->View()->CurrentTab()); }
@@ -39,14 +35,10 @@ class FirstWindowTest : public QObject {
     // A first start (no kept placement) with the sample database, the window placed on `screen`.
     void FirstStart(const QScreen* screen, bool korean) {
         InstallTranslations(LocaleFromOption(korean ? "ko" : "en"));
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
+        PrepareApp();
         const QString path = m_Tmp.filePath("sample.UDB");
         QVERIFY(WriteSampleUdb(path.toStdString(), SAMPLE_SMALL, 1));
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(path));
+        QVERIFY(LaunchApp(path));
         QVERIFY(QTest::qWaitForWindowExposed(Frame()));
         if (screen != QGuiApplication::primaryScreen()) {
             // The same start on another screen.
@@ -66,9 +58,7 @@ class FirstWindowTest : public QObject {
 
   private slots:
     void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
+        StopApp();
         InstallTranslations(LocaleFromOption("en"));
     }
 
