@@ -1,3 +1,4 @@
+#include "AppFixture.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/AboutDlg.h"
@@ -25,15 +26,10 @@
 #include <QToolBar>
 #include <QtTest>
 
-class ShellTest : public QObject {
+class ShellTest : public QObject, protected AppFixture {
     Q_OBJECT
 
   private:
-    QTemporaryDir m_Tmp;
-    std::unique_ptr<QSettings> m_Settings;
-    std::unique_ptr<ScriptedPrompts> m_Prompts;
-    std::unique_ptr<CSovrekApp> m_App;
-
     QString SampleFile(const QString& name, const SampleSize& size, unsigned seed = 1) {
         const QString path = m_Tmp.filePath(name);
         WriteSampleUdb(path.toStdString(), size, seed);
@@ -48,19 +44,8 @@ class ShellTest : public QObject {
     CMainFrame* Frame() { return m_App->Frame(); }
 
   private slots:
-    void init() {
-        m_Settings =
-            std::make_unique<QSettings>(m_Tmp.filePath("settings.ini"), QSettings::IniFormat);
-        m_Settings->clear();
-        m_Prompts = std::make_unique<ScriptedPrompts>();
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(QString()));
-    }
-    void cleanup() {
-        m_App.reset();
-        ResetDatabaseState();
-        ResetStbInfo();
-    }
+    void init() { QVERIFY(StartApp()); }
+    void cleanup() { StopApp(); }
 
     void menusHoldTheCommandsInOrder() {
         QStringList seen;
@@ -281,14 +266,12 @@ class ShellTest : public QObject {
 
     void aFileOnTheCommandLineIsOpenedAfterSetUp() {
         const QString path = SampleFile("cmd.UDB", SAMPLE_SMALL);
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(path));
+        QVERIFY(LaunchApp(path));
         QCOMPARE(g_SatCount, uint16_t(6));
         QCOMPARE(Frame()->windowHandle()->title(), QString("cmd.UDB - Sovrek 02.2i Users"));
 
         const QString bad = WriteFile("bad.UDB", QByteArray("Sovrek 02.2i but far too short"));
-        m_App = std::make_unique<CSovrekApp>(*m_Prompts, *m_Settings);
-        QVERIFY(m_App->InitInstance(bad));
+        QVERIFY(LaunchApp(bad));
         QCOMPARE(m_Prompts->boxes.size(), 1);
         QCOMPARE(Frame()->windowHandle()->title(), QString("Untitled - Sovrek 02.2i Users"));
     }
