@@ -249,8 +249,8 @@ class Importer {
             }
         }
         const EditResult stored = StoreCellText(list, record, column, *bytes);
-        if (!stored.warning.empty()) {
-            CellError(list, line, column, MessageLine(stored.warning));
+        if (!stored.warning.Empty()) {
+            CellError(list, line, column, MessageLine(stored.WarningText()));
             return false;
         }
         if (!stored.stored) {

@@ -738,14 +738,15 @@ EditResult StoreCellText(int list, int recordIndex, int column, std::string_view
         return EditResult{};
     }
     result.stored = store.stored;
-    if (!store.warning.Empty()) {
-        result.warning = Cp949Text(store.warning);
-        result.warningMessage = std::move(store.warning);
-    }
+    result.warning = std::move(store.warning);
     if (!store.keepCell) {
         result.cellText = store.cellText ? *store.cellText : std::string(text);
     }
     return result;
+}
+
+std::string EditResult::WarningText() const {
+    return warning.Empty() ? std::string() : Cp949Text(warning);
 }
 
 EditResult EndOfEdit(int list, std::string_view firstColumnText, int column,

@@ -91,10 +91,11 @@ struct NoEditorReason {
 NoEditorReason WhyNoEditor(int list, int recordIndex, int column);
 
 struct EditResult {
-    bool stored = false;     // a field of the record was written
-    bool modified = false;   // the record's bytes changed: the list's modified flag is to be set
-    std::string warning;     // message box text to show (its English), empty for none
-    CMessage warningMessage; // the same as a message, for the window's translation
+    bool stored = false;   // a field of the record was written
+    bool modified = false; // the record's bytes changed: the list's modified flag is to be set
+    CMessage warning;      // message box text to show, empty for none
+    // The warning's English in the records' code page (what the list and the CLI show).
+    std::string WarningText() const;
     // New text of the cell; nullopt leaves the cell as it was.
     std::optional<std::string> cellText;
 };

@@ -607,10 +607,10 @@ RecordOpResult SetFieldOnRecords(int list, const std::vector<int>& records, int 
             continue;
         }
         const EditResult stored = StoreCellText(list, r, column, text);
-        if (!stored.warning.empty()) {
+        if (!stored.warning.Empty()) {
             for (const Before& b : before)
                 std::memcpy(recordBytes(b.record), b.bytes.data(), size);
-            return Refused(stored.warning);
+            return Refused(stored.WarningText());
         }
     }
     for (const Before& b : before) {

@@ -838,10 +838,10 @@ void CListCtrlEx::OnEditEnded(int record, int column, std::optional<QString> tex
     if (r.stored && r.cellText && delivered->size() > CInPlaceEdit::MAX_BYTES &&
         *r.cellText != *delivered)
         emit TextLimited(FromCp949(*r.cellText), true);
-    if (r.warning.empty())
+    if (r.warning.Empty())
         return;
     if (m_Warn)
-        m_Warn(FromCp949(r.warning));
+        m_Warn(FromCp949(r.WarningText()));
     // Only after the warning was answered: the edit box comes back with what was typed.
     m_Reopen = Reopen{record, column, *text};
     QTimer::singleShot(0, this, [this] {

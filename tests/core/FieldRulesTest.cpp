@@ -462,7 +462,7 @@ TEST_F(FieldRulesTest, NumberRulesStoreOrWarnAtTheirBounds) {
         const int before = read(c.table, c.column);
         EditResult r = EndOfEdit(c.table, "1", c.column, c.text, "old");
         EXPECT_EQ(r.modified, c.expected != before) << c.text;
-        EXPECT_EQ(r.warning, c.warning) << c.table << "/" << c.column << " " << c.text;
+        EXPECT_EQ(r.WarningText(), c.warning) << c.table << "/" << c.column << " " << c.text;
         EXPECT_EQ(r.stored, c.warning.empty()) << c.text;
         if (c.warning.empty()) {
             EXPECT_EQ(r.cellText, c.text);
@@ -488,15 +488,15 @@ TEST_F(FieldRulesTest, RangeWarningIsOnePatternWithTheTopAsArgument) {
     };
     for (const auto& c : cases) {
         const EditResult r = EndOfEdit(c.table, "1", c.column, std::string(c.text), "old");
-        const CMessage& m = r.warningMessage;
+        const CMessage& m = r.warning;
         EXPECT_EQ(m.Pattern(), "Warning!!\n\nBeyond the bounds of number. (0\u223C%1)")
             << c.table << "/" << c.column;
         ASSERT_EQ(m.Args().size(), 1u) << c.table << "/" << c.column;
         EXPECT_EQ(m.Args()[0].Text(), c.top);
-        EXPECT_EQ(r.warning, RangeWarningText(std::stoul(c.top)));
+        EXPECT_EQ(r.WarningText(), RangeWarningText(std::stoul(c.top)));
     }
     EXPECT_EQ(RangeWarningText(8191), W8191);
-    EXPECT_TRUE(EndOfEdit(LIST_TV, "1", 5, std::string("12"), "old").warningMessage.Empty());
+    EXPECT_TRUE(EndOfEdit(LIST_TV, "1", 5, std::string("12"), "old").warning.Empty());
 }
 
 TEST_F(FieldRulesTest, FineTuneLeavesSkewAndPolarisation) {
@@ -653,7 +653,7 @@ TEST_F(FieldRulesTest, CancelColumnZeroAndBadRowsChangeNothing) {
         EditResult r = EndOfEdit(c.table, c.row, c.column, c.text, "old");
         EXPECT_FALSE(r.stored) << c.row;
         EXPECT_FALSE(r.modified) << c.row;
-        EXPECT_TRUE(r.warning.empty());
+        EXPECT_TRUE(r.warning.Empty());
         EXPECT_FALSE(r.cellText.has_value()) << c.row;
     }
     EXPECT_EQ(g_SatTable[0].bytes, satBefore);
